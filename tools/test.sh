@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds every test and runs them all. Usage: tools/test.sh [--sanitize]
+#   --sanitize  builds in build-asan with AddressSanitizer and UBSan instead.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/install-deps.sh
+
+build=build
+extra=()
+if [ "${1:-}" = "--sanitize" ]; then
+  build=build-asan
+  extra=(-DMW_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug)
+  # The GL driver leaks by design at exit; leaks are not what this run checks.
+  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+fi
+
+export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
+
+cmake -S . -B "$build" -G Ninja "${extra[@]}" >/dev/null
+cmake --build "$build"
+jobs=$(nproc)
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
