@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 tools/install-deps.sh
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build --target elderwyn
-exec build/game/elderwyn "$@"
+exec build/demo/elderwyn "$@"
