@@ -1,5 +1,6 @@
 #include "core/FixedString.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -230,7 +231,8 @@ int CFixedString::Find(int width, const void* text, size_t start) const
 
 bool CFixedString::IsValidInImage(const void* data, size_t size, int width, uint16_t expectedCapacity, bool requireHash)
 {
-    if (!data || (width != 1 && width != 2) || size < kHeaderBytes)
+    // In-place use reads the header as 16-bit fields: an odd address is refused.
+    if (!data || (width != 1 && width != 2) || size < kHeaderBytes || reinterpret_cast<uintptr_t>(data) % 2 != 0)
         return false;
     const uint8_t* p = static_cast<const uint8_t*>(data);
     const uint16_t length = uint16_t(p[0] | p[1] << 8);

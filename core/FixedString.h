@@ -69,8 +69,9 @@ public:
     // Bytes the whole object occupies at a width: header plus capacity characters.
     size_t ByteSize(int width) const { return kHeaderBytes + size_t(m_Capacity) * size_t(width); }
 
-    // Whether size bytes at data hold a sound fixed string of the width: the
-    // header and all capacity characters lie within the bytes, capacity is the
+    // Whether size bytes at data hold a sound fixed string of the width: data
+    // is 2-byte aligned, the header and all capacity characters lie within the
+    // bytes, capacity is the
     // expected one (0 = any non-zero), length < capacity, the character at
     // length is zero, and the stored hash is the true hash (when requireHash;
     // otherwise a stored 0 is accepted too, for strings that are copied out

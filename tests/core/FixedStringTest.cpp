@@ -265,6 +265,12 @@ TEST(FixedString, ImageStringsAreCheckedBeforeUse)
         EXPECT_EQ(CFixedString::IsValidInImage(c.bytes.data(), c.size, 1, c.expectedCapacity, c.requireHash), c.valid)
             << c.what;
     EXPECT_FALSE(CFixedString::IsValidInImage(nullptr, 16, 1, 0, false));
+    // At an odd address the header cannot be read in place.
+    const std::vector<uint8_t> sound = ImageString(3, 8, h, "abc");
+    uint16_t aligned[16] = {};
+    uint8_t* odd = reinterpret_cast<uint8_t*>(aligned) + 1;
+    std::memcpy(odd, sound.data(), sound.size());
+    EXPECT_FALSE(CFixedString::IsValidInImage(odd, sound.size(), 1, 8, true));
     // Wide: the terminator is two zero bytes.
     CFixedStringW<4> w(u"\u0100");
     w.UpdateHash();
