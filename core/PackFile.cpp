@@ -31,14 +31,16 @@ const PackEntry* FindPackEntry(const CFixedString& key, const PackEntry* first, 
 {
     if (!first || end <= first)
         return nullptr;
+    // The order is that of CFixedString::Compare (unsigned bytes, a prefix
+    // first), taken through memcmp, which reads long shared prefixes faster.
+    const std::string_view keyText(static_cast<const char*>(key.RawChars()), key.Length());
     int64_t low = 0, high = int64_t(end - first) - 1;
     while (low <= high)
     {
         const int64_t mid = (low + high) / 2;
-        const CFixedString& name = first[mid].Name();
-        if (name.Equals(1, key))
+        if (first[mid].Name().Equals(1, key))
             return &first[mid];
-        if (name.Compare(1, key) <= 0)
+        if (first[mid].NameView().compare(keyText) <= 0)
             low = mid + 1;
         else
             high = mid - 1;
@@ -85,7 +87,7 @@ bool CPackFile::IsValidImage(const uint8_t* image, size_t size)
         // image's own start (which FreeFile could not tell from a loose file).
         if (entry.offset < directoryEnd || uint64_t(entry.offset) + entry.size > size)
             return false;
-        if (i > 0 && entries[i - 1].Name().Compare(1, entry.Name()) >= 0)
+        if (i > 0 && entries[i - 1].NameView().compare(entry.NameView()) >= 0)
             return false;
     }
     return true;

@@ -121,7 +121,12 @@ DWORD GetFileSize(HANDLE file, DWORD* high)
     return DWORD(size);
 }
 
-BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD count, DWORD* done, void* overlapped)
+namespace
+{
+
+// The open file behind a handle for a read or write call, or null (with the
+// error set) when the call cannot go ahead.
+FileObject* FileForTransfer(HANDLE file, const void* buffer, DWORD count, DWORD* done, void* overlapped)
 {
     if (done)
         *done = 0;
@@ -129,8 +134,18 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD count, DWORD* done, void* overla
     if (!object || overlapped || (!buffer && count))
     {
         SetLastError(object ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
-        return FALSE;
+        return nullptr;
     }
+    return object;
+}
+
+} // namespace
+
+BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD count, DWORD* done, void* overlapped)
+{
+    FileObject* object = FileForTransfer(file, buffer, count, done, overlapped);
+    if (!object)
+        return FALSE;
     DWORD total = 0;
     while (total < count)
     {
@@ -153,14 +168,9 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD count, DWORD* done, void* overla
 
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD count, DWORD* written, void* overlapped)
 {
-    if (written)
-        *written = 0;
-    FileObject* object = MwHandleCast<FileObject>(file);
-    if (!object || overlapped || (!buffer && count))
-    {
-        SetLastError(object ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+    FileObject* object = FileForTransfer(file, buffer, count, written, overlapped);
+    if (!object)
         return FALSE;
-    }
     DWORD total = 0;
     while (total < count)
     {
