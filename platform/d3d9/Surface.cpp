@@ -1,0 +1,213 @@
+#include "platform/d3d9/Surface.h"
+#include "platform/d3d9/Warn.h"
+
+#include "platform/d3d9/Device.h"
+#include "platform/d3d9/Texture.h"
+
+namespace mw::platform::d3d9
+{
+
+using namespace gl;
+
+CSurface::CSurface(CTexture* container, UINT level, UINT width, UINT height)
+    : m_Kind(Kind::TextureLevel), m_Device(container->GetOwner()), m_Container(container), m_Level(level),
+      m_Width(width), m_Height(height), m_Format(&container->GetFormatInfo()), m_Pool(container->GetPool())
+{
+}
+
+CSurface::CSurface(Kind kind, CDevice* device, UINT width, UINT height, const FormatInfo& format, D3DPOOL pool)
+    : m_Kind(kind), m_Device(device), m_Width(width), m_Height(height), m_Format(&format), m_Pool(pool)
+{
+}
+
+CSurface::~CSurface()
+{
+    if (m_Framebuffer && m_Device->MakeCurrent())
+    {
+        m_Device->ForgetFramebuffer(m_Framebuffer);
+        glDeleteFramebuffers(1, &m_Framebuffer);
+    }
+    if (m_Kind == Kind::Offscreen)
+    {
+        if (m_Pool == D3DPOOL_DEFAULT)
+            m_Device->AddDefaultPoolResource(-1);
+        m_Device->DetachChild();
+    }
+}
+
+CSurface* CSurface::CreateBackBuffer(CDevice* device, UINT width, UINT height, const FormatInfo& format)
+{
+    auto* surface = new CSurface(Kind::BackBuffer, device, width, height, format, D3DPOOL_DEFAULT);
+    glGenTextures(1, &surface->m_Texture);
+    device->BindUploadTexture(surface->m_Texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_BGRA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    if (glGetError() != GL_NO_ERROR || surface->GetFramebuffer() == 0)
+    {
+        surface->DestroyBackBuffer();
+        return nullptr;
+    }
+    return surface;
+}
+
+CSurface* CSurface::CreateOffscreen(CDevice* device, UINT width, UINT height, const FormatInfo& format, D3DPOOL pool)
+{
+    auto* surface = new CSurface(Kind::Offscreen, device, width, height, format, pool);
+    surface->m_Memory.assign(LevelBytes(format, width, height), 0);
+    surface->m_Refs = 1;
+    device->AttachChild();
+    if (pool == D3DPOOL_DEFAULT)
+        device->AddDefaultPoolResource(1);
+    return surface;
+}
+
+void CSurface::DestroyBackBuffer()
+{
+    if (m_Texture && m_Device->MakeCurrent())
+    {
+        m_Device->ForgetTexture(m_Texture);
+        glDeleteTextures(1, &m_Texture);
+    }
+    m_Texture = 0;
+    delete this;
+}
+
+HRESULT CSurface::QueryInterface(REFIID, void** object)
+{
+    if (object)
+        *object = nullptr;
+    return E_NOINTERFACE;
+}
+
+ULONG CSurface::AddRef()
+{
+    switch (m_Kind)
+    {
+    case Kind::TextureLevel:
+        return m_Container->AddRef();
+    case Kind::BackBuffer:
+        if (m_Refs++ == 0)
+            m_Device->AddRef();
+        return m_Refs;
+    case Kind::Offscreen:
+        break;
+    }
+    return ++m_Refs;
+}
+
+ULONG CSurface::Release()
+{
+    switch (m_Kind)
+    {
+    case Kind::TextureLevel:
+        return m_Container->Release();
+    case Kind::BackBuffer:
+    {
+        if (m_Refs == 0)
+            return 0;
+        const ULONG left = --m_Refs;
+        if (left == 0)
+            m_Device->Release();
+        return left;
+    }
+    case Kind::Offscreen:
+        break;
+    }
+    const ULONG left = --m_Refs;
+    if (left == 0)
+        delete this;
+    return left;
+}
+
+bool CSurface::IsRenderTarget() const
+{
+    switch (m_Kind)
+    {
+    case Kind::TextureLevel:
+        return m_Container->IsRenderTarget();
+    case Kind::BackBuffer:
+        return true;
+    case Kind::Offscreen:
+        break;
+    }
+    return false;
+}
+
+HRESULT CSurface::GetDesc(D3DSURFACE_DESC* desc)
+{
+    if (!desc)
+        return D3DERR_INVALIDCALL;
+    desc->Format = m_Format->Format;
+    desc->Type = D3DRTYPE_SURFACE;
+    desc->Usage = m_Kind == Kind::TextureLevel ? m_Container->GetUsage()
+                  : m_Kind == Kind::BackBuffer ? D3DUSAGE_RENDERTARGET
+                                               : 0;
+    desc->Pool = m_Pool;
+    desc->MultiSampleType = D3DMULTISAMPLE_NONE;
+    desc->MultiSampleQuality = 0;
+    desc->Width = m_Width;
+    desc->Height = m_Height;
+    return D3D_OK;
+}
+
+HRESULT CSurface::LockRect(D3DLOCKED_RECT* locked, const tagRECT* rect, DWORD flags)
+{
+    if (m_Kind == Kind::TextureLevel)
+        return m_Container->LockRect(m_Level, locked, rect, flags);
+    PixelRect region;
+    if (m_Kind != Kind::Offscreen || !locked || m_Locked ||
+        !ReadLockRect(rect, m_Width, m_Height, *m_Format, &region))
+        return D3DERR_INVALIDCALL;
+    const UINT pitch = RowPitch(*m_Format, m_Width);
+    locked->Pitch = static_cast<INT>(pitch);
+    locked->pBits = m_Memory.data() + static_cast<size_t>(region.Top) * pitch + region.Left * m_Format->BytesPerPixel;
+    m_Locked = true;
+    return D3D_OK;
+}
+
+HRESULT CSurface::UnlockRect()
+{
+    if (m_Kind == Kind::TextureLevel)
+        return m_Container->UnlockRect(m_Level);
+    if (!m_Locked)
+        return D3DERR_INVALIDCALL;
+    m_Locked = false;
+    return D3D_OK;
+}
+
+HRESULT CSurface::GetDC(HDC* dc)
+{
+    if (dc)
+        *dc = nullptr;
+    return D3DERR_INVALIDCALL;
+}
+
+HRESULT CSurface::ReleaseDC(HDC)
+{
+    return D3DERR_INVALIDCALL;
+}
+
+GLuint CSurface::GetFramebuffer()
+{
+    if (m_Framebuffer || !IsRenderTarget())
+        return m_Framebuffer;
+    const GLuint texture = m_Kind == Kind::BackBuffer ? m_Texture : m_Container->GetGlName();
+    glGenFramebuffers(1, &m_Framebuffer);
+    m_Device->BindFramebuffer(m_Framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, static_cast<GLint>(m_Level));
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    {
+        Warn("a %ux%u render target cannot be drawn into", m_Width, m_Height);
+        m_Device->ForgetFramebuffer(m_Framebuffer);
+        glDeleteFramebuffers(1, &m_Framebuffer);
+        m_Framebuffer = 0;
+        return 0;
+    }
+    // Defined contents from the start; X8 targets keep alpha 1 for good
+    // (their alpha channel is never written).
+    m_Device->ClearBoundTarget(m_Format->AlphaIsOne ? 1.0f : 0.0f);
+    return m_Framebuffer;
+}
+
+} // namespace mw::platform::d3d9
