@@ -42,7 +42,7 @@ bool EncodeVorbis(const float* interleaved, size_t frames, const VorbisEncodeOpt
                   std::vector<uint8_t>& out)
 {
     const int channels = options.channels;
-    if ((channels != 1 && channels != 2) || options.sampleRate <= 0 || (!interleaved && frames > 0))
+    if (channels < 1 || channels > 8 || options.sampleRate <= 0 || (!interleaved && frames > 0))
         return false;
 
     vorbis_info info;

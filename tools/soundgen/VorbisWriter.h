@@ -9,7 +9,7 @@ namespace mw::tools
 
 struct VorbisEncodeOptions
 {
-    // 1 or 2.
+    // 1..8 (the game plays only mono and stereo; more makes test files).
     int channels = 2;
     int sampleRate = 44100;
     // libvorbisenc's variable-bit-rate quality, -0.1 .. 1.0.
