@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Regenerates the demo data's sounds in data/sounds/ with mwsoundgen.
+# Usage: tools/soundgen/make-demo-sounds.sh [path/to/mwsoundgen]
+# Without a path, mwsoundgen is built in build/ first.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+gen=${1:-}
+if [ -z "$gen" ]; then
+  cmake -S . -B build -G Ninja >/dev/null
+  cmake --build build --target mwsoundgen
+  gen=build/tools/soundgen/mwsoundgen
+fi
+mkdir -p data/sounds
+
+# A short interface click: a bright blip and a breath of noise.
+"$gen" --channels 1 --amplitude 0.6 --fade 0.002 -o data/sounds/click.ogg \
+  tone:1800:0.02 noise:0.03
+
+# A looping music theme of 20 s: the progression C, Am, F, G played twice,
+# each chord 2.5 s; the fades at both ends let the loop wrap without a click.
+C=261.63+329.63+392.00
+Am=220.00+261.63+329.63
+F=174.61+220.00+261.63
+G=196.00+246.94+293.66
+"$gen" --channels 2 --amplitude 0.4 --fade 0.02 -o data/sounds/music_theme.ogg \
+  chord:$C:2.5 chord:$Am:2.5 chord:$F:2.5 chord:$G:2.5 \
+  chord:$C:2.5 chord:$Am:2.5 chord:$F:2.5 chord:$G:2.5
+
+# A 2 s "voice line": rising and falling glides in a speaking voice's range.
+"$gen" --channels 1 --amplitude 0.5 --fade 0.01 -o data/sounds/voice_hello.ogg \
+  sweep:180:260:0.35 sweep:260:200:0.4 silence:0.15 sweep:210:320:0.45 sweep:320:190:0.5 silence:0.15
