@@ -103,24 +103,23 @@ CPackFile::CPackFile(std::string_view path, const char* language) : m_Path(path)
     }
     uint32_t size = 0;
     const uint8_t* image = MapFileA(path, size);
-    if (!image)
-        return;
-    if (!IsValidImage(image, size))
+    if (image && !IsValidImage(image, size))
     {
         CLog::GetInstance().Print("gamepack", 3, "game.pack is invalid");
         UnmapFile(image);
-        return;
+        image = nullptr;
     }
+    if (m_LanguageKnown)
+        CLog::GetInstance().Print("gamepack", 1, "User preferred language: %s", m_Language);
+    if (!image)
+        return;
     m_Image = image;
     m_Size = size;
     m_Count = ReadU32(image + 4);
     m_Entries = reinterpret_cast<const PackEntry*>(image + kPackHeaderBytes);
     if (m_LanguageKnown)
-    {
-        CLog::GetInstance().Print("gamepack", 1, "User preferred language: %s", m_Language);
-        const std::string prefix = std::string("!langs/") + m_Language + "/";
-        std::tie(m_LanguageFirst, m_LanguageEnd) = FindPackRange(begin(), end(), prefix);
-    }
+        std::tie(m_LanguageFirst, m_LanguageEnd) =
+            FindPackRange(begin(), end(), std::string("!langs/") + m_Language + "/");
 }
 
 CPackFile::~CPackFile()
