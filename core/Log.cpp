@@ -92,7 +92,7 @@ void CLog::PrintV(const char* channel, int level, const char* format, va_list ar
 {
     if (!IsOpen())
         return;
-    WriteLine(channel, level, FormatNarrow(format ? format : "", args));
+    WriteLine(channel, level, format ? FormatNarrow(format, args) : std::string());
 }
 
 void CLog::PrintW(const char* channel, int level, const char16_t* format, ...)
@@ -139,11 +139,14 @@ void ShowMessageText(const char* message)
 
 void ShowMessageFormat(const char* caption, const char* format, ...)
 {
-    char buffer[2048];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof(buffer), format ? format : "", args);
-    va_end(args);
+    char buffer[2048] = {};
+    if (format)
+    {
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(buffer, sizeof(buffer), format, args);
+        va_end(args);
+    }
     ShowMessage(caption, buffer);
 }
 
