@@ -6,16 +6,11 @@
 #include "core/Log.h"
 #include "core/MappedFile.h"
 #include "core/TextHelpers.h"
+#include "core/UserLanguage.h"
 #include "platform/win32/Files.h"
 
 namespace mw::core
 {
-
-// PENDING: replaced by the platform's language query once it is in.
-static bool GetCurrentUserPreferredLanguage(char*)
-{
-    return false;
-}
 
 CResourceFileSystem& CResourceFileSystem::GetInstance()
 {
@@ -25,7 +20,7 @@ CResourceFileSystem& CResourceFileSystem::GetInstance()
 
 CResourceFileSystem::CResourceFileSystem()
 {
-    char language[64] = {};
+    char language[kLanguageNameSize] = {};
     if (GetCurrentUserPreferredLanguage(language) && language[0])
     {
         SetLanguage(language);

@@ -1,5 +1,6 @@
 #include "core/ResourceFileSystem.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,28 @@ TEST_F(ResourceFileSystem, PrefetchReadsThePackWithoutChangingIt)
     files.SetPrefetch(true);
     ASSERT_TRUE(files.MountPack("game.pack"));
     EXPECT_EQ(Load(files, "big.bin"), std::string(100000, 'b'));
+}
+
+TEST_F(ResourceFileSystem, DefaultSystemTakesTheUsersLanguageAndMountsGamePack)
+{
+    WritePack("game.pack", {{"a.xml", "plain"}, {"!langs/de/a.xml", "deutsch"}});
+    const char* old = std::getenv("LC_ALL");
+    const std::string saved = old ? old : "";
+    setenv("LC_ALL", "de_DE.UTF-8", 1);
+    {
+        CResourceFileSystem files;
+        EXPECT_TRUE(files.IsLanguageKnown());
+        EXPECT_STREQ(files.GetLanguage(), "de");
+        EXPECT_EQ(Load(files, "a.xml"), "deutsch");
+        EXPECT_EQ(CountMappedFiles(), 1);
+    }
+    old ? setenv("LC_ALL", saved.c_str(), 1) : unsetenv("LC_ALL");
+    const std::string log = Log();
+    const std::string line = "[gamepack][1]: User preferred language: de\n";
+    const size_t first = log.find(line);
+    ASSERT_NE(first, std::string::npos);
+    // Once when the system starts, once more when it mounts the pack.
+    EXPECT_NE(log.find(line, first + 1), std::string::npos);
 }
 
 } // namespace
