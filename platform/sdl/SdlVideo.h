@@ -11,9 +11,9 @@ namespace mw::platform
 {
 
 // Starts SDL's video and events once (main thread), with the hints that make
-// SDL behave like a Windows desktop: a full-screen window stays up when it
-// loses the focus, closing the last window does not quit, and the screen
-// saver runs unless asked to stay off. False when SDL cannot start video.
+// SDL behave like a Windows desktop: closing the last window does not quit,
+// and the screen saver runs unless asked to stay off. False when SDL cannot
+// start video.
 bool EnsureSdlVideo();
 
 // An SDL event's time stamp (SDL_GetTicks) as a GetTickCount value.

@@ -70,7 +70,7 @@ class CWindowTable
 public:
     static CWindowTable& Get();
 
-    // Classes by name (any ASCII case) or by atom (MAKEINTATOM).
+    // Classes by name (in any letter case) or by atom (MAKEINTATOM).
     WindowClass* FindClass(LPCWSTR nameOrAtom);
     WindowClass* FindClass(ATOM atom);
     ATOM AddClass(const WNDCLASSEXW& info, std::u16string name);

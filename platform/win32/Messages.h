@@ -180,5 +180,5 @@ LRESULT DispatchMessageW(const MSG* message);
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // A message id in 0xC000..0xFFFF, the same for the same name (compared
-// without regard to ASCII case); 0 for an empty name or a full table.
+// without regard to case); 0 for an empty name or a full table.
 UINT RegisterWindowMessageW(LPCWSTR name);

@@ -94,6 +94,25 @@ RECT ClientFromOuter(DWORD style, int x, int y, int width, int height)
     return RECT{x + insets.left, y + insets.top, x + width - insets.right, y + height - insets.bottom};
 }
 
+RECT OuterFromClient(DWORD style, const RECT& client)
+{
+    RECT insets = DecorationInsets(style);
+    return RECT{client.left - insets.left, client.top - insets.top, client.right + insets.right,
+                client.bottom + insets.bottom};
+}
+
+// Adds (sign 1) or takes off (sign -1) the client area's screen position.
+BOOL MoveByClientOrigin(HWND window, LPPOINT point, int sign)
+{
+    WindowRecord* record = LiveWindow(window);
+    if (!record || !point)
+        return FALSE;
+    RECT client = ClientScreenRect(*record);
+    point->x += sign * client.left;
+    point->y += sign * client.top;
+    return TRUE;
+}
+
 void ShowIfHidden(WindowRecord& record)
 {
     if (record.style & WS_VISIBLE)
@@ -366,10 +385,7 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
     }
     if ((flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE))
     {
-        RECT current = ClientScreenRect(*record);
-        RECT insets = DecorationInsets(record->style);
-        RECT outer{current.left - insets.left, current.top - insets.top, current.right + insets.right,
-                   current.bottom + insets.bottom};
+        RECT outer = OuterFromClient(record->style, ClientScreenRect(*record));
         if (!(flags & SWP_NOMOVE))
             outer = RECT{x, y, x + Width(outer), y + Height(outer)};
         if (!(flags & SWP_NOSIZE))
@@ -478,10 +494,7 @@ BOOL GetWindowRect(HWND window, LPRECT rect)
     WindowRecord* record = LiveWindow(window);
     if (!record || !rect)
         return FALSE;
-    RECT client = ClientScreenRect(*record);
-    RECT insets = DecorationInsets(record->style);
-    *rect = RECT{client.left - insets.left, client.top - insets.top, client.right + insets.right,
-                 client.bottom + insets.bottom};
+    *rect = OuterFromClient(record->style, ClientScreenRect(*record));
     return TRUE;
 }
 
@@ -492,34 +505,18 @@ BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    RECT insets = DecorationInsets(style);
-    rect->left -= insets.left;
-    rect->top -= insets.top;
-    rect->right += insets.right;
-    rect->bottom += insets.bottom;
+    *rect = OuterFromClient(style, *rect);
     return TRUE;
 }
 
 BOOL ScreenToClient(HWND window, LPPOINT point)
 {
-    WindowRecord* record = LiveWindow(window);
-    if (!record || !point)
-        return FALSE;
-    RECT client = ClientScreenRect(*record);
-    point->x -= client.left;
-    point->y -= client.top;
-    return TRUE;
+    return MoveByClientOrigin(window, point, -1);
 }
 
 BOOL ClientToScreen(HWND window, LPPOINT point)
 {
-    WindowRecord* record = LiveWindow(window);
-    if (!record || !point)
-        return FALSE;
-    RECT client = ClientScreenRect(*record);
-    point->x += client.left;
-    point->y += client.top;
-    return TRUE;
+    return MoveByClientOrigin(window, point, 1);
 }
 
 HWND GetForegroundWindow()

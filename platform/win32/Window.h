@@ -118,7 +118,7 @@ typedef struct tagPAINTSTRUCT
     BYTE rgbReserved[32];
 } PAINTSTRUCT;
 
-// Class names compare without regard to ASCII case. Fails (0) for a name
+// Class names compare without regard to case. Fails (0) for a name
 // already registered (ERROR_CLASS_ALREADY_EXISTS), or without a name or a
 // procedure (ERROR_INVALID_PARAMETER).
 ATOM RegisterClassExW(const WNDCLASSEXW* windowClass);
@@ -145,7 +145,8 @@ LONG GetWindowLongW(HWND window, int index);
 LONG SetWindowLongW(HWND window, int index, LONG value);
 
 // HWND_TOPMOST and HWND_NOTOPMOST set and clear "always on top"; other
-// z-order arguments change nothing.
+// z-order arguments change nothing. Without SWP_NOACTIVATE a visible window
+// is raised. A new size is reported with WM_SIZE before the call returns.
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 BOOL SetWindowTextW(HWND window, LPCWSTR text);
 // Returns whether the window was visible before. Minimising, maximising and

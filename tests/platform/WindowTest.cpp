@@ -20,6 +20,14 @@ RECT WorkArea()
     return work;
 }
 
+void ExpectRect(const RECT& rect, LONG left, LONG top, LONG right, LONG bottom)
+{
+    EXPECT_EQ(rect.left, left);
+    EXPECT_EQ(rect.top, top);
+    EXPECT_EQ(rect.right, right);
+    EXPECT_EQ(rect.bottom, bottom);
+}
+
 Uint32 SdlFlags(HWND window)
 {
     return SDL_GetWindowFlags(SdlFromHwnd(window));
@@ -59,16 +67,10 @@ TEST_F(Window, OuterRectangleIsClientPlusTheWindowManagersFrame)
 
     RECT client{};
     ASSERT_TRUE(GetClientRect(window, &client));
-    EXPECT_EQ(client.left, 0);
-    EXPECT_EQ(client.top, 0);
-    EXPECT_EQ(client.right, 400);
-    EXPECT_EQ(client.bottom, 300);
+    ExpectRect(client, 0, 0, 400, 300);
     RECT outer{};
     ASSERT_TRUE(GetWindowRect(window, &outer));
-    EXPECT_EQ(outer.left, 100);
-    EXPECT_EQ(outer.top, 50);
-    EXPECT_EQ(outer.right, 508);
-    EXPECT_EQ(outer.bottom, 384);
+    ExpectRect(outer, 100, 50, 508, 384);
 
     RECT adjusted{0, 0, 400, 300};
     ASSERT_TRUE(AdjustWindowRect(&adjusted, kWindowed, FALSE));
@@ -94,10 +96,7 @@ TEST_F(Window, OuterRectangleIsClientPlusTheWindowManagersFrame)
     ASSERT_TRUE(SetWindowPos(window, HWND_NOTOPMOST, 10, 20, 0, 0, SWP_NOSIZE));
     ASSERT_TRUE(SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 208, 134, SWP_NOMOVE));
     ASSERT_TRUE(GetWindowRect(window, &outer));
-    EXPECT_EQ(outer.left, 10);
-    EXPECT_EQ(outer.top, 20);
-    EXPECT_EQ(outer.right, 218);
-    EXPECT_EQ(outer.bottom, 154);
+    ExpectRect(outer, 10, 20, 218, 154);
     ASSERT_TRUE(GetClientRect(window, &client));
     EXPECT_EQ(client.right, 200);
     EXPECT_EQ(client.bottom, 100);
@@ -258,10 +257,7 @@ TEST_F(Window, MaximiseTakesItsRectangleFromMinMaxInfo)
     Seen().clear();
     ShowWindow(window, SW_MAXIMIZE);
     GetWindowRect(window, &maximised);
-    EXPECT_EQ(maximised.left, before.left);
-    EXPECT_EQ(maximised.top, before.top);
-    EXPECT_EQ(maximised.right, before.right);
-    EXPECT_EQ(maximised.bottom, before.bottom);
+    ExpectRect(maximised, before.left, before.top, before.right, before.bottom);
     ASSERT_EQ(CountSeen(WM_SIZE), 1u);
     EXPECT_EQ(Seen().back().wParam, static_cast<WPARAM>(SIZE_MAXIMIZED));
 }
