@@ -7,6 +7,7 @@
 #include "platform/d3d9/Direct3D9.h"
 #include "platform/d3d9/PixelShader.h"
 #include "platform/d3d9/Query.h"
+#include "platform/d3d9/RefCounted.h"
 #include "platform/d3d9/Surface.h"
 #include "platform/d3d9/Texture.h"
 #include "platform/sdl/SdlHandles.h"
@@ -159,9 +160,7 @@ HRESULT CDevice::Initialise(D3DPRESENT_PARAMETERS* params)
 
 HRESULT CDevice::QueryInterface(REFIID, void** object)
 {
-    if (object)
-        *object = nullptr;
-    return E_NOINTERFACE;
+    return NoInterface(object);
 }
 
 ULONG CDevice::AddRef()

@@ -46,6 +46,21 @@ constexpr StateDefault kRenderStateDefaults[] = {
     {D3DRS_SCISSORTESTENABLE, FALSE},
 };
 
+// A getter's read of one state of a table indexed by the state's number.
+template <size_t N>
+HRESULT ReadState(const DWORD (&states)[N], DWORD type, DWORD* value)
+{
+    if (type >= N || !value)
+        return D3DERR_INVALIDCALL;
+    *value = states[type];
+    return D3D_OK;
+}
+
+bool ConstantRangeFits(UINT startRegister, UINT count)
+{
+    return startRegister < kMaxPixelShaderConstants && count <= kMaxPixelShaderConstants - startRegister;
+}
+
 } // namespace
 
 void CDevice::SetDefaultStates()
@@ -155,10 +170,7 @@ HRESULT CDevice::SetRenderState(D3DRENDERSTATETYPE state, DWORD value)
 
 HRESULT CDevice::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value)
 {
-    if (state >= std::size(m_RenderStates) || !value)
-        return D3DERR_INVALIDCALL;
-    *value = m_RenderStates[state];
-    return D3D_OK;
+    return ReadState(m_RenderStates, state, value);
 }
 
 HRESULT CDevice::SetTexture(DWORD stage, IDirect3DBaseTexture9* texture)
@@ -210,10 +222,7 @@ HRESULT CDevice::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type
 
 HRESULT CDevice::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD* value)
 {
-    if (stage >= kMaxTextureStages || type >= std::size(m_StageStates[0]) || !value)
-        return D3DERR_INVALIDCALL;
-    *value = m_StageStates[stage][type];
-    return D3D_OK;
+    return stage < kMaxTextureStages ? ReadState(m_StageStates[stage], type, value) : D3DERR_INVALIDCALL;
 }
 
 HRESULT CDevice::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value)
@@ -230,10 +239,7 @@ HRESULT CDevice::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD 
 
 HRESULT CDevice::GetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD* value)
 {
-    if (sampler >= kMaxSamplers || type >= std::size(m_SamplerStates[0]) || !value)
-        return D3DERR_INVALIDCALL;
-    *value = m_SamplerStates[sampler][type];
-    return D3D_OK;
+    return sampler < kMaxSamplers ? ReadState(m_SamplerStates[sampler], type, value) : D3DERR_INVALIDCALL;
 }
 
 HRESULT CDevice::SetFVF(DWORD fvf)
@@ -283,7 +289,7 @@ HRESULT CDevice::GetPixelShader(IDirect3DPixelShader9** shader)
 
 HRESULT CDevice::SetPixelShaderConstantF(UINT startRegister, const float* data, UINT vector4fCount)
 {
-    if (!data || startRegister >= kMaxPixelShaderConstants || vector4fCount > kMaxPixelShaderConstants - startRegister)
+    if (!data || !ConstantRangeFits(startRegister, vector4fCount))
         return D3DERR_INVALIDCALL;
     std::memcpy(m_PsConstants[startRegister], data, sizeof(float) * 4 * vector4fCount);
     ++m_PsConstantsVersion;
@@ -292,7 +298,7 @@ HRESULT CDevice::SetPixelShaderConstantF(UINT startRegister, const float* data, 
 
 HRESULT CDevice::GetPixelShaderConstantF(UINT startRegister, float* data, UINT vector4fCount)
 {
-    if (!data || startRegister >= kMaxPixelShaderConstants || vector4fCount > kMaxPixelShaderConstants - startRegister)
+    if (!data || !ConstantRangeFits(startRegister, vector4fCount))
         return D3DERR_INVALIDCALL;
     std::memcpy(data, m_PsConstants[startRegister], sizeof(float) * 4 * vector4fCount);
     return D3D_OK;

@@ -26,26 +26,6 @@ CDirect3D9::~CDirect3D9()
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-HRESULT CDirect3D9::QueryInterface(REFIID, void** object)
-{
-    if (object)
-        *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG CDirect3D9::AddRef()
-{
-    return ++m_Refs;
-}
-
-ULONG CDirect3D9::Release()
-{
-    const ULONG left = --m_Refs;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 std::vector<D3DDISPLAYMODE> CDirect3D9::Modes(UINT adapter, D3DFORMAT format) const
 {
     std::vector<D3DDISPLAYMODE> modes;

@@ -6,19 +6,16 @@
 #include <vector>
 
 #include "platform/d3d9/D3D9.h"
+#include "platform/d3d9/RefCounted.h"
 
 namespace mw::platform::d3d9
 {
 
-class CDirect3D9 final : public IDirect3D9
+class CDirect3D9 final : public TRefCounted<IDirect3D9>
 {
 public:
     // Null when SDL's video subsystem cannot start.
     static CDirect3D9* Create();
-
-    HRESULT QueryInterface(REFIID iid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     UINT GetAdapterCount() override { return 1; }
     UINT GetAdapterModeCount(UINT adapter, D3DFORMAT format) override;
@@ -29,11 +26,10 @@ public:
 
 private:
     CDirect3D9() = default;
-    ~CDirect3D9();
+    ~CDirect3D9() override;
     // The display modes of the adapter for a format (empty unless X8R8G8B8).
     std::vector<D3DDISPLAYMODE> Modes(UINT adapter, D3DFORMAT format) const;
 
-    ULONG m_Refs = 1;
 };
 
 } // namespace mw::platform::d3d9

@@ -41,24 +41,4 @@ CPixelShader::~CPixelShader()
         m_Device->GetPrograms().DestroyProgram(*m_Program);
 }
 
-HRESULT CPixelShader::QueryInterface(REFIID, void** object)
-{
-    if (object)
-        *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG CPixelShader::AddRef()
-{
-    return ++m_Refs;
-}
-
-ULONG CPixelShader::Release()
-{
-    const ULONG left = --m_Refs;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 } // namespace mw::platform::d3d9

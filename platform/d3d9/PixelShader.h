@@ -6,29 +6,25 @@
 #include <memory>
 
 #include "platform/d3d9/DeviceResource.h"
+#include "platform/d3d9/RefCounted.h"
 
 namespace mw::platform::d3d9
 {
 
-class CPixelShader final : public IDirect3DPixelShader9, private CDeviceResource
+class CPixelShader final : public TRefCounted<IDirect3DPixelShader9>, private CDeviceResource
 {
 public:
     // D3DERR_INVALIDCALL for code that is not this layer's or does not
     // compile (the compiler's log goes to standard error).
     static HRESULT Create(CDevice* device, const DWORD* code, CPixelShader** shader);
 
-    HRESULT QueryInterface(REFIID iid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
-
     using CDeviceResource::GetOwner;
     CProgram* GetProgram() const { return m_Program.get(); }
 
 private:
     CPixelShader(CDevice* device, std::unique_ptr<CProgram> program);
-    ~CPixelShader();
+    ~CPixelShader() override;
 
-    ULONG m_Refs = 1;
     std::unique_ptr<CProgram> m_Program;
 };
 

@@ -20,26 +20,6 @@ void CQuery::DeleteFence()
     m_Fence = nullptr;
 }
 
-HRESULT CQuery::QueryInterface(REFIID, void** object)
-{
-    if (object)
-        *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG CQuery::AddRef()
-{
-    return ++m_Refs;
-}
-
-ULONG CQuery::Release()
-{
-    const ULONG left = --m_Refs;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 HRESULT CQuery::Issue(DWORD flags)
 {
     // An event has no beginning.

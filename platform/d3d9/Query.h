@@ -3,18 +3,15 @@
 // An event query: a GL fence set at Issue(D3DISSUE_END).
 
 #include "platform/d3d9/DeviceResource.h"
+#include "platform/d3d9/RefCounted.h"
 
 namespace mw::platform::d3d9
 {
 
-class CQuery final : public IDirect3DQuery9, private CDeviceResource
+class CQuery final : public TRefCounted<IDirect3DQuery9>, private CDeviceResource
 {
 public:
     explicit CQuery(CDevice* device) : CDeviceResource(device) {}
-
-    HRESULT QueryInterface(REFIID iid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     D3DQUERYTYPE GetType() override { return D3DQUERYTYPE_EVENT; }
     DWORD GetDataSize() override { return sizeof(BOOL); }
@@ -22,10 +19,9 @@ public:
     HRESULT GetData(void* data, DWORD size, DWORD flags) override;
 
 private:
-    ~CQuery();
+    ~CQuery() override;
     void DeleteFence();
 
-    ULONG m_Refs = 1;
     // Null when never issued or already passed.
     GLsync m_Fence = nullptr;
 };

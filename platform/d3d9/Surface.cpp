@@ -2,6 +2,7 @@
 #include "platform/d3d9/Warn.h"
 
 #include "platform/d3d9/Device.h"
+#include "platform/d3d9/RefCounted.h"
 #include "platform/d3d9/Texture.h"
 
 namespace mw::platform::d3d9
@@ -75,9 +76,7 @@ void CSurface::DestroyBackBuffer()
 
 HRESULT CSurface::QueryInterface(REFIID, void** object)
 {
-    if (object)
-        *object = nullptr;
-    return E_NOINTERFACE;
+    return NoInterface(object);
 }
 
 ULONG CSurface::AddRef()

@@ -135,26 +135,6 @@ HRESULT CTexture::CreateGlTexture()
     return error == GL_OUT_OF_MEMORY ? D3DERR_OUTOFVIDEOMEMORY : D3DERR_INVALIDCALL;
 }
 
-HRESULT CTexture::QueryInterface(REFIID, void** object)
-{
-    if (object)
-        *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG CTexture::AddRef()
-{
-    return ++m_Refs;
-}
-
-ULONG CTexture::Release()
-{
-    const ULONG left = --m_Refs;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 HRESULT CTexture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc)
 {
     if (level >= m_Levels.size() || !desc)

@@ -7,6 +7,7 @@
 
 #include "platform/d3d9/DeviceResource.h"
 #include "platform/d3d9/Formats.h"
+#include "platform/d3d9/RefCounted.h"
 #include "platform/d3d9/Surface.h"
 
 namespace mw::platform::d3d9
@@ -25,17 +26,13 @@ struct PixelRect
 // width x height; block formats need 4-pixel boundaries (or the edge).
 bool ReadLockRect(const tagRECT* rect, UINT width, UINT height, const FormatInfo& format, PixelRect* out);
 
-class CTexture final : public IDirect3DTexture9, private CDeviceResource
+class CTexture final : public TRefCounted<IDirect3DTexture9>, private CDeviceResource
 {
 public:
     // levels 0 makes the whole chain down to 1x1.
     static HRESULT Create(CDevice* device, UINT width, UINT height, UINT levels, DWORD usage,
                           const FormatInfo& format, D3DPOOL pool, CTexture** texture);
 
-    // IUnknown
-    HRESULT QueryInterface(REFIID iid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
     // IDirect3DResource9
     D3DRESOURCETYPE GetType() override { return D3DRTYPE_TEXTURE; }
     // IDirect3DBaseTexture9
@@ -74,12 +71,11 @@ private:
 
     CTexture(CDevice* device, UINT width, UINT height, UINT levels, DWORD usage, const FormatInfo& format,
              D3DPOOL pool);
-    ~CTexture();
+    ~CTexture() override;
     HRESULT CreateGlTexture();
     // Sends the region of a level's CPU copy to GL (context current).
     void Upload(UINT level, const PixelRect& region);
 
-    ULONG m_Refs = 1;
     const FormatInfo* m_Format;
     DWORD m_Usage;
     D3DPOOL m_Pool;

@@ -5,6 +5,8 @@
 #include <functional>
 #include <tuple>
 
+#include "platform/d3d9/D3D9Gl.h"
+#include "platform/d3d9/GlApi.h"
 #include "tests/platform/D3D9Fixture.h"
 
 namespace mw::test
@@ -31,31 +33,6 @@ protected:
                     ADD_FAILURE() << what << ": pixel (" << x << ", " << y << ") is " << Hex(At(pixels, x, y))
                                   << ", expected " << Hex(expected(x, y));
         EXPECT_EQ(wrong, 0) << what;
-    }
-
-    // Draws a quad into a 4x4 A8R8G8B8 render target without blending and
-    // returns its top-left pixel (alpha included).
-    uint32_t DrawIntoArgbTarget(IDirect3DTexture9* texture, D3DCOLOR diffuse)
-    {
-        IDirect3DTexture9* target = nullptr;
-        EXPECT_EQ(m_Device->CreateTexture(4, 4, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target,
-                                          nullptr),
-                  D3D_OK);
-        IDirect3DSurface9* surface = nullptr;
-        target->GetSurfaceLevel(0, &surface);
-        m_Device->SetRenderTarget(0, surface);
-        m_Device->SetTexture(0, texture);
-        m_Device->BeginScene();
-        DrawQuad(0, 0, 4, 4, diffuse);
-        m_Device->EndScene();
-        const uint32_t pixel = ReadTarget(surface).at(0);
-        IDirect3DSurface9* backBuffer = nullptr;
-        m_Device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer);
-        m_Device->SetRenderTarget(0, backBuffer);
-        backBuffer->Release();
-        surface->Release();
-        target->Release();
-        return pixel;
     }
 };
 
@@ -274,7 +251,7 @@ TEST_F(D3D9Device, TextureStagesFollowTheFixedFunctionOperations)
         m_Device->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_TFACTOR);
         m_Device->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
         m_Device->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
-        EXPECT_EQ(Hex(DrawIntoArgbTarget(texture, 0xFF649628)), Hex(c.Expected)) << c.Name;
+        EXPECT_EQ(Hex(DrawIntoTarget(texture, 4, 4, D3DFMT_A8R8G8B8, 0xFF649628).at(0)), Hex(c.Expected)) << c.Name;
     }
     texture->Release();
 }
@@ -369,6 +346,40 @@ TEST_F(D3D9Device, DrawsLargerThanTheStreamBufferAreDrawnWhole)
             return x == 0 && y == 0 ? 0xFFFFFFFFu : 0xFF000000u | static_cast<uint32_t>(x << 16 | y << 8 | (x ^ y));
         },
         "one colour per pixel");
+}
+
+TEST_F(D3D9Device, PresentShowsRowZeroAtTheTopOfTheWindow)
+{
+    SetFrameworkStates();
+    m_Device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 0.0f, 0);
+    m_Device->BeginScene();
+    DrawQuad(0, 0, kWidth, kHeight / 2, 0xFFFF0000);
+    m_Device->EndScene();
+    ASSERT_EQ(m_Device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    EXPECT_EQ(m_Device->Present(nullptr, nullptr, reinterpret_cast<HWND>(this), nullptr), D3DERR_INVALIDCALL)
+        << "only the device's own window";
+    m_Device->BeginScene();
+    EXPECT_EQ(m_Device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_INVALIDCALL) << "inside a scene";
+    m_Device->EndScene();
+
+    // The window's own framebuffer, whose GL row 0 is the bottom of the window.
+    using namespace mw::platform::d3d9::gl;
+    ASSERT_TRUE(mw::platform::d3d9::MakeDeviceCurrent(m_Device));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    uint8_t top[4] = {};
+    uint8_t bottom[4] = {};
+    glReadPixels(1, kHeight - 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, top);
+    glReadPixels(1, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, bottom);
+    EXPECT_EQ(top[0], 255);
+    EXPECT_EQ(top[2], 0);
+    EXPECT_EQ(bottom[0], 0);
+    EXPECT_EQ(bottom[2], 255);
+
+    // The device's own state is not disturbed by the read.
+    m_Device->BeginScene();
+    DrawQuad(0, 0, 2, 2, 0xFF00FF00);
+    m_Device->EndScene();
+    EXPECT_EQ(Hex(At(ReadBackBuffer(), 1, 1)), Hex(0xFF00FF00));
 }
 
 TEST_F(D3D9Device, LostDeviceAnswersLostThenNotResetAndDrawsAgainAfterReset)
@@ -520,10 +531,7 @@ TEST_F(D3D9Device, BoundObjectsStayAliveUntilTheDeviceLetsGoOfThem)
     EXPECT_EQ(target->Release(), 1u) << "the render target holds the texture";
 
     m_Device->SetTexture(0, nullptr);
-    IDirect3DSurface9* backBuffer = nullptr;
-    m_Device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer);
-    m_Device->SetRenderTarget(0, backBuffer);
-    backBuffer->Release();
+    RestoreBackBuffer();
 }
 
 TEST_F(D3D9Device, DevicesAndTheirObjectsEndSafelyInAnyOrder)

@@ -215,6 +215,41 @@ protected:
         return MakeTexture(width, height, D3DFMT_A8R8G8B8, argb.data(), argb.size() * 4);
     }
 
+    // Draws a quad with the texture over the whole of a new width x height
+    // render target of the format, with the states as they are, and returns
+    // the target's pixels (alpha included).
+    std::vector<uint32_t> DrawIntoTarget(IDirect3DTexture9* texture, UINT width, UINT height, D3DFORMAT format,
+                                         D3DCOLOR diffuse)
+    {
+        IDirect3DTexture9* target = nullptr;
+        EXPECT_EQ(m_Device->CreateTexture(width, height, 1, D3DUSAGE_RENDERTARGET, format, D3DPOOL_DEFAULT, &target,
+                                          nullptr),
+                  D3D_OK);
+        if (!target)
+            return {};
+        IDirect3DSurface9* surface = nullptr;
+        target->GetSurfaceLevel(0, &surface);
+        m_Device->SetRenderTarget(0, surface);
+        m_Device->SetTexture(0, texture);
+        m_Device->BeginScene();
+        DrawQuad(0, 0, static_cast<float>(width), static_cast<float>(height), diffuse);
+        m_Device->EndScene();
+        std::vector<uint32_t> pixels = ReadTarget(surface);
+        RestoreBackBuffer();
+        m_Device->SetTexture(0, nullptr);
+        surface->Release();
+        target->Release();
+        return pixels;
+    }
+
+    void RestoreBackBuffer()
+    {
+        IDirect3DSurface9* backBuffer = nullptr;
+        m_Device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer);
+        m_Device->SetRenderTarget(0, backBuffer);
+        backBuffer->Release();
+    }
+
     static uint32_t At(const std::vector<uint32_t>& pixels, int x, int y, int width = kWidth)
     {
         return pixels.at(static_cast<size_t>(y) * width + x);

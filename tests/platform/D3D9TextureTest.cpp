@@ -20,40 +20,14 @@ struct LockArea
 class D3D9Texture : public D3D9Fixture
 {
 protected:
-    // Draws the texture 1:1 into a w x h A8R8G8B8 render target without
-    // blending and returns the target's pixels (alpha included).
+    // Draws the texture 1:1 into a w x h render target without blending
+    // and returns the target's pixels (alpha included).
     std::vector<uint32_t> DrawIntoArgbTarget(IDirect3DTexture9* texture, UINT width, UINT height,
                                              D3DFORMAT format = D3DFMT_A8R8G8B8)
     {
-        IDirect3DTexture9* target = nullptr;
-        EXPECT_EQ(m_Device->CreateTexture(width, height, 1, D3DUSAGE_RENDERTARGET, format, D3DPOOL_DEFAULT, &target,
-                                          nullptr),
-                  D3D_OK);
-        if (!target)
-            return {};
-        IDirect3DSurface9* surface = nullptr;
-        target->GetSurfaceLevel(0, &surface);
         SetFrameworkStates();
         m_Device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
-        m_Device->SetRenderTarget(0, surface);
-        m_Device->SetTexture(0, texture);
-        m_Device->BeginScene();
-        DrawQuad(0, 0, static_cast<float>(width), static_cast<float>(height), 0xFFFFFFFF);
-        m_Device->EndScene();
-        std::vector<uint32_t> pixels = ReadTarget(surface);
-        RestoreBackBuffer();
-        m_Device->SetTexture(0, nullptr);
-        surface->Release();
-        target->Release();
-        return pixels;
-    }
-
-    void RestoreBackBuffer()
-    {
-        IDirect3DSurface9* backBuffer = nullptr;
-        m_Device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer);
-        m_Device->SetRenderTarget(0, backBuffer);
-        backBuffer->Release();
+        return DrawIntoTarget(texture, width, height, format, 0xFFFFFFFF);
     }
 };
 
@@ -376,10 +350,7 @@ TEST_F(D3D9Texture, RenderTargetsKeepRowZeroAtTheTopWhenDrawnAndSampled)
     EXPECT_EQ(Hex(At(inTarget, 7, 3, 8)), Hex(0xFFFF0000));
     EXPECT_EQ(Hex(At(inTarget, 0, 4, 8)), Hex(0xFF0000FF));
 
-    IDirect3DSurface9* backBuffer = nullptr;
-    m_Device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer);
-    ASSERT_EQ(m_Device->SetRenderTarget(0, backBuffer), D3D_OK);
-    backBuffer->Release();
+    RestoreBackBuffer();
     m_Device->GetViewport(&viewport);
     EXPECT_EQ(viewport.Width, static_cast<DWORD>(kWidth)) << "back to the back buffer's size";
     m_Device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 0.0f, 0);
