@@ -116,7 +116,9 @@ protected:
         std::u16string id = u"loopback " + std::u16string(1, char16_t(u'A' + s_Changes++ % 26));
         DeviceChangeNotifier::GetInstance().OnDefaultDeviceChanged(eRender, eConsole, id.c_str());
         if (mw::sound::GetOutputDevice())
+        {
             EXPECT_NE(mw::sound::GetOutputDevice(), before);
+        }
     }
 
     static inline int s_StampReads = 0;

@@ -30,3 +30,8 @@ G=196.00+246.94+293.66
 # A 2 s "voice line": rising and falling glides in a speaking voice's range.
 "$gen" --channels 1 --amplitude 0.5 --fade 0.01 -o data/sounds/voice_hello.ogg \
   sweep:180:260:0.35 sweep:260:200:0.4 silence:0.15 sweep:210:320:0.45 sweep:320:190:0.5 silence:0.15
+
+# Seeds of the decoder's fuzz target: a tiny mono and a tiny stereo file.
+mkdir -p fuzz/seeds/sound_OggStreamFuzz
+"$gen" --channels 1 --rate 8000 --quality 0 -o fuzz/seeds/sound_OggStreamFuzz/mono.ogg tone:440:0.1
+"$gen" --channels 2 --rate 22050 --quality 0 -o fuzz/seeds/sound_OggStreamFuzz/stereo.ogg chord:300+500:0.1 noise:0.05
