@@ -23,7 +23,15 @@
 //       offset 16: D3DCOLOR diffuse
 //       offset 20: D3DCOLOR specular (unused while D3DRS_SPECULARENABLE is FALSE)
 //       offset 24: float u, v
-//   Without D3DFVF_DIFFUSE the diffuse colour is opaque white.
+//   Without D3DFVF_DIFFUSE the diffuse colour is opaque white. The first four
+//   texture coordinate sets reach the stages (D3DTSS_TEXCOORDINDEX) and
+//   pixel shaders; further sets only take their place in the vertex.
+// - Lines leave out their last pixel (the diamond-exit rule); points are one
+//   pixel. D3DRS_LASTPIXEL is kept but not applied.
+// - Render states that act: ALPHABLENDENABLE, SRCBLEND, DESTBLEND (one factor
+//   pair for colour and alpha), BLENDOP, CULLMODE, SPECULARENABLE,
+//   TEXTUREFACTOR. The others (depth, fog, lighting, clipping, dithering...)
+//   are stored and read back only.
 // - Texture stages follow the fixed-function rules (colour and alpha
 //   operations with their arguments, stage 0's D3DTA_CURRENT being the
 //   diffuse colour, a stage with D3DTOP_DISABLE ending the cascade). A stage
@@ -41,6 +49,9 @@
 //   does not support), D3DERR_NOTAVAILABLE (unsupported formats, query types
 //   or a GL context that cannot be made) or D3DERR_DEVICELOST; the layer
 //   itself writes the details to standard error ("d3d9: ...").
+// - Windowed FALSE in the presentation parameters switches the window to SDL
+//   full screen in that display mode; a windowed Reset or the device's last
+//   release switches it back.
 // - A device whose window has been destroyed stays safe to use and release:
 //   it reports D3DERR_DEVICELOST and draws nothing.
 // - Single-threaded: every call on the thread that created the device.

@@ -39,6 +39,9 @@ CDevice::CDevice(CDirect3D9* direct3d, Uint32 windowId) : m_Direct3D(direct3d), 
 
 CDevice::~CDevice()
 {
+    // As a released Direct3D device gives the display its mode back.
+    if (m_MadeFullscreen && GetWindow())
+        SDL_SetWindowFullscreen(GetWindow(), 0);
     if (m_Context && MakeCurrent())
         DestroyGlObjects();
     else
@@ -285,10 +288,13 @@ HRESULT CDevice::ApplyPresentParameters(const D3DPRESENT_PARAMETERS& params)
     SDL_Window* window = GetWindow();
     if (!window)
         return D3DERR_DEVICELOST;
+    // Only a full screen of the device's own making is left again: the
+    // window layer keeps a window that covers the display full screen itself.
     if (params.Windowed)
     {
-        if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN)
+        if (m_MadeFullscreen)
             SDL_SetWindowFullscreen(window, 0);
+        m_MadeFullscreen = false;
     }
     else
     {
@@ -297,7 +303,7 @@ HRESULT CDevice::ApplyPresentParameters(const D3DPRESENT_PARAMETERS& params)
         mode.h = static_cast<int>(params.BackBufferHeight);
         mode.refresh_rate = static_cast<int>(params.FullScreen_RefreshRateInHz);
         SDL_SetWindowDisplayMode(window, &mode);
-        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN);
+        m_MadeFullscreen = SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0;
     }
     // Without a vertical-blank wait unless asked for one; a driver that
     // cannot change it keeps its own.

@@ -182,6 +182,8 @@ private:
     // TestCooperativeLevel answers of D3DERR_DEVICELOST still to give.
     unsigned m_LostAnswers = 0;
     bool m_InScene = false;
+    // The device switched the window to full screen (and must switch it back).
+    bool m_MadeFullscreen = false;
     int m_DefaultPoolResources = 0;
 
     CSurface* m_BackBuffer = nullptr;

@@ -476,6 +476,25 @@ TEST_F(D3D9Device, ResetTakesTheWindowSizeWhenWindowedWithoutOne)
     EXPECT_EQ(viewport.Height, 16u);
 }
 
+TEST_F(D3D9Device, FullScreenResetSwitchesTheWindowAndWindowedResetSwitchesItBack)
+{
+    D3DDISPLAYMODE desktop{};
+    ASSERT_EQ(m_D3D->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &desktop), D3D_OK);
+    D3DPRESENT_PARAMETERS params = WindowedParams();
+    params.Windowed = FALSE;
+    params.BackBufferWidth = desktop.Width;
+    params.BackBufferHeight = desktop.Height;
+    ASSERT_EQ(m_Device->Reset(&params), D3D_OK);
+    EXPECT_NE(SDL_GetWindowFlags(m_Window) & SDL_WINDOW_FULLSCREEN, 0u);
+    D3DVIEWPORT9 viewport{};
+    m_Device->GetViewport(&viewport);
+    EXPECT_EQ(viewport.Width, desktop.Width) << "the back buffer has the asked size";
+
+    params = WindowedParams();
+    ASSERT_EQ(m_Device->Reset(&params), D3D_OK);
+    EXPECT_EQ(SDL_GetWindowFlags(m_Window) & SDL_WINDOW_FULLSCREEN, 0u);
+}
+
 TEST_F(D3D9Device, EventQueryAnswersNotYetThenDone)
 {
     EXPECT_EQ(m_Device->CreateQuery(D3DQUERYTYPE_EVENT, nullptr), D3D_OK) << "supported";
