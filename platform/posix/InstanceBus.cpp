@@ -150,21 +150,6 @@ bool IsOwnSocket(const std::string& path)
     return false;
 }
 
-std::vector<uint8_t> EncodeRecord(std::u16string_view name, WPARAM wParam, LPARAM lParam)
-{
-    std::vector<uint8_t> record(kMagic, kMagic + 4);
-    auto put = [&record](uint64_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            record.push_back(static_cast<uint8_t>(value >> (8 * i)));
-    };
-    put(name.size(), 2);
-    for (char16_t unit : name)
-        put(unit, 2);
-    put(static_cast<uint64_t>(wParam), 8);
-    put(static_cast<uint64_t>(lParam), 8);
-    return record;
-}
-
 uint64_t ReadLittle(const uint8_t* bytes, int count)
 {
     uint64_t value = 0;
@@ -177,27 +162,14 @@ uint64_t ReadLittle(const uint8_t* bytes, int count)
 // bytes are not a record.
 int DeliverRecord(const std::vector<uint8_t>& bytes)
 {
-    if (bytes.size() < kHeaderSize)
-        return 0;
-    if (std::memcmp(bytes.data(), kMagic, 4) != 0)
-        return -1;
-    size_t units = static_cast<size_t>(ReadLittle(bytes.data() + 4, 2));
-    if (units == 0 || units > kMaxNameUnits)
-        return -1;
-    size_t total = kHeaderSize + 2 * units + kParamsSize;
-    if (bytes.size() < total)
-        return 0;
-    std::u16string name(units, u'\0');
-    for (size_t i = 0; i < units; ++i)
-        name[i] = static_cast<char16_t>(ReadLittle(bytes.data() + kHeaderSize + 2 * i, 2));
-    const uint8_t* params = bytes.data() + kHeaderSize + 2 * units;
-    auto wParam = static_cast<WPARAM>(ReadLittle(params, 8));
-    auto lParam = static_cast<LPARAM>(ReadLittle(params + 8, 8));
+    BroadcastRecord record;
+    int state = DecodeBroadcast(bytes.data(), bytes.size(), record);
     // A name this program never registered means nothing to it.
-    if (UINT message = FindRegisteredMessage(name))
-        for (HWND window : CWindowTable::Get().Windows())
-            CMessageQueue::Get().Post(window, message, wParam, lParam);
-    return 1;
+    if (state == 1)
+        if (UINT message = FindRegisteredMessage(record.messageName))
+            for (HWND window : CWindowTable::Get().Windows())
+                CMessageQueue::Get().Post(window, message, record.wParam, record.lParam);
+    return state;
 }
 
 void AcceptConnections(int listenFd)
@@ -297,6 +269,43 @@ bool IsSocketName(const char* name)
 
 } // namespace
 
+std::vector<uint8_t> EncodeBroadcast(const BroadcastRecord& record)
+{
+    std::vector<uint8_t> bytes(kMagic, kMagic + 4);
+    auto put = [&bytes](uint64_t value, int count) {
+        for (int i = 0; i < count; ++i)
+            bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    };
+    put(record.messageName.size(), 2);
+    for (char16_t unit : record.messageName)
+        put(unit, 2);
+    put(static_cast<uint64_t>(record.wParam), 8);
+    put(static_cast<uint64_t>(record.lParam), 8);
+    return bytes;
+}
+
+int DecodeBroadcast(const uint8_t* bytes, size_t size, BroadcastRecord& record)
+{
+    size_t magic = size < 4 ? size : 4;
+    if (magic > 0 && std::memcmp(bytes, kMagic, magic) != 0)
+        return -1;
+    if (size < kHeaderSize)
+        return 0;
+    size_t units = static_cast<size_t>(ReadLittle(bytes + 4, 2));
+    if (units == 0 || units > kMaxNameUnits)
+        return -1;
+    size_t total = kHeaderSize + 2 * units + kParamsSize;
+    if (size < total)
+        return 0;
+    record.messageName.assign(units, u'\0');
+    for (size_t i = 0; i < units; ++i)
+        record.messageName[i] = static_cast<char16_t>(ReadLittle(bytes + kHeaderSize + 2 * i, 2));
+    const uint8_t* params = bytes + kHeaderSize + 2 * units;
+    record.wParam = static_cast<WPARAM>(ReadLittle(params, 8));
+    record.lParam = static_cast<LPARAM>(ReadLittle(params + 8, 8));
+    return 1;
+}
+
 std::unique_ptr<CInstanceLock> CInstanceLock::Acquire(std::u16string_view name, bool& heldElsewhere, DWORD& error)
 {
     heldElsewhere = false;
@@ -363,7 +372,7 @@ void BroadcastToOtherInstances(std::u16string_view messageName, WPARAM wParam, L
         if (IsSocketName(entry->d_name) && !IsOwnSocket(folder + "/" + entry->d_name))
             targets.push_back(folder + "/" + entry->d_name);
     closedir(dir);
-    std::vector<uint8_t> record = EncodeRecord(messageName, wParam, lParam);
+    std::vector<uint8_t> record = EncodeBroadcast(BroadcastRecord{std::u16string(messageName), wParam, lParam});
     for (const std::string& target : targets)
         SendTo(target, record);
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/win32/Base.h"
 
@@ -41,6 +42,19 @@ private:
     int m_ListenFd = -1;
     std::string m_SocketPath;
 };
+
+// One broadcast as it travels between processes.
+struct BroadcastRecord
+{
+    std::u16string messageName;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+};
+std::vector<uint8_t> EncodeBroadcast(const BroadcastRecord& record);
+// The bytes another process sent: 1 when they start with a whole record
+// (read into record), 0 when they are the beginning of one, -1 when they
+// cannot be one.
+int DecodeBroadcast(const uint8_t* bytes, size_t size, BroadcastRecord& record);
 
 // Sends a registered message, by name, to the other processes that listen.
 void BroadcastToOtherInstances(std::u16string_view messageName, WPARAM wParam, LPARAM lParam);
