@@ -75,12 +75,6 @@ void COpenALChannel::DeleteVoice()
     m_HasVoice = false;
 }
 
-bool COpenALChannel::IsBusy()
-{
-    Guard lock(m_Lock);
-    return m_Decoder.IsOpen();
-}
-
 int COpenALChannel::ReadPcm(void* buffer, int maxBytes)
 {
     if (!m_Decoder.IsOpen())

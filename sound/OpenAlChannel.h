@@ -91,8 +91,6 @@ private:
     // stream at its saved position (plus the time elapsed when it was
     // playing) and restarts it, or leaves it ended when that lies past the end.
     void ResumeIfPending();
-    // Whether the decoder has a file (read under the lock).
-    bool IsBusy();
 
     COggStream m_Decoder{kBufferBytes};
     uint32_t m_Buffers[kBufferCount] = {};

@@ -11,7 +11,6 @@
 
 #include "sound/OggStream.h"
 #include "tools/soundgen/Synth.h"
-#include "tools/soundgen/VorbisWriter.h"
 
 namespace
 {
@@ -19,21 +18,13 @@ namespace
 const std::vector<uint8_t>& File()
 {
     static const std::vector<uint8_t> bytes = [] {
-        std::vector<mw::tools::SynthSegment> segments;
-        std::string error;
-        for (const char* text : {"chord:261.6+329.6+392:5", "sweep:100:4000:5", "noise:5", "chord:196+246.9+293.7:5"})
-        {
-            mw::tools::SynthSegment segment;
-            mw::tools::ParseSegment(text, segment, error);
-            segments.push_back(segment);
-        }
         mw::tools::SynthOptions synth;
         synth.channels = 2;
-        std::vector<float> samples;
-        mw::tools::Synthesise(segments, synth, samples);
-        mw::tools::VorbisEncodeOptions encode;
         std::vector<uint8_t> out;
-        mw::tools::EncodeVorbis(samples.data(), samples.size() / 2, encode, out);
+        std::string error;
+        mw::tools::SynthesiseVorbis(
+            {"chord:261.6+329.6+392:5", "sweep:100:4000:5", "noise:5", "chord:196+246.9+293.7:5"}, synth, 0.4f, out,
+            error);
         return out;
     }();
     return bytes;

@@ -15,7 +15,6 @@
 
 #include "sound/OpenAlPool.h"
 #include "tools/soundgen/Synth.h"
-#include "tools/soundgen/VorbisWriter.h"
 
 namespace
 {
@@ -36,22 +35,11 @@ double ThreadSeconds()
 
 void WriteMusic(const char* path, int channels)
 {
-    std::vector<mw::tools::SynthSegment> segments;
-    std::string error;
-    for (const char* text : {"chord:261.6+329.6+392:4", "noise:2", "sweep:200:3000:4"})
-    {
-        mw::tools::SynthSegment segment;
-        mw::tools::ParseSegment(text, segment, error);
-        segments.push_back(segment);
-    }
     mw::tools::SynthOptions synth;
     synth.channels = channels;
-    std::vector<float> samples;
-    mw::tools::Synthesise(segments, synth, samples);
-    mw::tools::VorbisEncodeOptions encode;
-    encode.channels = channels;
     std::vector<uint8_t> bytes;
-    mw::tools::EncodeVorbis(samples.data(), samples.size() / size_t(channels), encode, bytes);
+    std::string error;
+    mw::tools::SynthesiseVorbis({"chord:261.6+329.6+392:4", "noise:2", "sweep:200:3000:4"}, synth, 0.4f, bytes, error);
     FILE* file = std::fopen(path, "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);

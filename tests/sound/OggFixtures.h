@@ -19,29 +19,19 @@
 namespace mw::test
 {
 
-// An Ogg Vorbis file of the segments (see mw::tools::ParseSegment).
+// An Ogg Vorbis file of the segments (see mw::tools::ParseSegment); empty
+// when a segment does not parse.
 inline std::vector<uint8_t> MakeOgg(const std::vector<std::string>& segments, int channels = 1, int rate = 44100,
                                     double amplitude = 0.5)
 {
-    std::vector<tools::SynthSegment> parsed;
-    for (const std::string& text : segments)
-    {
-        tools::SynthSegment segment;
-        std::string error;
-        if (tools::ParseSegment(text, segment, error))
-            parsed.push_back(segment);
-    }
     tools::SynthOptions synth;
     synth.sampleRate = rate;
     synth.channels = channels;
     synth.amplitude = amplitude;
-    std::vector<float> samples;
-    tools::Synthesise(parsed, synth, samples);
-    tools::VorbisEncodeOptions encode;
-    encode.channels = channels;
-    encode.sampleRate = rate;
     std::vector<uint8_t> bytes;
-    tools::EncodeVorbis(samples.data(), samples.size() / size_t(channels), encode, bytes);
+    std::string error;
+    if (!tools::SynthesiseVorbis(segments, synth, 0.4f, bytes, error))
+        bytes.clear();
     return bytes;
 }
 

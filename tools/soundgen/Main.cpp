@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "tools/soundgen/Synth.h"
-#include "tools/soundgen/VorbisWriter.h"
 
 namespace
 {
@@ -43,9 +42,9 @@ bool ReadNumber(const char* text, double low, double high, double& value)
 int main(int argc, char** argv)
 {
     mw::tools::SynthOptions synth;
-    mw::tools::VorbisEncodeOptions encode;
+    float quality = 0.4f;
     std::string output;
-    std::vector<mw::tools::SynthSegment> segments;
+    std::vector<std::string> segments;
 
     for (int i = 1; i < argc; ++i)
     {
@@ -76,7 +75,7 @@ int main(int argc, char** argv)
         {
             if (!ReadNumber(argv[++i], -0.1, 1, value))
                 return Usage("--quality takes -0.1..1");
-            encode.quality = static_cast<float>(value);
+            quality = static_cast<float>(value);
         }
         else if (std::strcmp(arg, "--fade") == 0 && hasValue)
         {
@@ -93,29 +92,17 @@ int main(int argc, char** argv)
         else if (arg[0] == '-')
             return Usage((std::string("unknown option ") + arg).c_str());
         else
-        {
-            mw::tools::SynthSegment segment;
-            std::string error;
-            if (!mw::tools::ParseSegment(arg, segment, error))
-                return Usage(error.c_str());
-            segments.push_back(segment);
-        }
+            segments.push_back(arg);
     }
     if (output.empty())
         return Usage("no output file (-o FILE)");
     if (segments.empty())
         return Usage("no segments");
 
-    std::vector<float> samples;
-    mw::tools::Synthesise(segments, synth, samples);
-    encode.channels = synth.channels;
-    encode.sampleRate = synth.sampleRate;
     std::vector<uint8_t> bytes;
-    if (!mw::tools::EncodeVorbis(samples.data(), samples.size() / size_t(synth.channels), encode, bytes))
-    {
-        std::fprintf(stderr, "mwsoundgen: the encoder refused these settings\n");
-        return 1;
-    }
+    std::string error;
+    if (!mw::tools::SynthesiseVorbis(segments, synth, quality, bytes, error))
+        return Usage(error.c_str());
     std::FILE* file = std::fopen(output.c_str(), "wb");
     if (!file)
     {

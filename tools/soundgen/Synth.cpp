@@ -5,6 +5,8 @@
 #include <random>
 #include <sstream>
 
+#include "tools/soundgen/VorbisWriter.h"
+
 namespace mw::tools
 {
 
@@ -156,6 +158,31 @@ void Synthesise(const std::vector<SynthSegment>& segments, const SynthOptions& o
                 out.push_back(static_cast<float>(value * gain));
         }
     }
+}
+
+bool SynthesiseVorbis(const std::vector<std::string>& segmentTexts, const SynthOptions& options, float quality,
+                      std::vector<uint8_t>& out, std::string& error)
+{
+    std::vector<SynthSegment> segments;
+    for (const std::string& text : segmentTexts)
+    {
+        SynthSegment segment;
+        if (!ParseSegment(text, segment, error))
+            return false;
+        segments.push_back(segment);
+    }
+    std::vector<float> samples;
+    Synthesise(segments, options, samples);
+    VorbisEncodeOptions encode;
+    encode.channels = options.channels == 2 ? 2 : 1;
+    encode.sampleRate = options.sampleRate;
+    encode.quality = quality;
+    if (!EncodeVorbis(samples.data(), samples.size() / size_t(encode.channels), encode, out))
+    {
+        error = "the encoder refused these settings";
+        return false;
+    }
+    return true;
 }
 
 std::vector<float> MakeTone(double frequency, double seconds, int sampleRate, int channels, double amplitude)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,12 @@ bool ParseSegment(const std::string& text, SynthSegment& segment, std::string& e
 
 // Appends the segments' interleaved samples in order.
 void Synthesise(const std::vector<SynthSegment>& segments, const SynthOptions& options, std::vector<float>& out);
+
+// Parses the segment texts, synthesises them and encodes the result as an
+// Ogg Vorbis file (appended to out) at the given encoder quality. False with
+// a reason when a segment does not parse or the encoder refuses.
+bool SynthesiseVorbis(const std::vector<std::string>& segmentTexts, const SynthOptions& options, float quality,
+                      std::vector<uint8_t>& out, std::string& error);
 
 // Interleaved samples of a plain sine (the tests' fixtures).
 std::vector<float> MakeTone(double frequency, double seconds, int sampleRate, int channels, double amplitude);
