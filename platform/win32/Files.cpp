@@ -139,6 +139,27 @@ FileObject* FileForTransfer(HANDLE file, const void* buffer, DWORD count, DWORD*
     return object;
 }
 
+// Writes all count bytes unless the system refuses; the bytes written go to
+// done. False with errno set (ENOSPC for a write that made no progress).
+bool WriteAll(int fd, const char* bytes, size_t count, size_t& done)
+{
+    done = 0;
+    while (done < count)
+    {
+        const ssize_t put = write(fd, bytes + done, count - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+        {
+            if (put == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        done += size_t(put);
+    }
+    return true;
+}
+
 } // namespace
 
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD count, DWORD* done, void* overlapped)
@@ -171,24 +192,13 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD count, DWORD* written, void* o
     FileObject* object = FileForTransfer(file, buffer, count, written, overlapped);
     if (!object)
         return FALSE;
-    DWORD total = 0;
-    while (total < count)
-    {
-        const ssize_t put = write(object->fd, static_cast<const char*>(buffer) + total, count - total);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-        {
-            SetErrorFromErrno(put < 0 ? errno : ENOSPC);
-            if (written)
-                *written = total;
-            return FALSE;
-        }
-        total += DWORD(put);
-    }
+    size_t done = 0;
+    const bool ok = WriteAll(object->fd, static_cast<const char*>(buffer), count, done);
     if (written)
-        *written = total;
-    return TRUE;
+        *written = DWORD(done);
+    if (!ok)
+        SetErrorFromErrno(errno);
+    return ok ? TRUE : FALSE;
 }
 
 HANDLE CreateFileMappingW(HANDLE file, LPSECURITY_ATTRIBUTES, DWORD protect, DWORD maxHigh, DWORD maxLow,
@@ -345,18 +355,12 @@ BOOL CopyFileW(LPCWSTR existing, LPCWSTR target, BOOL failIfExists)
             ok = got == 0;
             break;
         }
-        for (ssize_t done = 0; ok && done < got;)
+        size_t done = 0;
+        if (!WriteAll(out, buffer, size_t(got), done))
         {
-            const ssize_t put = write(out, buffer + done, size_t(got - done));
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put <= 0)
-                ok = false;
-            else
-                done += put;
-        }
-        if (!ok)
+            ok = false;
             break;
+        }
     }
     const int savedErrno = errno;
     close(in);
