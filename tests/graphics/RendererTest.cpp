@@ -275,3 +275,55 @@ TEST(Renderer, DrawsIntoRenderTargetTextureAndBackIntoBackBuffer)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(Renderer, PendingModeRequestGoesThroughTheApplicationAndRecreatesOnSwitch)
+{
+    CRendererWindow fixture(160, 90, 1920, 1080);
+    ASSERT_TRUE(fixture.Ready());
+    CRenderer& renderer = fixture.Renderer();
+    ReleaseCounter releases;
+    releases.Install(renderer);
+    struct Call
+    {
+        bool fullscreen;
+        unsigned width, height;
+    };
+    std::vector<Call> calls;
+    renderer.SetScreenModeHost(
+        [&](bool fullscreen, uint8_t is32, unsigned w, unsigned h) {
+            calls.push_back({fullscreen, w, h});
+            return renderer.SetScreenMode(fullscreen, is32, w, h);
+        },
+        [](unsigned& w, unsigned& h) {
+            w = 160;
+            h = 90;
+        });
+
+    renderer.ApplyPendingScreenMode();
+    EXPECT_TRUE(calls.empty()) << "nothing was requested";
+    renderer.RequestScreenModeChange(1);
+    renderer.ApplyPendingScreenMode();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_FALSE(calls[0].fullscreen);
+    EXPECT_EQ(calls[0].width, 160u);
+    renderer.ApplyPendingScreenMode();
+    EXPECT_EQ(calls.size(), 1u) << "served once";
+
+    // The switch after a platform request frees every texture and shader and makes a new device.
+    EXPECT_TRUE(renderer.SetScreenMode(true, 1, 640, 480));
+    EXPECT_EQ(releases.allTextures, 1);
+    EXPECT_EQ(releases.shaders, 1);
+    EXPECT_TRUE(renderer.IsFullscreen());
+    EXPECT_EQ(renderer.GetWidth(), 640u);
+    ASSERT_TRUE(renderer.BeginFrame());
+    renderer.EndFrame();
+    EXPECT_TRUE(renderer.SetScreenMode(false, 1, 160, 90));
+    EXPECT_EQ(releases.allTextures, 1) << "a switch without a request resets the device";
+    ASSERT_TRUE(renderer.BeginFrame());
+    renderer.EndFrame();
+}
+
+} // namespace
