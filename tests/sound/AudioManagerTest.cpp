@@ -1,7 +1,11 @@
 #include "sound/AudioManager.h"
 
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -265,6 +269,76 @@ TEST_F(AudioManager, WithoutOutputNothingStartsAndTheRestStillAnswers)
     m_Manager->SetGroupVolume(Name("music"), 20);
     m_Manager->Update();
     EXPECT_FLOAT_EQ(m_Manager->GetGroupVolume(Name("music")), 20);
+    EXPECT_EQ(m_Manager->GetSoundCount(), 0u);
+}
+
+TEST_F(AudioManager, DemoDeclarationsPlayInTheirGroups)
+{
+    ASSERT_EQ(chdir(MW_SOURCE_DIR "/data"), 0);
+    mw::sound::CSoundRegistry registry;
+    ASSERT_TRUE(registry.Load());
+    m_Manager = std::make_unique<mw::sound::CAudioManager>(false);
+    m_Manager->LoadSoundTypes(registry);
+    const struct
+    {
+        const char* m_Id;
+        const char* m_Group;
+        int m_Repeat;
+        double m_MinMs;
+        double m_MaxMs;
+    } demo[] = {
+        {"click", "sound", 1, 10, 500},
+        {"music_theme", "music", -1, 5000, 60000},
+        {"voice_hello", "voice", 1, 500, 5000},
+    };
+    for (const auto& d : demo)
+    {
+        const int h = Play(d.m_Id);
+        ASSERT_NE(h, 0) << d.m_Id;
+        EXPECT_STREQ(m_Manager->FindSound(h)->GetGroup().c_str(), d.m_Group) << d.m_Id;
+        EXPECT_EQ(m_Manager->FindSound(h)->GetRepeat(), d.m_Repeat) << d.m_Id;
+        EXPECT_GT(m_Manager->GetSoundLength(h), d.m_MinMs) << d.m_Id;
+        EXPECT_LT(m_Manager->GetSoundLength(h), d.m_MaxMs) << d.m_Id;
+        EXPECT_GT(mw::test::Rms(Step(60)), 0.01) << d.m_Id << " is heard";
+        m_Manager->StopSound(h, 0);
+        Step(20);
+    }
+}
+
+TEST_F(AudioManager, MainThreadCallsRunBesideTheRefillThreadAndADeviceChange)
+{
+    // Main-thread calls take only their own channel's lock, so they neither
+    // wait for a whole refill pass nor deadlock with a rebuild holding them all.
+    m_Pool->StartRefillThread();
+    std::atomic<bool> done{false};
+    std::thread changer([&] {
+        for (int i = 0; i < 5 && !done; ++i)
+        {
+            m_Pool->OnDefaultDeviceChanged();
+            std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        }
+    });
+    int started = 0;
+    for (int round = 0; round < 60; ++round)
+    {
+        const int h = Play(round % 2 ? "tone" : "short");
+        started += h != 0;
+        m_Manager->SetSoundVolume(h, 40, 100, 0);
+        m_Manager->PauseSound(h, true);
+        m_Manager->PauseSound(h, false);
+        if (round % 3 == 0)
+            m_Manager->StopSound(h, 0);
+        mw::sound::GetSoundClockGroup()->Advance(5);
+        m_Manager->Update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    done = true;
+    changer.join();
+    m_Manager->StopAll(0);
+    m_Manager->Update();
+    m_Pool->StopRefillThread();
+    // A start that meets the moment the output is swapped may fail; the rest start.
+    EXPECT_GE(started, 50);
     EXPECT_EQ(m_Manager->GetSoundCount(), 0u);
 }
 
