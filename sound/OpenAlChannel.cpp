@@ -17,10 +17,9 @@ constexpr const char* kSourceFile = "sound/OpenAlChannel.cpp";
 
 } // namespace
 
-using Guard = std::lock_guard<std::recursive_mutex>;
-
 COpenALChannel::COpenALChannel()
 {
+    m_Lock.Init();
     if (GetOutputDevice())
         CreateVoice();
 }
@@ -162,7 +161,7 @@ void COpenALChannel::StopSource()
 
 void COpenALChannel::Play()
 {
-    Guard lock(m_Lock);
+    CSectionLock lock(m_Lock);
     if (!GetOutputDevice())
         return;
     ResumeIfPending();
@@ -173,7 +172,7 @@ void COpenALChannel::Play()
 
 void COpenALChannel::Pause()
 {
-    Guard lock(m_Lock);
+    CSectionLock lock(m_Lock);
     if (!GetOutputDevice())
         return;
     ResumeIfPending();
@@ -186,7 +185,7 @@ void COpenALChannel::Pause()
 
 void COpenALChannel::Resume()
 {
-    Guard lock(m_Lock);
+    CSectionLock lock(m_Lock);
     if (!GetOutputDevice())
         return;
     ResumeIfPending();
@@ -199,7 +198,7 @@ void COpenALChannel::Resume()
 
 void COpenALChannel::Stop()
 {
-    Guard lock(m_Lock);
+    CSectionLock lock(m_Lock);
     if (!GetOutputDevice())
         return;
     m_ResumeFlag = false;
@@ -208,7 +207,7 @@ void COpenALChannel::Stop()
 
 void COpenALChannel::Seek(double seconds)
 {
-    Guard lock(m_Lock);
+    CSectionLock lock(m_Lock);
     if (!GetOutputDevice())
         return;
     m_ResumeFlag = false;
@@ -227,7 +226,7 @@ void COpenALChannel::SetGain(float gain)
 {
     // Under the lock like every other call: a device change may be deleting
     // the source at this moment.
-    Guard lock(m_Lock);
+    CSectionLock lock(m_Lock);
     m_Gain = gain;
     if (!GetOutputDevice() || !m_HasVoice)
         return;
@@ -237,13 +236,13 @@ void COpenALChannel::SetGain(float gain)
 
 void COpenALChannel::SetLooping(bool looping)
 {
-    Guard lock(m_Lock);
+    CSectionLock lock(m_Lock);
     m_Looping = looping;
 }
 
 bool COpenALChannel::IsStopped()
 {
-    Guard lock(m_Lock);
+    CSectionLock lock(m_Lock);
     if (!GetOutputDevice())
         return false;
     ResumeIfPending();
@@ -252,7 +251,7 @@ bool COpenALChannel::IsStopped()
 
 void COpenALChannel::CheckEnd()
 {
-    Guard lock(m_Lock);
+    CSectionLock lock(m_Lock);
     if (!GetOutputDevice())
         return;
     ResumeIfPending();
@@ -271,25 +270,25 @@ void COpenALChannel::CheckEnd()
 
 double COpenALChannel::GetDuration()
 {
-    Guard lock(m_Lock);
+    CSectionLock lock(m_Lock);
     return m_Decoder.GetDuration();
 }
 
 double COpenALChannel::GetPosition()
 {
-    Guard lock(m_Lock);
+    CSectionLock lock(m_Lock);
     return m_Position;
 }
 
 int32_t COpenALChannel::GetState()
 {
-    Guard lock(m_Lock);
+    CSectionLock lock(m_Lock);
     return m_State;
 }
 
 bool COpenALChannel::IsLooping()
 {
-    Guard lock(m_Lock);
+    CSectionLock lock(m_Lock);
     return m_Looping;
 }
 

@@ -1,14 +1,27 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 
+#include "core/CriticalSection.h"
 #include "sound/OggStream.h"
 
 namespace mw::sound
 {
 
 class COpenALPool;
+
+// Holds a critical section for a scope.
+class CSectionLock
+{
+public:
+    explicit CSectionLock(mt::CCriticalSection& section) : m_Section(section) { m_Section.Lock(); }
+    ~CSectionLock() { m_Section.Unlock(); }
+    CSectionLock(const CSectionLock&) = delete;
+    CSectionLock& operator=(const CSectionLock&) = delete;
+
+private:
+    mt::CCriticalSection& m_Section;
+};
 
 // One streaming voice of the pool: an OpenAL source with four queued buffers
 // of 16-bit PCM, refilled from its Ogg Vorbis decoder by the pool's refill
@@ -66,6 +79,19 @@ public:
 private:
     friend class COpenALPool;
 
+// Holds a critical section for a scope.
+class CSectionLock
+{
+public:
+    explicit CSectionLock(mt::CCriticalSection& section) : m_Section(section) { m_Section.Lock(); }
+    ~CSectionLock() { m_Section.Unlock(); }
+    CSectionLock(const CSectionLock&) = delete;
+    CSectionLock& operator=(const CSectionLock&) = delete;
+
+private:
+    mt::CCriticalSection& m_Section;
+};
+
     // Decoded PCM for the next buffer: 0 without a file, or at the end of a
     // non-looping stream; a looping stream rewinds once when it runs out.
     int ReadPcm(void* buffer, int maxBytes);
@@ -113,7 +139,8 @@ private:
     // Whether a source and buffers exist on the current device.
     bool m_HasVoice = false;
 
-    std::recursive_mutex m_Lock;
+    // Recursive: an operation may call another one of the same channel.
+    mt::CCriticalSection m_Lock;
 };
 
 } // namespace mw::sound

@@ -1,6 +1,7 @@
 #include "sound/OpenAlPool.h"
 
 #include <cstdlib>
+#include <mutex>
 
 #include <AL/al.h>
 
@@ -196,6 +197,7 @@ COpenALPool* COpenALPool::GetInstance()
 
 COpenALPool::COpenALPool()
 {
+    m_Lock.Init();
     StartRefillThread();
 }
 
@@ -206,35 +208,38 @@ COpenALPool::~COpenALPool()
 
 void COpenALPool::StartRefillThread()
 {
-    if (m_Thread.joinable())
+    if (m_Thread.HasThread())
         return;
     m_StopFlag = false;
-    m_Thread = std::thread([this] { ThreadMain(); });
+    if (!m_Thread.Start(&COpenALPool::ThreadMain, this))
+        core::CLog::GetInstance().Print("sound", 3, "The sound refill thread could not be started");
 }
 
 void COpenALPool::StopRefillThread()
 {
-    if (!m_Thread.joinable())
+    if (!m_Thread.HasThread())
         return;
     m_StopFlag = true;
-    m_Thread.join();
+    m_Thread.Join();
+    m_Thread.Close();
 }
 
-void COpenALPool::ThreadMain()
+void COpenALPool::ThreadMain(void* argument)
 {
-    while (!m_StopFlag.load())
+    COpenALPool* pool = static_cast<COpenALPool*>(argument);
+    while (!pool->m_StopFlag.load())
     {
-        RefillPass();
+        pool->RefillPass();
         Sleep(kRefillPeriodMs);
     }
 }
 
 void COpenALPool::RefillPass()
 {
-    std::lock_guard<std::recursive_mutex> pool(m_Lock);
+    CSectionLock pool(m_Lock);
     for (COpenALChannel& channel : m_Channels)
     {
-        std::lock_guard<std::recursive_mutex> lock(channel.m_Lock);
+        CSectionLock lock(channel.m_Lock);
         if (channel.m_Decoder.IsOpen())
             channel.Refill();
     }
@@ -246,7 +251,7 @@ COpenALChannel* COpenALPool::Acquire(const char* path)
         return nullptr;
     for (COpenALChannel& channel : m_Channels)
     {
-        std::lock_guard<std::recursive_mutex> lock(channel.m_Lock);
+        CSectionLock lock(channel.m_Lock);
         if (channel.m_Decoder.IsOpen())
             continue;
         channel.m_Decoder.Close();
@@ -265,7 +270,7 @@ void COpenALPool::Release(COpenALChannel* channel)
 {
     if (!channel)
         return;
-    std::lock_guard<std::recursive_mutex> lock(channel->m_Lock);
+    CSectionLock lock(channel->m_Lock);
     if (!channel->m_Decoder.IsOpen())
         return;
     channel->m_ResumeFlag = false;
@@ -284,11 +289,11 @@ void COpenALPool::OnDefaultDeviceChanged()
     const bool opened = OpenDevice(newDevice, newContext, false);
 
     std::lock_guard<std::recursive_mutex> output(g_OutputLock);
-    std::lock_guard<std::recursive_mutex> pool(m_Lock);
+    CSectionLock pool(m_Lock);
 
     // Swap the devices with every channel held: OpenAL calls only, no decoding.
     for (COpenALChannel& channel : m_Channels)
-        channel.m_Lock.lock();
+        channel.m_Lock.Lock();
     const uint32_t now = GetFrameStamp();
     if (g_Device.load())
     {
@@ -305,13 +310,13 @@ void COpenALPool::OnDefaultDeviceChanged()
             channel.CreateVoice();
     }
     for (int i = kChannelCount - 1; i >= 0; --i)
-        m_Channels[i].m_Lock.unlock();
+        m_Channels[i].m_Lock.Unlock();
 
     // Restart the sounds one channel at a time: a main-thread call waits for
     // at most the channel it acts on (and would finish its resume itself).
     for (COpenALChannel& channel : m_Channels)
     {
-        std::lock_guard<std::recursive_mutex> lock(channel.m_Lock);
+        CSectionLock lock(channel.m_Lock);
         channel.ResumeIfPending();
     }
 }

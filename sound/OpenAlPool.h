@@ -2,11 +2,11 @@
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
-#include <thread>
 
 #include <AL/alc.h>
 
+#include "core/CriticalSection.h"
+#include "core/Thread.h"
 #include "sound/OpenAlChannel.h"
 
 namespace mw::sound
@@ -67,7 +67,7 @@ public:
     // Stops and joins the refill thread; RefillPass may then be driven by hand.
     void StopRefillThread();
     void StartRefillThread();
-    bool IsRefillThreadRunning() const { return m_Thread.joinable(); }
+    bool IsRefillThreadRunning() const { return m_Thread.HasThread(); }
 
     // Moves the output to the system's current default device: every channel
     // that was playing goes on at its position plus the time elapsed, paused
@@ -83,11 +83,11 @@ private:
 
     COpenALPool();
     ~COpenALPool();
-    void ThreadMain();
+    static void ThreadMain(void* pool);
 
     COpenALChannel m_Channels[kChannelCount];
-    std::recursive_mutex m_Lock;
-    std::thread m_Thread;
+    mt::CCriticalSection m_Lock;
+    mt::CThread m_Thread;
     // Raised to end the refill thread.
     std::atomic<bool> m_StopFlag{false};
 };
