@@ -182,6 +182,10 @@ public:
     void SetRenderTarget(IDirect3DTexture9* texture);
 
     // ---- draw calls (positions in virtual units)
+    // The surface draws (by surface, frame or pixel rectangle) and the text
+    // draws are thin layers over these that come with CSurface and the text
+    // renderer: they take the surface's device texture and sizes and call
+    // DrawTexture, DrawTextureQuad or DrawTextureNinePatch.
     // Triangles (p0, p1, p2) and (p0, p2, p3), untextured, kept inside the window.
     void FillQuad(const core::CPointF p[4], const CColor& color);
     void DrawLine(core::CPointF a, core::CPointF b, const CColor& color);

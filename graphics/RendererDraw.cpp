@@ -279,7 +279,8 @@ int NinePatchSpans(float start, float length, float corner, float texMin, float 
 void CRenderer::DrawTextureNinePatch(IDirect3DTexture9* texture, const RectF& d, const TextureRect& uv,
                                      const NinePatchSource& source, const CColor& color)
 {
-    if (!texture || source.FrameUvWidth == 0.0f || source.FrameUvHeight == 0.0f)
+    if (!texture || source.FrameUvWidth == 0.0f || source.FrameUvHeight == 0.0f || !std::isfinite(d.Width) ||
+        !std::isfinite(d.Height))
         return;
     const float sw = source.NaturalWidth * (uv.UMax - uv.UMin) / source.FrameUvWidth;
     const float sh = source.NaturalHeight * (uv.VMax - uv.VMin) / source.FrameUvHeight;

@@ -269,6 +269,7 @@ TEST(RendererDraw, NinePatchTilesItsEdgesAndGuardsAgainstBadSizes)
         {"equal to the source: plain", {0, 0, 30, 30}, source, 6},
         {"frame of no width", {0, 0, 105, 30}, {30, 30, 0, 1}, 0},
         {"source of no size", {0, 0, 105, 30}, {0, 30, 1, 1}, 0},
+        {"destination of no number", {0, 0, std::nanf(""), 30}, source, 0},
         // A 3-unit source across a whole screen: the middles are stretched, not tiled by the thousand.
         {"too many tiles", {0, 0, 1920, 1080}, {3, 3, 1, 1}, 3 * 3 * 6},
     };
