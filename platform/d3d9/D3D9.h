@@ -84,10 +84,10 @@ struct IDirect3DTexture9 : IDirect3DBaseTexture9
     // The level's surface, with a reference the caller releases. A level
     // surface shares its texture's reference count.
     virtual HRESULT GetSurfaceLevel(UINT level, IDirect3DSurface9** surface) = 0;
-    // rect: null for the whole level, else a Windows RECT (left, top, right,
-    // bottom; block formats on 4-pixel boundaries). The pitch is tight: the
+    // rect: null for the whole level (block formats: edges on 4-pixel
+    // boundaries or the level's edge). The pitch is tight: the
     // level width times the bytes per pixel, or one row of 4x4 blocks.
-    virtual HRESULT LockRect(UINT level, D3DLOCKED_RECT* locked, const tagRECT* rect, DWORD flags) = 0;
+    virtual HRESULT LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) = 0;
     virtual HRESULT UnlockRect(UINT level) = 0;
 
 protected:
@@ -98,7 +98,7 @@ struct IDirect3DSurface9 : IDirect3DResource9
 {
     virtual HRESULT GetDesc(D3DSURFACE_DESC* desc) = 0;
     // Offscreen plain surfaces only (texture levels lock through their texture).
-    virtual HRESULT LockRect(D3DLOCKED_RECT* locked, const tagRECT* rect, DWORD flags) = 0;
+    virtual HRESULT LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) = 0;
     virtual HRESULT UnlockRect() = 0;
     // There are no GDI device contexts here: always D3DERR_INVALIDCALL.
     virtual HRESULT GetDC(HDC* dc) = 0;
@@ -142,7 +142,7 @@ struct IDirect3DDevice9 : IUnknown
     virtual HRESULT Reset(D3DPRESENT_PARAMETERS* params) = 0;
     // Shows the back buffer in the window (stretched when the window's size
     // differs). The rectangles, window override and dirty region must be null.
-    virtual HRESULT Present(const tagRECT* sourceRect, const tagRECT* destRect, HWND destWindow,
+    virtual HRESULT Present(const RECT* sourceRect, const RECT* destRect, HWND destWindow,
                             const void* dirtyRegion) = 0;
     virtual HRESULT GetBackBuffer(UINT swapChain, UINT index, D3DBACKBUFFER_TYPE type,
                                   IDirect3DSurface9** surface) = 0;

@@ -5,9 +5,7 @@
 // Direct3D 9 reads and behaves the same here.
 
 #include "platform/com/Unknown.h"
-
-typedef struct HDC__* HDC;
-struct tagRECT;
+#include "platform/win32/UserTypes.h"
 
 #ifndef MAKEFOURCC
 #define MAKEFOURCC(a, b, c, d)                                                                             \

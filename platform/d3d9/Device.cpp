@@ -360,7 +360,7 @@ HRESULT CDevice::Reset(D3DPRESENT_PARAMETERS* params)
     return D3D_OK;
 }
 
-HRESULT CDevice::Present(const tagRECT* sourceRect, const tagRECT* destRect, HWND destWindow, const void* dirtyRegion)
+HRESULT CDevice::Present(const RECT* sourceRect, const RECT* destRect, HWND destWindow, const void* dirtyRegion)
 {
     if (sourceRect || destRect || destWindow || dirtyRegion || m_InScene)
         return D3DERR_INVALIDCALL;

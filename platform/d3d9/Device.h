@@ -49,7 +49,7 @@ public:
     HRESULT TestCooperativeLevel() override;
     HRESULT GetDeviceCaps(D3DCAPS9* caps) override;
     HRESULT Reset(D3DPRESENT_PARAMETERS* params) override;
-    HRESULT Present(const tagRECT* sourceRect, const tagRECT* destRect, HWND destWindow,
+    HRESULT Present(const RECT* sourceRect, const RECT* destRect, HWND destWindow,
                     const void* dirtyRegion) override;
     HRESULT GetBackBuffer(UINT swapChain, UINT index, D3DBACKBUFFER_TYPE type, IDirect3DSurface9** surface) override;
     HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,

@@ -150,7 +150,7 @@ HRESULT CSurface::GetDesc(D3DSURFACE_DESC* desc)
     return D3D_OK;
 }
 
-HRESULT CSurface::LockRect(D3DLOCKED_RECT* locked, const tagRECT* rect, DWORD flags)
+HRESULT CSurface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags)
 {
     if (m_Kind == Kind::TextureLevel)
         return m_Container->LockRect(m_Level, locked, rect, flags);

@@ -42,7 +42,7 @@ public:
     D3DRESOURCETYPE GetType() override { return D3DRTYPE_SURFACE; }
     // IDirect3DSurface9
     HRESULT GetDesc(D3DSURFACE_DESC* desc) override;
-    HRESULT LockRect(D3DLOCKED_RECT* locked, const tagRECT* rect, DWORD flags) override;
+    HRESULT LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
     HRESULT UnlockRect() override;
     HRESULT GetDC(HDC* dc) override;
     HRESULT ReleaseDC(HDC dc) override;

@@ -12,15 +12,6 @@ using namespace gl;
 namespace
 {
 
-// The Windows RECT layout: left, top, right, bottom.
-struct WindowsRect
-{
-    LONG Left;
-    LONG Top;
-    LONG Right;
-    LONG Bottom;
-};
-
 bool OnBlockEdge(UINT value, UINT limit, const FormatInfo& format)
 {
     return !format.BytesPerBlock || value % 4 == 0 || value == limit;
@@ -28,20 +19,19 @@ bool OnBlockEdge(UINT value, UINT limit, const FormatInfo& format)
 
 } // namespace
 
-bool ReadLockRect(const tagRECT* rect, UINT width, UINT height, const FormatInfo& format, PixelRect* out)
+bool ReadLockRect(const RECT* rect, UINT width, UINT height, const FormatInfo& format, PixelRect* out)
 {
     if (!rect)
     {
         *out = {0, 0, width, height};
         return true;
     }
-    WindowsRect r;
-    std::memcpy(&r, static_cast<const void*>(rect), sizeof r);
-    if (r.Left < 0 || r.Top < 0 || r.Right <= r.Left || r.Bottom <= r.Top || static_cast<UINT>(r.Right) > width ||
-        static_cast<UINT>(r.Bottom) > height)
+    const RECT& r = *rect;
+    if (r.left < 0 || r.top < 0 || r.right <= r.left || r.bottom <= r.top || static_cast<UINT>(r.right) > width ||
+        static_cast<UINT>(r.bottom) > height)
         return false;
-    *out = {static_cast<UINT>(r.Left), static_cast<UINT>(r.Top), static_cast<UINT>(r.Right),
-            static_cast<UINT>(r.Bottom)};
+    *out = {static_cast<UINT>(r.left), static_cast<UINT>(r.top), static_cast<UINT>(r.right),
+            static_cast<UINT>(r.bottom)};
     return OnBlockEdge(out->Left, width, format) && OnBlockEdge(out->Top, height, format) &&
            OnBlockEdge(out->Right, width, format) && OnBlockEdge(out->Bottom, height, format);
 }
@@ -154,7 +144,7 @@ HRESULT CTexture::GetSurfaceLevel(UINT level, IDirect3DSurface9** surface)
     return D3D_OK;
 }
 
-HRESULT CTexture::LockRect(UINT level, D3DLOCKED_RECT* locked, const tagRECT* rect, DWORD flags)
+HRESULT CTexture::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags)
 {
     if (level >= m_Levels.size() || !locked)
         return D3DERR_INVALIDCALL;

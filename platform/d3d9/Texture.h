@@ -22,9 +22,8 @@ struct PixelRect
     UINT Bottom = 0;
 };
 
-// Reads a Windows RECT (four LONGs) and checks it against a surface of
-// width x height; block formats need 4-pixel boundaries (or the edge).
-bool ReadLockRect(const tagRECT* rect, UINT width, UINT height, const FormatInfo& format, PixelRect* out);
+// Reads a lock rectangle and checks it against a surface of width x height; block formats need 4-pixel boundaries (or the edge).
+bool ReadLockRect(const RECT* rect, UINT width, UINT height, const FormatInfo& format, PixelRect* out);
 
 class CTexture final : public TRefCounted<IDirect3DTexture9>, private CDeviceResource
 {
@@ -40,7 +39,7 @@ public:
     // IDirect3DTexture9
     HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) override;
     HRESULT GetSurfaceLevel(UINT level, IDirect3DSurface9** surface) override;
-    HRESULT LockRect(UINT level, D3DLOCKED_RECT* locked, const tagRECT* rect, DWORD flags) override;
+    HRESULT LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
     HRESULT UnlockRect(UINT level) override;
 
     using CDeviceResource::GetOwner;

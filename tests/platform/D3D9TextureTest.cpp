@@ -10,13 +10,6 @@ namespace mw::test
 namespace
 {
 
-// A Windows RECT as LockRect reads it (left, top, right, bottom).
-struct LockArea
-{
-    LONG Left, Top, Right, Bottom;
-    const tagRECT* Get() const { return reinterpret_cast<const tagRECT*>(this); }
-};
-
 class D3D9Texture : public D3D9Fixture
 {
 protected:
@@ -119,9 +112,9 @@ TEST_F(D3D9Texture, LockRectHandsOutATightPitchAndUploadsTheLockedRegion)
     EXPECT_EQ(whole.Pitch, 16);
     EXPECT_EQ(*static_cast<uint32_t*>(whole.pBits), 0xFF0000FFu) << "a managed texture keeps its pixels";
     argb->UnlockRect(0);
-    const LockArea middle = {1, 1, 3, 3};
+    const RECT middle = {1, 1, 3, 3};
     D3DLOCKED_RECT part{};
-    ASSERT_EQ(argb->LockRect(0, &part, middle.Get(), 0), D3D_OK);
+    ASSERT_EQ(argb->LockRect(0, &part, &middle, 0), D3D_OK);
     EXPECT_EQ(static_cast<uint8_t*>(part.pBits) - static_cast<uint8_t*>(whole.pBits), 20);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 2; ++x)
@@ -145,8 +138,8 @@ TEST_F(D3D9Texture, LockRectHandsOutATightPitchAndUploadsTheLockedRegion)
     for (int block = 0; block < 4; ++block)
         std::memcpy(static_cast<uint8_t*>(whole.pBits) + (block / 2) * whole.Pitch + (block % 2) * 8, blue.data(), 8);
     dxt->UnlockRect(0);
-    const LockArea topRight = {4, 0, 8, 4};
-    ASSERT_EQ(dxt->LockRect(0, &part, topRight.Get(), 0), D3D_OK);
+    const RECT topRight = {4, 0, 8, 4};
+    ASSERT_EQ(dxt->LockRect(0, &part, &topRight, 0), D3D_OK);
     EXPECT_EQ(static_cast<uint8_t*>(part.pBits) - static_cast<uint8_t*>(whole.pBits), 8);
     const std::vector<uint8_t> red = DxtBlock({}, 0xF800, 0x0000, {0, 0, 0, 0});
     std::memcpy(part.pBits, red.data(), 8);
@@ -260,17 +253,17 @@ TEST_F(D3D9Texture, LockRectRefusesWhatDirect3DRefuses)
     EXPECT_EQ(fixed->LockRect(0, &locked, nullptr, 0), D3DERR_INVALIDCALL) << "static default-pool texture";
     EXPECT_EQ(dynamic->LockRect(1, &locked, nullptr, 0), D3DERR_INVALIDCALL) << "no such level";
     EXPECT_EQ(dynamic->UnlockRect(0), D3DERR_INVALIDCALL) << "not locked";
-    const LockArea outside = {2, 2, 5, 4};
-    EXPECT_EQ(dynamic->LockRect(0, &locked, outside.Get(), 0), D3DERR_INVALIDCALL) << "past the edge";
-    const LockArea empty = {2, 2, 2, 4};
-    EXPECT_EQ(dynamic->LockRect(0, &locked, empty.Get(), 0), D3DERR_INVALIDCALL) << "empty";
+    const RECT outside = {2, 2, 5, 4};
+    EXPECT_EQ(dynamic->LockRect(0, &locked, &outside, 0), D3DERR_INVALIDCALL) << "past the edge";
+    const RECT empty = {2, 2, 2, 4};
+    EXPECT_EQ(dynamic->LockRect(0, &locked, &empty, 0), D3DERR_INVALIDCALL) << "empty";
     ASSERT_EQ(dynamic->LockRect(0, &locked, nullptr, D3DLOCK_DISCARD), D3D_OK);
     EXPECT_EQ(dynamic->LockRect(0, &locked, nullptr, 0), D3DERR_INVALIDCALL) << "locked twice";
     EXPECT_EQ(dynamic->UnlockRect(0), D3D_OK);
-    const LockArea offBlock = {2, 0, 8, 4};
-    EXPECT_EQ(dxt->LockRect(0, &locked, offBlock.Get(), 0), D3DERR_INVALIDCALL) << "inside a block";
-    const LockArea block = {4, 4, 8, 8};
-    EXPECT_EQ(dxt->LockRect(0, &locked, block.Get(), 0), D3D_OK);
+    const RECT offBlock = {2, 0, 8, 4};
+    EXPECT_EQ(dxt->LockRect(0, &locked, &offBlock, 0), D3DERR_INVALIDCALL) << "inside a block";
+    const RECT block = {4, 4, 8, 8};
+    EXPECT_EQ(dxt->LockRect(0, &locked, &block, 0), D3D_OK);
     dxt->UnlockRect(0);
     target->Release();
     fixed->Release();
