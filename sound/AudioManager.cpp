@@ -106,10 +106,10 @@ int CAudioManager::Play(const core::CFixedString& name, float balance, float vol
     return handle;
 }
 
-int CAudioManager::SoundClockPauseDepth()
+int CAudioManager::SoundClockPauseDepth() const
 {
     int depth = 0;
-    for (const core::CClockGroup* group = GetSoundClockGroup(); group; group = group->GetParent())
+    for (const core::CClockGroup* group = m_ClockGroup; group; group = group->GetParent())
         depth += group->GetPauseCount();
     return depth;
 }

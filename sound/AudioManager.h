@@ -99,11 +99,12 @@ private:
     template <typename F>
     bool WithSound(int handle, F&& act);
     // Pauses of the sound clock group, its parents' included.
-    static int SoundClockPauseDepth();
+    int SoundClockPauseDepth() const;
     void WriteStatistics();
 
     // Always 100.
     float m_MasterVolume = 100;
+    // The "AudioManager" group (shared by every manager).
     core::CClockGroup* m_ClockGroup = nullptr;
     std::map<int, CSound> m_Sounds;
     std::map<CKey, float, core::CFixedStringLess> m_GroupVolumes;

@@ -87,7 +87,9 @@ bool CSound::Start(float balance, float volume, int priority, int repeat, float)
 
 void CSound::Pause()
 {
-    if (!m_Channel)
+    // A stopped sound is no longer counted as audible: pausing or resuming it
+    // must not move its type's count.
+    if (!m_Channel || m_Stopped)
         return;
     if (m_PauseCount == 0)
         m_Type->OnSoundSilent();
@@ -98,7 +100,7 @@ void CSound::Pause()
 
 void CSound::Resume()
 {
-    if (!m_Channel || m_PauseCount == 0)
+    if (!m_Channel || m_Stopped || m_PauseCount == 0)
         return;
     // Only the last Resume makes the sound audible again, so only it is
     // held to the type's limit.
@@ -122,7 +124,8 @@ void CSound::Stop(float time)
         ArmStopTimer(time);
         return;
     }
-    if (!m_Stopped && m_PauseCount == 0)
+    // Only a sound with a channel was counted as audible.
+    if (!m_Stopped && m_PauseCount == 0 && m_Channel)
         m_Type->OnSoundSilent();
     m_Stopped = 1;
     SetRepeat(0);

@@ -34,6 +34,7 @@ public:
     // value; speed has no effect). false when no channel could be had.
     bool Start(float balance, float volume, int priority, int repeat, float speed);
     // Nested: each Pause needs a Resume. The stop timer keeps running.
+    // Neither does anything once the sound is stopped.
     void Pause();
     // Undoes one Pause; when the type's count limit is full the sound is
     // stopped instead.

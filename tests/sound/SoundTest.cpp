@@ -200,6 +200,33 @@ TEST_F(Sounds, CountLimitRefusesStartsAndStopsResumesThatWouldPassIt)
     EXPECT_TRUE(m_Manager->IsPlaying(c));
 }
 
+TEST_F(Sounds, PausingOrResumingAStoppedSoundLeavesTheCountAlone)
+{
+    // Each case ends with one "pair" sound left playing.
+    const struct
+    {
+        const char* m_Name;
+        void (*m_Act)(mw::sound::CAudioManager&, int);
+    } cases[] = {
+        {"resumed after a stop while paused",
+         [](mw::sound::CAudioManager& m, int h) { m.PauseSound(h, true), m.StopSound(h, 0), m.PauseSound(h, false); }},
+        {"paused after a stop", [](mw::sound::CAudioManager& m, int h) { m.StopSound(h, 0), m.PauseSound(h, true); }},
+    };
+    for (const auto& c : cases)
+    {
+        const int a = Play("pair");
+        const int b = Play("pair");
+        ASSERT_NE(b, 0) << c.m_Name;
+        c.m_Act(*m_Manager, a);
+        Step(20);
+        EXPECT_EQ(m_Manager->FindType(Name("pair"))->GetPlaying(), 1) << c.m_Name;
+        const int again = Play("pair");
+        EXPECT_NE(again, 0) << c.m_Name;
+        m_Manager->StopAll(0);
+        Step(20);
+    }
+}
+
 TEST_F(Sounds, MinimumDelayRefusesStartsTooSoonAfterTheLast)
 {
     const int first = Play("spaced");
