@@ -10,3 +10,7 @@ if(NOT TARGET OpenAL::OpenAL)
 endif()
 pkg_check_modules(OGG REQUIRED IMPORTED_TARGET ogg)
 pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbis vorbisenc vorbisfile)
+# Image files and packed textures (graphics).
+pkg_check_modules(LZO2 REQUIRED IMPORTED_TARGET lzo2)
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
