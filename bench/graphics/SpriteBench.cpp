@@ -1,4 +1,4 @@
-// 10,000 blended 32x32 sprites per frame on a 1920x1080 target, drawn by the
+// 10,000 blended 32x32 sprites per frame (and empty frames) on a 1920x1080 target, drawn by the
 // renderer through the device layer and, for comparison, by SDL's own
 // renderer (OpenGL back end, batching on) on the same machine in the same run.
 // A frame is timed from its start until the device has finished it.
@@ -76,7 +76,7 @@ void RendererSprites(benchmark::State& state)
             static_cast<uint32_t*>(locked.pBits)[y * (locked.Pitch / 4) + x] = SpriteTexel(x, y);
     texture->UnlockRect(0);
 
-    const std::vector<Sprite>& sprites = Sprites();
+    const std::vector<Sprite> sprites(Sprites().begin(), Sprites().begin() + state.range(0));
     const mw::graphics::CColor white{255, 255, 255, 255};
     auto frame = [&] {
         renderer.BeginFrame();
@@ -91,7 +91,7 @@ void RendererSprites(benchmark::State& state)
         frame();
     const uint64_t draws = mw::platform::d3d9::GetDeviceStats(device).Draws - drawsBefore;
     state.counters["gl_draws_per_frame"] = static_cast<double>(draws) / static_cast<double>(state.iterations());
-    state.counters["sprites"] = kSprites;
+    state.counters["sprites"] = static_cast<double>(state.range(0));
 
     texture->Release();
     renderer.ReleaseDeviceResources(false);
@@ -126,7 +126,7 @@ void SdlRendererSprites(benchmark::State& state)
     SDL_UpdateTexture(texture, nullptr, pixels.data(), kSpriteSize * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 
-    const std::vector<Sprite>& sprites = Sprites();
+    const std::vector<Sprite> sprites(Sprites().begin(), Sprites().begin() + state.range(0));
     auto frame = [&] {
         SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
         SDL_RenderClear(sdl);
@@ -142,7 +142,7 @@ void SdlRendererSprites(benchmark::State& state)
         frame();
     for (auto _ : state)
         frame();
-    state.counters["sprites"] = kSprites;
+    state.counters["sprites"] = static_cast<double>(state.range(0));
 
     SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(sdl);
@@ -150,8 +150,9 @@ void SdlRendererSprites(benchmark::State& state)
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-BENCHMARK(RendererSprites)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(SdlRendererSprites)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+// 0 sprites: the cost of a frame itself (clear, present, wait).
+BENCHMARK(RendererSprites)->Arg(kSprites)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(SdlRendererSprites)->Arg(kSprites)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 } // namespace
 
