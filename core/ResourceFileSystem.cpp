@@ -43,7 +43,7 @@ void CResourceFileSystem::SetLanguage(const char* language)
     std::memset(m_Language, 0, sizeof(m_Language));
     m_LanguageKnown = language && language[0];
     if (m_LanguageKnown)
-        std::strncpy(m_Language, language, sizeof(m_Language) - 1);
+        std::memcpy(m_Language, language, strnlen(language, sizeof(m_Language) - 1));
 }
 
 bool CResourceFileSystem::MountPack(std::string_view path)

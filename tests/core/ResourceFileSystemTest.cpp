@@ -132,7 +132,9 @@ TEST_F(ResourceFileSystem, FileExistsAgreesWithLoadFile)
         EXPECT_EQ(Bytes(data, size), c.bytes);
         EXPECT_EQ(files.FileExists(c.path), data != nullptr);
         if (!data)
+        {
             EXPECT_EQ(size, 0u);
+        }
         files.FreeFile(data);
     }
     EXPECT_EQ(CountMappedFiles(), 1);
