@@ -220,7 +220,9 @@ protected:
 };
 
 // Any SDK version is accepted. Initialises SDL's video subsystem for the
-// object's lifetime; null when that fails.
+// object's lifetime (null when that fails) and asks SDL for the OpenGL
+// attributes a device needs (3.3 core, 8-bit colour, no depth buffer), which
+// SDL applies to windows made afterwards: make the device's window after this.
 IDirect3D9* Direct3DCreate9(UINT sdkVersion);
 
 namespace mw::platform::d3d9

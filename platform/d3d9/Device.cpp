@@ -98,10 +98,7 @@ HRESULT CDevice::Initialise(D3DPRESENT_PARAMETERS* params)
     if (FAILED(result))
         return result;
     SDL_Window* window = GetWindow();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    RequestAttributes();
     m_Context = SDL_GL_CreateContext(window);
     if (!m_Context)
     {

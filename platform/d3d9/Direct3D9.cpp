@@ -7,6 +7,7 @@
 #include <SDL2/SDL.h>
 
 #include "platform/d3d9/Device.h"
+#include "platform/d3d9/GlApi.h"
 
 namespace mw::platform::d3d9
 {
@@ -18,6 +19,8 @@ CDirect3D9* CDirect3D9::Create()
         Warn("Direct3DCreate9: SDL video does not start: %s", SDL_GetError());
         return nullptr;
     }
+    // Before the program makes the window the device will draw on.
+    gl::RequestAttributes();
     return new CDirect3D9();
 }
 

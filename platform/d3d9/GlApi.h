@@ -104,6 +104,11 @@ MW_GL_FUNCTIONS(MW_GL_DECLARE)
 // the last one (after its video subsystem was shut down and started again).
 bool LoadFunctions();
 
+// Asks SDL for what a device's window and context need: OpenGL 3.3 core,
+// 8 bits per colour channel, no depth or stencil buffer. SDL chooses a
+// window's pixel format when the window is made, so this goes first.
+void RequestAttributes();
+
 // True when the current context offers the extension.
 bool HasExtension(const char* name);
 
