@@ -42,12 +42,12 @@ CDevice::~CDevice()
     // As a released Direct3D device gives the display its mode back.
     if (m_MadeFullscreen && GetWindow())
         SDL_SetWindowFullscreen(GetWindow(), 0);
-    if (m_Context && MakeCurrent())
+    if (m_Context && m_GlLoaded && MakeCurrent())
         DestroyGlObjects();
     else
     {
-        // The window went first: its context is deleted below with
-        // everything in it, so the names are only forgotten.
+        // The window went first (or GL never came up): the context is
+        // deleted below with everything in it, so the names are only forgotten.
         if (m_BackBuffer)
             m_BackBuffer->DestroyBackBuffer();
         m_Programs.Abandon();
@@ -107,6 +107,7 @@ HRESULT CDevice::Initialise(D3DPRESENT_PARAMETERS* params)
     }
     if (!MakeCurrent() || !LoadFunctions())
         return D3DERR_NOTAVAILABLE;
+    m_GlLoaded = true;
     GLint major = 0;
     GLint minor = 0;
     glGetIntegerv(GL_MAJOR_VERSION, &major);

@@ -174,6 +174,8 @@ private:
     // would dangle once the window is destroyed).
     Uint32 m_WindowId;
     SDL_GLContext m_Context = nullptr;
+    // The GL entry points were loaded for the context (GL may be called).
+    bool m_GlLoaded = false;
     D3DPRESENT_PARAMETERS m_Params{};
     D3DCAPS9 m_Caps{};
     bool m_HasS3tc = false;
