@@ -12,10 +12,6 @@
 #include "tests/sound/AudioManagerFixture.h"
 #include "tests/sound/SoundCacheWriter.h"
 
-// The fixture generator is compiled in here, as tools/soundgen links its
-// library only into the test programs it lists.
-#include "tools/soundgen/Synth.cpp"
-#include "tools/soundgen/VorbisWriter.cpp"
 
 namespace
 {

@@ -8,11 +8,6 @@
 #include "sound/SoundType.h"
 #include "tests/sound/AudioManagerFixture.h"
 
-// The fixture generator is compiled in here, as tools/soundgen links its
-// library only into the test programs it lists.
-#include "tools/soundgen/Synth.cpp"
-#include "tools/soundgen/VorbisWriter.cpp"
-
 namespace
 {
 
