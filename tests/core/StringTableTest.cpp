@@ -1,0 +1,328 @@
+#include "core/StringTable.h"
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "core/LocalizedString.h"
+#include "core/Log.h"
+#include "core/ResourceFileSystem.h"
+#include "core/TextHelpers.h"
+#include "tests/core/StringTableImage.h"
+#include "tests/support/TempDir.h"
+
+namespace
+{
+
+using namespace mw::core;
+using mw::test::CompiledStringTable;
+using mw::test::StringTableEntries;
+using mw::test::Utf16StringTable;
+
+const char kCorrupted[] = "strings.bindump is corrupted or contains wrong encoding.";
+
+std::string Xml(const std::string& body)
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<strings>" + body + "</strings>\n";
+}
+
+std::u16string Text(const char16_t* text)
+{
+    return text ? std::u16string(text) : std::u16string(u"(null)");
+}
+
+std::string Image(const CStringTable& table)
+{
+    return std::string(reinterpret_cast<const char*>(table.GetImage()), table.GetImageSize());
+}
+
+// A program folder of its own with the log open in it; the test runs inside it.
+class StringTableFiles : public testing::Test
+{
+protected:
+    StringTableFiles() : m_Before(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(m_Dir.Path());
+        CLog::GetInstance().Open(Utf8ToWide((m_Dir.Path() / "log.mwlog").string()));
+    }
+    ~StringTableFiles() override { std::filesystem::current_path(m_Before); }
+
+    void Write(const std::string& path, const std::string& bytes) { m_Dir.Write(path, bytes); }
+    void Remove(const std::string& path) { std::filesystem::remove(m_Dir.Path() / path); }
+    std::string Log()
+    {
+        CLog::GetInstance().Flush();
+        return mw::test::ReadFileBytes(m_Dir.Path() / "log.mwlog");
+    }
+
+    mw::test::CTempDir m_Dir;
+    std::filesystem::path m_Before;
+};
+
+TEST(StringTable, XmlSourceBuildsSortedImageAndMissesShareOneBuffer)
+{
+    CStringTable table;
+    const std::string xml = Xml("<s id='2'>two</s><s id='1'>one</s><s id='-7'>minus</s>");
+    ASSERT_TRUE(table.BuildFromXml(xml.data(), xml.size()));
+    EXPECT_TRUE(table.IsOwned());
+    EXPECT_EQ(std::memcmp(table.GetImage(), "S16L", 4), 0);
+    // The image is what a writer of the format makes from the same strings.
+    EXPECT_EQ(Image(table), Utf16StringTable({{1, u"one"}, {2, u"two"}, {-7, u"minus"}}));
+
+    EXPECT_EQ(Text(table.GetString(1)), u"one");
+    EXPECT_EQ(Text(table.GetString(2)), u"two");
+    EXPECT_EQ(Text(table.GetString(-7)), u"minus");
+
+    const char16_t* miss = table.GetString(3);
+    EXPECT_EQ(Text(miss), u"! string 3 is not found !");
+    EXPECT_EQ(table.GetString(-12345), miss);
+    EXPECT_EQ(Text(miss), u"! string -12345 is not found !");
+}
+
+TEST(StringTable, LeafTextsAfterAnIdAreTakenWhateverTheElement)
+{
+    CStringTable table;
+    const std::string xml = Xml("<group><title ID='10'>Gr\xC3\xBC\xC3\x9F" "e &amp; \xF0\x9F\x98\x80</title></group>"
+                                "<s id='11'><b/>not a leaf</s><x>no id</x><s id='12'>twelve</s>"
+                                "<s id='13'></s>");
+    ASSERT_TRUE(table.BuildFromXml(xml.data(), xml.size()));
+    EXPECT_EQ(Text(table.GetString(10)), u"Grüße & \U0001F600");
+    // Id 11's own text is not a leaf's; the next leaf text (of <x>) takes it.
+    EXPECT_EQ(Text(table.GetString(11)), u"no id");
+    EXPECT_EQ(Text(table.GetString(12)), u"twelve");
+    EXPECT_EQ(Text(table.GetString(13)), u"");
+    EXPECT_EQ(table.GetCount(), 4u);
+}
+
+TEST(StringTable, RepeatedIdKeepsTheFirstTextAndOneEntry)
+{
+    CStringTable table;
+    const std::string xml = Xml("<s id='5'>first</s><s id='4'>four</s><s id='5'>second</s>");
+    ASSERT_TRUE(table.BuildFromXml(xml.data(), xml.size()));
+    EXPECT_EQ(table.GetCount(), 2u);
+    EXPECT_EQ(Text(table.GetString(5)), u"first");
+    EXPECT_EQ(Text(table.GetString(4)), u"four");
+}
+
+TEST(StringTable, TextLongerThanAnArenaBlockIsKeptWhole)
+{
+    // 20,000 UTF-16 units do not fit in a 32 KiB block of the builder's arena.
+    const std::string longText(20000, 'x');
+    CStringTable table;
+    const std::string xml = Xml("<s id='1'>short</s><s id='2'>" + longText + "</s><s id='3'>after</s>");
+    ASSERT_TRUE(table.BuildFromXml(xml.data(), xml.size()));
+    EXPECT_EQ(Text(table.GetString(2)), std::u16string(20000, u'x'));
+    EXPECT_EQ(Text(table.GetString(1)), u"short");
+    EXPECT_EQ(Text(table.GetString(3)), u"after");
+}
+
+TEST(StringTable, SingleEntryAndEmptyTableAnswerByDirectTest)
+{
+    CStringTable empty;
+    EXPECT_EQ(Text(empty.GetString(0)), u"! string 0 is not found !");
+
+    CStringTable one;
+    const std::string xml = Xml("<s id='0'>zero</s>");
+    ASSERT_TRUE(one.BuildFromXml(xml.data(), xml.size()));
+    EXPECT_EQ(Text(one.GetString(0)), u"zero");
+    EXPECT_EQ(Text(one.GetString(1)), u"! string 1 is not found !");
+}
+
+TEST(StringTable, ExpandReplacesReferences)
+{
+    CStringTable table;
+    const std::string xml = Xml("<s id='1'>one</s><s id='2'>two</s><s id='12'>twelve</s><s id='3'>$1</s>");
+    ASSERT_TRUE(table.BuildFromXml(xml.data(), xml.size()));
+    const struct
+    {
+        const char16_t* Source;
+        const char16_t* Expanded;
+    } cases[] = {
+        {u"a$1b", u"aoneb"},
+        {u"$$1", u"$1"},
+        {u"cost: $", u"cost: ! string 0 is not found !"},
+        {u"$12abc", u"twelveabc"},
+        {u"$1$2", u"onetwo"},
+        {u"$01 $002", u"one two"},
+        {u"$-1", u"! string 0 is not found !-1"},
+        // Expansion is one pass: a table text holding "$1" stays as it is.
+        {u"$3", u"$1"},
+        {u"$$$1$$", u"$one$"},
+        // A digit run beyond the 32-bit range saturates instead of wrapping
+        // around to some other id.
+        {u"$4294967297", u"! string 2147483647 is not found !"},
+        {u"no references", u"no references"},
+        {u"", u""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(table.Expand(c.Source), c.Expanded) << mw::core::WideToUtf8(c.Source);
+    EXPECT_EQ(table.ExpandNarrow("Gr\xC3\xB6\xC3\x9F" "e: $2"), u"Größe: two");
+}
+
+TEST(StringTable, LocalizedStringExpandsWithTheProgramTableOnlyWhenAssigned)
+{
+    CStringTable& table = CStringTable::GetInstance();
+    const std::string first = Xml("<s id='1'>Play</s>");
+    ASSERT_TRUE(table.BuildFromXml(first.data(), first.size()));
+    CLocalizedString label(u"[$1]");
+    EXPECT_EQ(label.GetSource(), u"[$1]");
+    EXPECT_EQ(label.GetText(), u"[Play]");
+
+    const std::string second = Xml("<s id='1'>Spielen</s>");
+    ASSERT_TRUE(table.BuildFromXml(second.data(), second.size()));
+    EXPECT_EQ(label.GetText(), u"[Play]");
+    label.Assign(u"$1!");
+    EXPECT_EQ(label.GetText(), u"Spielen!");
+    EXPECT_EQ(CLocalizedString().GetText(), u"");
+}
+
+TEST_F(StringTableFiles, EveryFileGivesTheSameImage)
+{
+    const StringTableEntries entries = {{1, u"one"}, {-3, u"minus three"}, {40, u"Grüße"}};
+    const std::string xml = Xml("<s id='1'>one</s><s id='-3'>minus three</s><s id='40'>Gr\xC3\xBC\xC3\x9F" "e</s>");
+    const struct
+    {
+        const char* Path;
+        std::string Bytes;
+        bool Owned;
+    } sources[] = {
+        {"properties/strings.bindump", CompiledStringTable(entries), false},
+        {"properties/strings.xml.bin_utf16le", Utf16StringTable(entries), false},
+        {"properties/strings.xml", xml, true},
+    };
+    const std::string expected = Utf16StringTable(entries);
+    for (const auto& source : sources)
+    {
+        Write(source.Path, source.Bytes);
+        CResourceFileSystem files(nullptr);
+        CStringTable table;
+        table.Load(files);
+        ASSERT_TRUE(table.IsLoaded()) << source.Path;
+        EXPECT_EQ(table.IsOwned(), source.Owned) << source.Path;
+        // Compiled files differ from the others only in their magic.
+        EXPECT_EQ(Image(table).substr(4), expected.substr(4)) << source.Path;
+        EXPECT_EQ(Text(table.GetString(40)), u"Grüße") << source.Path;
+        Remove(source.Path);
+    }
+    EXPECT_EQ(Log().find(kCorrupted), std::string::npos);
+}
+
+TEST_F(StringTableFiles, CompiledFileComesFirst)
+{
+    Write("properties/strings.bindump", CompiledStringTable({{1, u"compiled"}}));
+    Write("properties/strings.xml.bin_utf16le", Utf16StringTable({{1, u"utf16"}}));
+    Write("properties/strings.xml", Xml("<s id='1'>xml</s>"));
+    CResourceFileSystem files(nullptr);
+    CStringTable table;
+    table.Load(files);
+    EXPECT_EQ(Text(table.GetString(1)), u"compiled");
+}
+
+TEST_F(StringTableFiles, LanguageFolderStringOverridesTheDefault)
+{
+    Write("properties/strings.xml", Xml("<s id='1'>Play</s><s id='2'>Quit</s>"));
+    Write("!langs/de/properties/strings.xml", Xml("<s id='1'>Spielen</s><s id='2'>Beenden</s>"));
+    {
+        CResourceFileSystem german("de");
+        CStringTable table;
+        table.Load(german);
+        EXPECT_EQ(Text(table.GetString(1)), u"Spielen");
+        EXPECT_EQ(table.Expand(u"$1 / $2"), u"Spielen / Beenden");
+    }
+    CResourceFileSystem french("fr");
+    CStringTable table;
+    table.Load(french);
+    EXPECT_EQ(Text(table.GetString(1)), u"Play");
+}
+
+TEST_F(StringTableFiles, TranslationGivenAsXmlWinsOverTheBaseCompiledFiles)
+{
+    Write("properties/strings.bindump", CompiledStringTable({{1, u"Play"}}));
+    Write("properties/strings.xml.bin_utf16le", Utf16StringTable({{1, u"Play"}}));
+    Write("!langs/de/properties/strings.xml", Xml("<s id='1'>Spielen</s>"));
+    CResourceFileSystem german("de");
+    CStringTable table;
+    table.Load(german);
+    EXPECT_EQ(Text(table.GetString(1)), u"Spielen");
+
+    // A compiled file of the language itself is still preferred.
+    Write("!langs/de/properties/strings.bindump", CompiledStringTable({{1, u"Spielen (compiled)"}}));
+    CStringTable compiled;
+    compiled.Load(german);
+    EXPECT_EQ(Text(compiled.GetString(1)), u"Spielen (compiled)");
+    EXPECT_EQ(Log().find(kCorrupted), std::string::npos);
+}
+
+TEST_F(StringTableFiles, MalformedCompiledFilesAreReportedAndTheXmlIsUsed)
+{
+    const std::string good = CompiledStringTable({{1, u"one"}, {2, u"two"}});
+    auto patched = [&good](size_t at, uint32_t value) {
+        std::string bytes = good;
+        std::memcpy(bytes.data() + at, &value, 4);
+        return bytes;
+    };
+    const struct
+    {
+        const char* What;
+        const char* Path;
+        std::string Bytes;
+    } cases[] = {
+        {"version 2", "properties/strings.bindump", std::string("S16\x02", 4) + good.substr(4)},
+        {"shorter than its magic", "properties/strings.bindump", "S16"},
+        {"header cut", "properties/strings.bindump", good.substr(0, 6)},
+        {"count past the end", "properties/strings.bindump", patched(4, 1000)},
+        {"offset past the end", "properties/strings.bindump", patched(12, 4000)},
+        {"offset inside the entries", "properties/strings.bindump", patched(12, 8)},
+        {"odd offset", "properties/strings.bindump", patched(12, 25)},
+        {"ids out of order", "properties/strings.bindump", patched(8, 7)},
+        {"text not terminated", "properties/strings.bindump", good.substr(0, good.size() - 2)},
+        {"UTF-16 file with another magic", "properties/strings.xml.bin_utf16le", good},
+    };
+    Write("properties/strings.xml", Xml("<s id='1'>from xml</s>"));
+    for (const auto& c : cases)
+    {
+        Write(c.Path, c.Bytes);
+        const size_t logBefore = Log().size();
+        CResourceFileSystem files(nullptr);
+        CStringTable table;
+        table.Load(files);
+        EXPECT_EQ(Text(table.GetString(1)), u"from xml") << c.What;
+        const std::string log = Log().substr(logBefore);
+        EXPECT_NE(log.find("caption: Error"), std::string::npos) << c.What;
+        EXPECT_NE(log.find(kCorrupted), std::string::npos) << c.What;
+        Remove(c.Path);
+    }
+}
+
+TEST_F(StringTableFiles, WithoutAnySourceEveryLookupIsTheNotFoundText)
+{
+    CResourceFileSystem files(nullptr);
+    CStringTable table;
+    table.Load(files);
+    EXPECT_FALSE(table.IsLoaded());
+    EXPECT_EQ(Text(table.GetString(1)), u"! string 1 is not found !");
+    EXPECT_EQ(table.Expand(u"[$1]"), u"[! string 1 is not found !]");
+    EXPECT_NE(Log().find("[StringTable][3]: Failed to load StringTable data"), std::string::npos);
+}
+
+TEST_F(StringTableFiles, DamagedXmlKeepsTheStringsBeforeTheDamage)
+{
+    Write("properties/strings.xml", "<?xml version='1.0'?><strings><s id='1'>one</s><s id='2'>two</s><s id='3");
+    CResourceFileSystem files(nullptr);
+    CStringTable table;
+    table.Load(files);
+    EXPECT_EQ(Text(table.GetString(1)), u"one");
+    EXPECT_EQ(Text(table.GetString(2)), u"two");
+    EXPECT_EQ(Text(table.GetString(3)), u"! string 3 is not found !");
+    EXPECT_NE(Log().find("is damaged"), std::string::npos);
+
+    Write("properties/strings.xml", "not xml at all");
+    CStringTable none;
+    none.Load(files);
+    EXPECT_FALSE(none.IsLoaded());
+    EXPECT_NE(Log().find("Failed to load StringTable data"), std::string::npos);
+}
+
+} // namespace
