@@ -146,25 +146,48 @@ bool CJPEGDecoder::Run(const uint8_t* data, size_t size, uint32_t& width, uint32
         jpeg_destroy_decompress(&info);
         return false;
     }
+#ifdef JCS_EXTENSIONS
+    // The library writes B, G, R, 255 straight into the image's rows.
+    info.out_color_space = JCS_EXT_BGRA;
+    const int components = 4;
+#else
     info.out_color_space = JCS_RGB;
+    const int components = 3;
+#endif
     jpeg_start_decompress(&info);
-    if (info.output_components != 3 || info.output_width > kMaxImageSide || info.output_height > kMaxImageSide)
+    if (info.output_components != components || info.output_width > kMaxImageSide ||
+        info.output_height > kMaxImageSide)
     {
         jpeg_destroy_decompress(&info);
         return false;
     }
     width = info.output_width;
     height = info.output_height;
-    m_Pixels = std::make_unique<uint32_t[]>(size_t(width) * height);
+    // Every row is written below; a short read clears the rest.
+    m_Pixels.reset(new uint32_t[size_t(width) * height]);
+#ifndef JCS_EXTENSIONS
     JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, width * 3, 1);
+#endif
     while (info.output_scanline < info.output_height)
     {
         uint32_t* out = m_Pixels.get() + size_t(info.output_scanline) * width;
-        if (jpeg_read_scanlines(&info, row, 1) != 1)
+#ifdef JCS_EXTENSIONS
+        JSAMPROW rows[1] = {reinterpret_cast<JSAMPROW>(out)};
+        if (jpeg_read_scanlines(&info, rows, 1) != 1)
+        {
+            std::fill(out, m_Pixels.get() + size_t(width) * height, 0xFF000000u);
             break;
+        }
+#else
+        if (jpeg_read_scanlines(&info, row, 1) != 1)
+        {
+            std::fill(out, m_Pixels.get() + size_t(width) * height, 0xFF000000u);
+            break;
+        }
         const JSAMPLE* in = row[0];
         for (uint32_t x = 0; x < width; ++x, in += 3)
             out[x] = 0xFF000000u | (uint32_t(in[0]) << 16) | (uint32_t(in[1]) << 8) | uint32_t(in[2]);
+#endif
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);

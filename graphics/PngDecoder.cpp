@@ -109,7 +109,8 @@ bool CPNGDecoder::Run(const uint8_t* data, size_t size, uint32_t& width, uint32_
         return false;
     }
 
-    m_Pixels = std::make_unique<uint32_t[]>(size_t(w) * h);
+    // Every row is written by the reads below (an error frees the pixels).
+    m_Pixels.reset(new uint32_t[size_t(w) * h]);
     for (int pass = 0; pass < passes; ++pass)
         for (uint32_t y = 0; y < h; ++y)
             png_read_row(png, reinterpret_cast<png_bytep>(m_Pixels.get() + size_t(y) * w), nullptr);

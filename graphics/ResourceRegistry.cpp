@@ -158,34 +158,44 @@ bool CResourceRegistry::LoadBindump(std::string_view path)
     const uint8_t* data = files.LoadFile(path, size);
     if (!data)
         return LoadXml("properties/resources.xml");
-    if (size < 4 || ReadU32(data) != kTexMagic)
-    {
-        LogRevision(size >= 4 ? data[3] : 0);
-        files.FreeFile(data);
-        return false;
-    }
     // A cache inside a pack may start at any address; its records are then
     // used from an aligned copy.
-    if (reinterpret_cast<uintptr_t>(data) % 4 != 0)
+    if (size < 4 || ReadU32(data) != kTexMagic || reinterpret_cast<uintptr_t>(data) % 4 != 0)
     {
-        auto* copy = new uint8_t[size];
-        std::memcpy(copy, data, size);
+        const bool loaded = LoadImageCopy(data, size);
         files.FreeFile(data);
-        data = copy;
-        m_Owned = true;
+        return loaded;
     }
     if (!ValidateImage(data, size))
     {
         LogRevision(data[3]);
-        if (m_Owned)
-            delete[] data;
-        else
-            files.FreeFile(data);
-        m_Owned = false;
+        files.FreeFile(data);
         return false;
     }
     m_Image = data;
     m_Size = size;
+    return true;
+}
+
+bool CResourceRegistry::LoadImageCopy(const uint8_t* data, size_t size)
+{
+    Clear();
+    if (!data || size < 4 || ReadU32(data) != kTexMagic)
+    {
+        LogRevision(data && size >= 4 ? data[3] : 0);
+        return false;
+    }
+    auto* copy = new uint8_t[size];
+    std::memcpy(copy, data, size);
+    if (!ValidateImage(copy, size))
+    {
+        LogRevision(copy[3]);
+        delete[] copy;
+        return false;
+    }
+    m_Image = copy;
+    m_Size = size;
+    m_Owned = true;
     return true;
 }
 

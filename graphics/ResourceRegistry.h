@@ -96,6 +96,9 @@ public:
     // Compiles the XML declarations into a new owned image; false when the
     // file cannot be loaded or parsed.
     bool LoadXml(std::string_view path);
+    // Drops what is held and holds a copy of a cache image, checked and
+    // refused as LoadBindump does.
+    bool LoadImageCopy(const uint8_t* data, size_t size);
     // Checks a cache image as LoadBindump does (header, counts, offsets,
     // names with their true hashes, sorted surfaces, information records).
     static bool ValidateImage(const uint8_t* image, size_t size);
