@@ -26,6 +26,18 @@ void CImageDecoder::SetSource(const uint8_t* data, size_t size)
     m_Position = 0;
 }
 
+bool CImageDecoder::ReadSizeFromMemory(const uint8_t* data, size_t size, uint32_t& width, uint32_t& height)
+{
+    return Run(data, size, width, height, nullptr);
+}
+
+bool CImageDecoder::DecodeFromMemory(const uint8_t* data, size_t size, CImage& image)
+{
+    uint32_t width = 0;
+    uint32_t height = 0;
+    return Run(data, size, width, height, &image);
+}
+
 bool CImageDecoder::ReadSize(std::string_view path, uint32_t& width, uint32_t& height)
 {
     auto& files = core::CResourceFileSystem::GetInstance();

@@ -45,12 +45,12 @@ class CImageDecoder
 {
 public:
     // True when the header was read; width and height come from it.
-    virtual bool ReadSizeFromMemory(const uint8_t* data, size_t size, uint32_t& width, uint32_t& height) = 0;
+    virtual bool ReadSizeFromMemory(const uint8_t* data, size_t size, uint32_t& width, uint32_t& height);
     // Loads the file through the resource file system, reads its size, frees
     // it; false when the file is missing or its header cannot be read.
     virtual bool ReadSize(std::string_view path, uint32_t& width, uint32_t& height);
     // True when the whole image was decoded into `image` (left untouched otherwise).
-    virtual bool DecodeFromMemory(const uint8_t* data, size_t size, CImage& image) = 0;
+    virtual bool DecodeFromMemory(const uint8_t* data, size_t size, CImage& image);
     // Loads, decodes and frees; false when the file is missing or does not decode.
     virtual bool Decode(std::string_view path, CImage& image);
 
@@ -58,6 +58,9 @@ protected:
     CImageDecoder() = default;
     ~CImageDecoder() = default;
     void SetSource(const uint8_t* data, size_t size);
+    // One pass of the kind's library over the source: the size only (image
+    // null) or the whole image.
+    virtual bool Run(const uint8_t* data, size_t size, uint32_t& width, uint32_t& height, CImage* image) = 0;
 
     // The in-memory source being read.
     const uint8_t* m_Data = nullptr;
@@ -72,14 +75,11 @@ protected:
 class CJPEGDecoder : public CImageDecoder
 {
 public:
-    bool ReadSizeFromMemory(const uint8_t* data, size_t size, uint32_t& width, uint32_t& height) override;
-    bool DecodeFromMemory(const uint8_t* data, size_t size, CImage& image) override;
-
     // Source manager callbacks (they reach the decoder through the source).
     struct Source;
 
 private:
-    bool Run(const uint8_t* data, size_t size, uint32_t& width, uint32_t& height, CImage* image);
+    bool Run(const uint8_t* data, size_t size, uint32_t& width, uint32_t& height, CImage* image) override;
 
     // The pixels being decoded; freed when the decode fails.
     std::unique_ptr<uint32_t[]> m_Pixels;
@@ -92,16 +92,13 @@ private:
 class CPNGDecoder : public CImageDecoder
 {
 public:
-    bool ReadSizeFromMemory(const uint8_t* data, size_t size, uint32_t& width, uint32_t& height) override;
-    bool DecodeFromMemory(const uint8_t* data, size_t size, CImage& image) override;
-
     // The library's last error message (empty when none).
     const char* GetError() const { return m_Error; }
 
     struct Callbacks;
 
 private:
-    bool Run(const uint8_t* data, size_t size, uint32_t& width, uint32_t& height, CImage* image);
+    bool Run(const uint8_t* data, size_t size, uint32_t& width, uint32_t& height, CImage* image) override;
 
     // The pixels being decoded; freed when the decode fails.
     std::unique_ptr<uint32_t[]> m_Pixels;

@@ -85,18 +85,6 @@ struct CJPEGDecoder::Source : jpeg_source_mgr
     }
 };
 
-bool CJPEGDecoder::ReadSizeFromMemory(const uint8_t* data, size_t size, uint32_t& width, uint32_t& height)
-{
-    return Run(data, size, width, height, nullptr);
-}
-
-bool CJPEGDecoder::DecodeFromMemory(const uint8_t* data, size_t size, CImage& image)
-{
-    uint32_t width = 0;
-    uint32_t height = 0;
-    return Run(data, size, width, height, &image);
-}
-
 bool CJPEGDecoder::Run(const uint8_t* data, size_t size, uint32_t& width, uint32_t& height, CImage* image)
 {
     SetSource(data, size);

@@ -34,18 +34,6 @@ struct CPNGDecoder::Callbacks
     static void Warning(png_structp, png_const_charp) {}
 };
 
-bool CPNGDecoder::ReadSizeFromMemory(const uint8_t* data, size_t size, uint32_t& width, uint32_t& height)
-{
-    return Run(data, size, width, height, nullptr);
-}
-
-bool CPNGDecoder::DecodeFromMemory(const uint8_t* data, size_t size, CImage& image)
-{
-    uint32_t width = 0;
-    uint32_t height = 0;
-    return Run(data, size, width, height, &image);
-}
-
 bool CPNGDecoder::Run(const uint8_t* data, size_t size, uint32_t& width, uint32_t& height, CImage* image)
 {
     SetSource(data, size);

@@ -150,6 +150,19 @@ bool CResourceRegistry::ValidateImage(const uint8_t* image, size_t size)
     return true;
 }
 
+bool CResourceRegistry::Hold(const uint8_t* image, size_t size, bool owned)
+{
+    if (!ValidateImage(image, size))
+    {
+        LogRevision(image && size >= 4 ? image[3] : 0);
+        return false;
+    }
+    m_Image = image;
+    m_Size = size;
+    m_Owned = owned;
+    return true;
+}
+
 bool CResourceRegistry::LoadBindump(std::string_view path)
 {
     Clear();
@@ -160,43 +173,29 @@ bool CResourceRegistry::LoadBindump(std::string_view path)
         return LoadXml("properties/resources.xml");
     // A cache inside a pack may start at any address; its records are then
     // used from an aligned copy.
-    if (size < 4 || ReadU32(data) != kTexMagic || reinterpret_cast<uintptr_t>(data) % 4 != 0)
+    if (reinterpret_cast<uintptr_t>(data) % 4 != 0)
     {
         const bool loaded = LoadImageCopy(data, size);
         files.FreeFile(data);
         return loaded;
     }
-    if (!ValidateImage(data, size))
-    {
-        LogRevision(data[3]);
-        files.FreeFile(data);
-        return false;
-    }
-    m_Image = data;
-    m_Size = size;
-    return true;
+    if (Hold(data, size, false))
+        return true;
+    files.FreeFile(data);
+    return false;
 }
 
 bool CResourceRegistry::LoadImageCopy(const uint8_t* data, size_t size)
 {
     Clear();
-    if (!data || size < 4 || ReadU32(data) != kTexMagic)
-    {
-        LogRevision(data && size >= 4 ? data[3] : 0);
-        return false;
-    }
+    if (!data)
+        return Hold(nullptr, 0, false);
     auto* copy = new uint8_t[size];
     std::memcpy(copy, data, size);
-    if (!ValidateImage(copy, size))
-    {
-        LogRevision(copy[3]);
-        delete[] copy;
-        return false;
-    }
-    m_Image = copy;
-    m_Size = size;
-    m_Owned = true;
-    return true;
+    if (Hold(copy, size, true))
+        return true;
+    delete[] copy;
+    return false;
 }
 
 bool CResourceRegistry::LoadXml(std::string_view path)

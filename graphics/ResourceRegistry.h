@@ -123,6 +123,9 @@ public:
     void Clear();
 
 private:
+    // Checks the image and holds it; logs and holds nothing when it fails.
+    bool Hold(const uint8_t* image, size_t size, bool owned);
+
     const uint8_t* m_Image = nullptr;
     size_t m_Size = 0;
     // True when the registry built (or copied) the image and frees it; false
