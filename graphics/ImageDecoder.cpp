@@ -106,13 +106,11 @@ bool LoadImage(std::string_view path, CImage& image)
 {
     switch (KindOf(path))
     {
-    case ImageKind::Png:
-    {
+    case ImageKind::Png: {
         CPNGDecoder decoder;
         return decoder.Decode(path, image);
     }
-    case ImageKind::Jpeg:
-    {
+    case ImageKind::Jpeg: {
         CJPEGDecoder decoder;
         return decoder.Decode(path, image);
     }
@@ -126,13 +124,11 @@ bool GetImageSize(std::string_view path, uint32_t& width, uint32_t& height)
 {
     switch (KindOf(path))
     {
-    case ImageKind::Png:
-    {
+    case ImageKind::Png: {
         CPNGDecoder decoder;
         return decoder.ReadSize(path, width, height);
     }
-    case ImageKind::Jpeg:
-    {
+    case ImageKind::Jpeg: {
         CJPEGDecoder decoder;
         return decoder.ReadSize(path, width, height);
     }

@@ -143,8 +143,7 @@ bool CJPEGDecoder::Run(const uint8_t* data, size_t size, uint32_t& width, uint32
     const int components = 3;
 #endif
     jpeg_start_decompress(&info);
-    if (info.output_components != components || info.output_width > kMaxImageSide ||
-        info.output_height > kMaxImageSide)
+    if (info.output_components != components || info.output_width > kMaxImageSide || info.output_height > kMaxImageSide)
     {
         jpeg_destroy_decompress(&info);
         return false;

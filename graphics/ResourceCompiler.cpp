@@ -62,8 +62,8 @@ int ParseList(std::string_view text, int16_t* out)
     size_t i = 0;
     while (i < text.size())
     {
-        while (i < text.size() && (text[i] == ',' || text[i] == ' ' || text[i] == '\t' || text[i] == '\n' ||
-                                   text[i] == '\r'))
+        while (i < text.size() &&
+               (text[i] == ',' || text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r'))
             ++i;
         if (i == text.size())
             break;
@@ -294,7 +294,8 @@ void CCompiler::Attribute(XmlStackEntry* stack, int depth, std::string_view name
         int count = ParseList(value, out);
         if (count < 0)
         {
-            core::CLog::GetInstance().Print(kChannel, 3, "Surface \"%s\": more than %d entries in %s; the rest are ignored",
+            core::CLog::GetInstance().Print(kChannel, 3,
+                                            "Surface \"%s\": more than %d entries in %s; the rest are ignored",
                                             m_Scratch.Name.c_str(), kMaxFrames, isMap ? "frame_map" : "frame_delay");
             count = kMaxFrames;
         }
@@ -324,9 +325,10 @@ void CCompiler::End(XmlStackEntry* stack, int depth)
             m_GroupStack.pop_back();
     }
     else if (NameIs(element, "surfaces"))
-        std::stable_sort(m_Images.begin(), m_Images.end(), [](const ResourceImageRecord& a, const ResourceImageRecord& b) {
-            return a.Path().Compare(1, b.Path()) < 0;
-        });
+        std::stable_sort(m_Images.begin(), m_Images.end(),
+                         [](const ResourceImageRecord& a, const ResourceImageRecord& b) {
+                             return a.Path().Compare(1, b.Path()) < 0;
+                         });
     else if (NameIs(element, "image") && m_InSurface)
     {
         m_InSurface = false;
@@ -363,8 +365,8 @@ void CCompiler::FinishImage()
         uint32_t w = 0;
         uint32_t h = 0;
         uint8_t format = FormatArgb8888;
-        const bool read = std::strstr(path, ".pvr") ? ReadPvrInfo(path, &w, &h, &format)
-                                                    : misc::imagelib::GetImageSize(path, w, h);
+        const bool read =
+            std::strstr(path, ".pvr") ? ReadPvrInfo(path, &w, &h, &format) : misc::imagelib::GetImageSize(path, w, h);
         if (!read || w > 0xFFFF || h > 0xFFFF)
         {
             log.Print(kChannel, 3, "Cannot load surface dimensions: \"%s\"", path);
@@ -512,14 +514,17 @@ bool CCompiler::Layout(std::vector<uint8_t>& image)
                                         kMaxDeclarationImageBytes);
         return false;
     }
-    auto groupOffset = [&](int index) { return index < 0 ? 0u : uint32_t(groupsAt + size_t(index) * sizeof(ResourceGroupRecord)); };
+    auto groupOffset = [&](int index) {
+        return index < 0 ? 0u : uint32_t(groupsAt + size_t(index) * sizeof(ResourceGroupRecord));
+    };
 
     image.assign(total, 0);
     const core::ResourceImageHeader header{core::kTexMagic, uint32_t(m_Images.size()), uint32_t(m_Groups.size()),
                                            uint32_t(m_Surfaces.size())};
     std::memcpy(image.data(), &header, sizeof header);
     if (!m_Images.empty())
-        std::memcpy(image.data() + core::kTexHeaderBytes, m_Images.data(), m_Images.size() * sizeof(ResourceImageRecord));
+        std::memcpy(image.data() + core::kTexHeaderBytes, m_Images.data(),
+                    m_Images.size() * sizeof(ResourceImageRecord));
     for (size_t i = 0; i < m_Groups.size(); ++i)
     {
         ResourceGroupRecord group = m_Groups[i];
@@ -534,7 +539,8 @@ bool CCompiler::Layout(std::vector<uint8_t>& image)
         info->GroupOffset = groupOffset(surface.Group);
         info->Flags = surface.Group >= 0 ? m_Groups[size_t(surface.Group)].Flags : 0;
         const ResourceImageRecord* record = FindImage(surface.Path);
-        info->ImageOffset = uint32_t(core::kTexHeaderBytes + size_t(record - m_Images.data()) * sizeof(ResourceImageRecord));
+        info->ImageOffset =
+            uint32_t(core::kTexHeaderBytes + size_t(record - m_Images.data()) * sizeof(ResourceImageRecord));
         ResourceSurfaceRecord entry{};
         CFixedString::CreateAt(entry.NameBytes, 1, 88);
         entry.Name().AssignN(1, name.RawChars(), name.Length());

@@ -226,8 +226,7 @@ const ResourceImageRecord* CResourceRegistry::GetImageRecords() const
 
 const ResourceSurfaceRecord* CResourceRegistry::GetSurfaceRecords() const
 {
-    return m_Image ? reinterpret_cast<const ResourceSurfaceRecord*>(m_Image + LayoutOf(GetHeader()).Surfaces)
-                   : nullptr;
+    return m_Image ? reinterpret_cast<const ResourceSurfaceRecord*>(m_Image + LayoutOf(GetHeader()).Surfaces) : nullptr;
 }
 
 const graphics::SurfaceInfo* CResourceRegistry::GetInfo(const ResourceSurfaceRecord& surface) const

@@ -33,8 +33,8 @@ bool PartToTextureRect(const CSurface& surface, int16_t x, int16_t y, int16_t wi
         return true;
     }
     const CTexture* texture = surface.GetTexture();
-    return texture && CRenderer::PixelRectToTextureRect(x, y, width, height, texture->GetWidth(),
-                                                        texture->GetHeight(), uv);
+    return texture &&
+           CRenderer::PixelRectToTextureRect(x, y, width, height, texture->GetWidth(), texture->GetHeight(), uv);
 }
 
 } // namespace
@@ -70,8 +70,8 @@ void DrawSurfaceFrame(CRenderer& renderer, const CSurface* surface, const RectF&
 void DrawSurfaceAt(CRenderer& renderer, const CSurface* surface, float x, float y, int frame, const CColor& color)
 {
     if (surface)
-        DrawSurfaceFrame(renderer, surface, RectF{x, y, float(surface->GetWidth()), float(surface->GetHeight())},
-                         frame, color);
+        DrawSurfaceFrame(renderer, surface, RectF{x, y, float(surface->GetWidth()), float(surface->GetHeight())}, frame,
+                         color);
 }
 
 void DrawSurfaceQuad(CRenderer& renderer, const CSurface* surface, const core::CPointF quad[4], const TextureRect& uv,

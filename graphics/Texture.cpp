@@ -30,7 +30,9 @@ const core::ResourceImageRecord& EmptyImageRecord()
 // One 16-bit pixel as B, G, R, A bytes.
 uint32_t Expand16(unsigned format, uint16_t p)
 {
-    auto scale = [](unsigned value, unsigned bits) { return (value * 255 + ((1u << bits) - 1) / 2) / ((1u << bits) - 1); };
+    auto scale = [](unsigned value, unsigned bits) {
+        return (value * 255 + ((1u << bits) - 1) / 2) / ((1u << bits) - 1);
+    };
     unsigned a = 255, r = 0, g = 0, b = 0;
     switch (format)
     {
@@ -139,9 +141,8 @@ bool CTexture::CreateD3DTexture()
         return false;
     const bool renderTarget = (m_Flags & kRenderTarget) != 0;
     IDirect3DTexture9* texture = nullptr;
-    const HRESULT result =
-        device->CreateTexture(m_Width, m_Height, 1, renderTarget ? D3DUSAGE_RENDERTARGET : 0, format,
-                              renderTarget ? D3DPOOL_DEFAULT : D3DPOOL_MANAGED, &texture, nullptr);
+    const HRESULT result = device->CreateTexture(m_Width, m_Height, 1, renderTarget ? D3DUSAGE_RENDERTARGET : 0, format,
+                                                 renderTarget ? D3DPOOL_DEFAULT : D3DPOOL_MANAGED, &texture, nullptr);
     if (CheckResult(result, "Create texture", 3) || !texture)
         return false;
     m_DeviceTexture = texture;

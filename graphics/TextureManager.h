@@ -26,8 +26,7 @@ public:
     // Destroys the textures whose reference count is 0.
     void RemoveUnused();
     size_t GetCount() const { return m_Textures.size(); }
-    template <typename F>
-    void ForEach(F&& visit)
+    template <typename F> void ForEach(F&& visit)
     {
         for (CTexture& texture : m_Textures)
             visit(texture);

@@ -31,8 +31,8 @@ Picture Sample()
     Picture p = mw::tools::SolidPicture(7, 5, 0);
     for (unsigned y = 0; y < 5; ++y)
         for (unsigned x = 0; x < 7; ++x)
-            p.Pixels[y * 7 + x] = uint32_t(40 * y + 15) << 24 | uint32_t(30 * x) << 16 | uint32_t(50 * y) << 8 |
-                                  uint32_t(200 - 20 * x);
+            p.Pixels[y * 7 + x] =
+                uint32_t(40 * y + 15) << 24 | uint32_t(30 * x) << 16 | uint32_t(50 * y) << 8 | uint32_t(200 - 20 * x);
     return p;
 }
 
@@ -199,9 +199,9 @@ TEST(ImageLib, DecoderFollowsTheLastExtensionWhateverItsCase)
         bool decodes;
     };
     const Case cases[] = {
-        {"photo.jpg", &jpeg, true},   {"PHOTO.JPG", &jpeg, true},   {"picture.PnG", &png, true},
-        {"archive.png.jpg", &jpeg, true}, {"photo.jpeg", &jpeg, false}, {"photo.bmp", &png, false},
-        {"noextension", &png, false}, {"dir.png/file", &png, false}, {"wrong.jpg", &png, false},
+        {"photo.jpg", &jpeg, true},       {"PHOTO.JPG", &jpeg, true},    {"picture.PnG", &png, true},
+        {"archive.png.jpg", &jpeg, true}, {"photo.jpeg", &jpeg, false},  {"photo.bmp", &png, false},
+        {"noextension", &png, false},     {"dir.png/file", &png, false}, {"wrong.jpg", &png, false},
     };
     for (const Case& c : cases)
     {

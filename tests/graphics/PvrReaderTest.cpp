@@ -24,9 +24,9 @@ std::vector<uint8_t> Pvr(unsigned w, unsigned h, uint8_t type)
 
 TEST(Pvr, PixelTypesMapToFormatCodes)
 {
-    const std::pair<uint8_t, uint8_t> table[] = {{0, 3},   {1, 6},   {2, 5},   {5, 1},   {16, 4},  {17, 7},
-                                                 {18, 2},  {19, 5},  {24, 9},  {25, 8},  {32, 11}, {34, 13},
-                                                 {36, 15}, {54, 10}, {3, 0},   {33, 0},  {255, 0}};
+    const std::pair<uint8_t, uint8_t> table[] = {{0, 3},   {1, 6},   {2, 5},  {5, 1},  {16, 4},  {17, 7},
+                                                 {18, 2},  {19, 5},  {24, 9}, {25, 8}, {32, 11}, {34, 13},
+                                                 {36, 15}, {54, 10}, {3, 0},  {33, 0}, {255, 0}};
     for (auto [type, format] : table)
         EXPECT_EQ(PvrPixelTypeToFormat(type), format) << int(type);
 }
@@ -50,10 +50,8 @@ TEST(Pvr, HeaderIsParsedAndBadHeadersRefused)
         size_t size;
     };
     const Case cases[] = {
-        {"shorter than the header", 0, 0, 51},
-        {"no tag", 47, '?', good.size()},
-        {"unmapped pixel type", 16, 7, good.size()},
-        {"zero width", 8, 0, good.size()},
+        {"shorter than the header", 0, 0, 51},       {"no tag", 47, '?', good.size()},
+        {"unmapped pixel type", 16, 7, good.size()}, {"zero width", 8, 0, good.size()},
         {"width above 65535", 10, 1, good.size()},
     };
     for (const Case& c : cases)

@@ -166,9 +166,11 @@ TEST(ResourceRegistry, CachesThatDoNotHoldTogetherAreRefused)
         {"cut inside an information record", [](auto& v, size_t, size_t, size_t, auto&) { v.resize(v.size() - 4); }},
         {"surface count beyond the file", [](auto& v, size_t, size_t, size_t, auto& p) { p(v, 12, 0x10000000); }},
         {"image count beyond the file", [](auto& v, size_t, size_t, size_t, auto& p) { p(v, 4, 0xFFFFFFFF); }},
-        {"information offset past the end", [](auto& v, size_t, size_t s, size_t, auto& p) { p(v, s + 96, uint32_t(v.size())); }},
+        {"information offset past the end",
+         [](auto& v, size_t, size_t s, size_t, auto& p) { p(v, s + 96, uint32_t(v.size())); }},
         {"information offset inside the records", [](auto& v, size_t, size_t s, size_t, auto& p) { p(v, s + 96, 16); }},
-        {"information offset not aligned", [](auto& v, size_t, size_t s, size_t i, auto& p) { p(v, s + 96, uint32_t(i + 2)); }},
+        {"information offset not aligned",
+         [](auto& v, size_t, size_t s, size_t i, auto& p) { p(v, s + 96, uint32_t(i + 2)); }},
         {"image offset 0", [](auto& v, size_t, size_t, size_t i, auto& p) { p(v, i + 208, 0); }},
         {"image offset between records", [](auto& v, size_t, size_t, size_t i, auto& p) { p(v, i + 208, 16 + 68); }},
         {"group offset of no group", [](auto& v, size_t, size_t s, size_t, auto& p) { p(v, s + 100, 17); }},
@@ -176,7 +178,8 @@ TEST(ResourceRegistry, CachesThatDoNotHoldTogetherAreRefused)
         {"surface name hash 0", [](auto& v, size_t, size_t s, size_t, auto&) { v[s + 4] = 0, v[s + 5] = 0; }},
         {"surface name hash wrong", [](auto& v, size_t, size_t s, size_t, auto&) { v[s + 4] ^= 1; }},
         {"image path unterminated", [](auto& v, size_t, size_t, size_t, auto&) { v[16] = 200; }},
-        {"surfaces out of order", [](auto& v, size_t, size_t s, size_t, auto&) {
+        {"surfaces out of order",
+         [](auto& v, size_t, size_t s, size_t, auto&) {
              std::vector<uint8_t> first(v.begin() + long(s), v.begin() + long(s + 104));
              std::copy(v.begin() + long(s + 104), v.begin() + long(s + 208), v.begin() + long(s));
              std::copy(first.begin(), first.end(), v.begin() + long(s + 104));
@@ -241,7 +244,9 @@ TEST_F(DeclarationFolder, DeclarationsOutsideTheLimitsAreCutOrDroppedWithALine)
 
     // A ping-pong of 20 frames would need 38 map entries: 32 are kept.
     log.Mark();
-    image = Compile(images + R"(<group id="g"><image id="a" path="textures/sheet.png" cols="5" rows="4" anim_type="pingpong" frame_delay="10"/></group>)");
+    image = Compile(
+        images +
+        R"(<group id="g"><image id="a" path="textures/sheet.png" cols="5" rows="4" anim_type="pingpong" frame_delay="10"/></group>)");
     const SurfaceInfo* pingPong = InfoOf(image, 0);
     EXPECT_EQ(pingPong->FrameCount, 20);
     EXPECT_EQ(pingPong->FrameMapLength, 32);
@@ -253,7 +258,10 @@ TEST_F(DeclarationFolder, DeclarationsOutsideTheLimitsAreCutOrDroppedWithALine)
     std::string delays;
     for (int i = 0; i < 40; ++i)
         delays += std::to_string(i + 1) + ",";
-    image = Compile(images + R"(<group id="g"><image id="a" path="textures/sheet.png" cols="6" rows="6" anim_type="loop" frame_delay=")" + delays + R"("/></group>)");
+    image = Compile(
+        images +
+        R"(<group id="g"><image id="a" path="textures/sheet.png" cols="6" rows="6" anim_type="loop" frame_delay=")" +
+        delays + R"("/></group>)");
     EXPECT_EQ(InfoOf(image, 0)->FrameCount, 32);
     EXPECT_EQ(InfoOf(image, 0)->FrameDelays[31], 32);
     EXPECT_NE(log.Since().find("has 36 frames; only 32 are kept"), std::string::npos);
@@ -261,7 +269,9 @@ TEST_F(DeclarationFolder, DeclarationsOutsideTheLimitsAreCutOrDroppedWithALine)
 
     // A surface naming no declared image is dropped; one outside any group is kept.
     log.Mark();
-    image = Compile(images + R"(<group id="g"><image id="lost" path="textures/none.png"/></group><image id="free" path="textures/sheet.png"/>)");
+    image = Compile(
+        images +
+        R"(<group id="g"><image id="lost" path="textures/none.png"/></group><image id="free" path="textures/sheet.png"/>)");
     EXPECT_EQ(reinterpret_cast<const mw::core::ResourceImageHeader*>(image.data())->SurfaceCount, 1u);
     EXPECT_EQ(InfoOf(image, 0)->GroupOffset, 0u);
     EXPECT_NE(log.Since().find("Surface \"lost\" names no declared image: \"textures/none.png\""), std::string::npos);
@@ -271,15 +281,19 @@ TEST_F(DeclarationFolder, DeclarationsOutsideTheLimitsAreCutOrDroppedWithALine)
     std::string parts;
     for (int i = 0; i < 520; ++i)
         parts += R"(<part rect_x="0" rect_y="0" rect_w="4" rect_h="4"/>)";
-    image = Compile(R"(<surfaces><surface path="x.png" width="64" height="64"/></surfaces><group id="g"><image id="many" path="x.png">)" + parts + "</image></group>");
+    image = Compile(
+        R"(<surfaces><surface path="x.png" width="64" height="64"/></surfaces><group id="g"><image id="many" path="x.png">)" +
+        parts + "</image></group>");
     EXPECT_EQ(InfoOf(image, 0)->RectCount, 512);
     EXPECT_NE(log.Since().find("has more than 512 parts"), std::string::npos);
 
     // A missing image file: logged, size 0, still declared.
     log.Mark();
-    image = Compile(R"(<surfaces><surface path="textures/gone.png"/></surfaces><group id="g"><image id="a" path="textures/gone.png"/></group>)");
+    image = Compile(
+        R"(<surfaces><surface path="textures/gone.png"/></surfaces><group id="g"><image id="a" path="textures/gone.png"/></group>)");
     EXPECT_EQ(InfoOf(image, 0)->Width, 0);
-    EXPECT_NE(log.Since().find("[texman][3]: Cannot load surface dimensions: \"textures/gone.png\""), std::string::npos);
+    EXPECT_NE(log.Since().find("[texman][3]: Cannot load surface dimensions: \"textures/gone.png\""),
+              std::string::npos);
 
     // Broken XML is refused.
     std::vector<uint8_t> none;

@@ -70,7 +70,8 @@ inline std::vector<uint8_t> WriteTexCache(const std::vector<TexImage>& images, c
     auto groupOffset = [&](int g) { return g < 0 ? 0u : uint32_t(groupsAt + size_t(g) * sizeof(ResourceGroupRecord)); };
     for (size_t i = 0; i < images.size(); ++i)
     {
-        auto* r = reinterpret_cast<ResourceImageRecord*>(out.data() + kTexHeaderBytes + i * sizeof(ResourceImageRecord));
+        auto* r =
+            reinterpret_cast<ResourceImageRecord*>(out.data() + kTexHeaderBytes + i * sizeof(ResourceImageRecord));
         WriteName(r->PathBytes, 120, images[i].Path);
         r->Width = images[i].Width, r->Height = images[i].Height;
         r->Format = images[i].Format, r->Flags = images[i].Flags;
@@ -85,7 +86,8 @@ inline std::vector<uint8_t> WriteTexCache(const std::vector<TexImage>& images, c
     for (size_t i = 0; i < surfaces.size(); ++i)
     {
         const TexSurface& s = surfaces[i];
-        auto* record = reinterpret_cast<ResourceSurfaceRecord*>(out.data() + surfacesAt + i * sizeof(ResourceSurfaceRecord));
+        auto* record =
+            reinterpret_cast<ResourceSurfaceRecord*>(out.data() + surfacesAt + i * sizeof(ResourceSurfaceRecord));
         WriteName(record->NameBytes, 88, s.Name);
         record->InfoOffset = uint32_t(infoAt);
         record->GroupOffset = groupOffset(s.Group);

@@ -82,7 +82,8 @@ TEST_F(ManagerFixture, SurfacesOfEveryKindLoadOnFirstDrawAndShowTheirPixels)
     m_Dir.Write("t/photo.jpg", AsString(EncodeJpeg(SolidPicture(16, 16, 0xFF3080C0), 95)));
     m_Dir.Write("t/tiles.pvr",
                 AsString(MakePvr(16, 16, 2, PvrPixelData(CheckerPicture(16, 16, 4, 0xFFFF0000, 0xFF00FF00), 2))));
-    m_Dir.Write("t/glow.pvrlzo", AsString(PackLzo(MakePvr(16, 16, 0, PvrPixelData(SolidPicture(16, 16, 0xFF00FFFF), 0)))));
+    m_Dir.Write("t/glow.pvrlzo",
+                AsString(PackLzo(MakePvr(16, 16, 0, PvrPixelData(SolidPicture(16, 16, 0xFF00FFFF), 0)))));
     Build(Declare({"t/checker.png", "t/photo.jpg", "t/tiles.pvr", "t/glow.pvrlzo"},
                   R"(<image id="png" path="t/checker.png"/><image id="jpg" path="t/photo.jpg"/>)"
                   R"(<image id="pvr" path="t/tiles.pvr"/><image id="lzo" path="t/glow.pvrlzo"/>)"));

@@ -69,8 +69,8 @@ TEST(Texture, UploadCopiesEveryDeviceFormatAndCountsItsMemory)
     ASSERT_TRUE(window.Ready());
     CTextureManager manager;
     uint32_t expectedMemory = 0;
-    for (uint8_t format : {FormatArgb8888, FormatArgb4444, FormatRgb565, FormatArgb1555, FormatDxt1, FormatDxt3,
-                           FormatDxt5})
+    for (uint8_t format :
+         {FormatArgb8888, FormatArgb4444, FormatRgb565, FormatArgb1555, FormatDxt1, FormatDxt3, FormatDxt5})
     {
         SCOPED_TRACE(int(format));
         CTexture& texture = manager.AddTexture(16, 8, 0);

@@ -44,7 +44,8 @@ int main(int argc, char** argv)
     // A JPEG photograph stand-in: a smooth opaque gradient.
     ok &= Write(folder, "sky.jpg", EncodeJpeg(GradientPicture(256, 128), 92));
     // A plain PVR in RGB 565: a coarse checkerboard of two greens.
-    ok &= Write(folder, "tiles.pvr", MakePvr(64, 64, 2, PvrPixelData(CheckerPicture(64, 64, 8, 0xFF208040, 0xFF80E060), 2)));
+    ok &= Write(folder, "tiles.pvr",
+                MakePvr(64, 64, 2, PvrPixelData(CheckerPicture(64, 64, 8, 0xFF208040, 0xFF80E060), 2)));
     // A packed PVR in ARGB 4444: an orange glow that fades out to its edge.
     const Picture glow = GlowPicture(128, 0xFFA030);
     ok &= Write(folder, "glow.pvrlzo", PackLzo(MakePvr(128, 128, 0, PvrPixelData(glow, 0))));

@@ -17,11 +17,26 @@ namespace mw::tools
 namespace
 {
 
-uint8_t A(uint32_t c) { return uint8_t(c >> 24); }
-uint8_t R(uint32_t c) { return uint8_t(c >> 16); }
-uint8_t G(uint32_t c) { return uint8_t(c >> 8); }
-uint8_t B(uint32_t c) { return uint8_t(c); }
-uint8_t Grey(uint32_t c) { return uint8_t((unsigned(R(c)) + G(c) + B(c)) / 3); }
+uint8_t A(uint32_t c)
+{
+    return uint8_t(c >> 24);
+}
+uint8_t R(uint32_t c)
+{
+    return uint8_t(c >> 16);
+}
+uint8_t G(uint32_t c)
+{
+    return uint8_t(c >> 8);
+}
+uint8_t B(uint32_t c)
+{
+    return uint8_t(c);
+}
+uint8_t Grey(uint32_t c)
+{
+    return uint8_t((unsigned(R(c)) + G(c) + B(c)) / 3);
+}
 
 void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t value)
 {
