@@ -7,6 +7,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 
 #include "tests/support/TempDir.h"
 #include "tools/texgen/TextureWriters.h"
@@ -185,6 +186,47 @@ TEST(JpegDecoder, CutOffFileDecodesWithTheRestFilledButEmptyOrForeignFilesFail)
     EXPECT_TRUE(decoder.ReadSizeFromMemory(file.data(), file.size(), w, h));
     EXPECT_EQ(w, 64u);
     EXPECT_EQ(h, 64u);
+}
+
+// A four-channel (CMYK) JPEG, which the decoder refuses.
+std::vector<uint8_t> CmykJpeg(unsigned width, unsigned height)
+{
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = width;
+    info.image_height = height;
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<uint8_t> row(size_t(width) * 4, 0x40);
+    while (info.next_scanline < height)
+    {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::vector<uint8_t> out(buffer, buffer + size);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return out;
+}
+
+TEST(JpegDecoder, FourChannelFilesAreRefused)
+{
+    const std::vector<uint8_t> file = CmykJpeg(16, 8);
+    CJPEGDecoder decoder;
+    uint32_t w = 0, h = 0;
+    EXPECT_TRUE(decoder.ReadSizeFromMemory(file.data(), file.size(), w, h));
+    EXPECT_EQ(w, 16u);
+    CImage image;
+    EXPECT_FALSE(decoder.DecodeFromMemory(file.data(), file.size(), image));
+    EXPECT_TRUE(image.IsEmpty());
 }
 
 TEST(ImageLib, DecoderFollowsTheLastExtensionWhateverItsCase)

@@ -295,6 +295,17 @@ TEST_F(DeclarationFolder, DeclarationsOutsideTheLimitsAreCutOrDroppedWithALine)
     EXPECT_NE(log.Since().find("[texman][3]: Cannot load surface dimensions: \"textures/gone.png\""),
               std::string::npos);
 
+    // Image records declared after a group do not disturb the group records.
+    image = Compile(R"(<group id="first"/><surfaces><surface path="x.png" width="8" height="8"/></surfaces>)"
+                    R"(<group id="g"><image id="a" path="x.png"><part rect_x="0" rect_y="0" rect_w="8" rect_h="8"/>)"
+                    R"(</image></group>)");
+    const auto* header = reinterpret_cast<const mw::core::ResourceImageHeader*>(image.data());
+    EXPECT_EQ(header->ImageCount, 1u);
+    EXPECT_EQ(header->GroupCount, 2u);
+    const auto* firstGroup = reinterpret_cast<const mw::core::ResourceGroupRecord*>(image.data() + 16 + 136);
+    EXPECT_STREQ(static_cast<const char*>(firstGroup->Id().RawChars()), "first");
+    EXPECT_EQ(InfoOf(image, 0)->GroupOffset, 16u + 136 + 104);
+
     // Broken XML is refused.
     std::vector<uint8_t> none;
     EXPECT_FALSE(mw::graphics::CompileSurfaceDeclarations("<resources", 10, none));
