@@ -4,15 +4,15 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
-#include <vector>
 
+#include "anim/CacheImage.h"
 #include "anim/ClipTemplate.h"
 #include "core/FixedString.h"
 
 namespace mw::misc::anim
 {
 
-class CClipsLoader;
+class ClipsLoader;
 
 // Every clip template of the game in one contiguous read-only "CLP" image
 // (records in anim/ClipTemplate.h): the cache file "properties/clips.bindump"
@@ -63,25 +63,22 @@ public:
     // Gives the image back; the library is empty afterwards.
     void Clear();
 
-    const uint8_t* GetImage() const { return m_Image; }
-    size_t GetSize() const { return m_Size; }
+    const uint8_t* GetImage() const { return m_Image.Data(); }
+    size_t GetSize() const { return m_Image.Size(); }
     uint32_t GetCount() const;
     // The directory entry at index (sorted by name), or null.
     const ClipDirectoryEntry* GetEntry(uint32_t index) const;
 
 private:
+    // LoadXmlFile: -1 when the file cannot be mapped, 0 when it is malformed, 1 when read.
+    int CompileXmlFile(std::u16string_view path);
     // Lays the compiled clips out as an image the library owns.
     void BuildImage();
 
-    // The image, null when empty; m_Size bytes.
-    const uint8_t* m_Image = nullptr;
-    size_t m_Size = 0;
-    // The image when the library built or copied it (4-byte aligned).
-    std::vector<uint32_t> m_Owned;
-    // True when m_Image is resource-file-system data to give back with FreeFile.
-    bool m_FromFile = false;
+    // The image: the cache file, or the clips compiled from XML.
+    CCacheImage m_Image;
     // Clips compiled by LoadXmlFile, waiting for BuildImage.
-    std::unique_ptr<CClipsLoader> m_Loader;
+    std::unique_ptr<ClipsLoader> m_Loader;
 };
 
 } // namespace mw::misc::anim
