@@ -19,8 +19,6 @@ namespace mw::misc::imagelib
 namespace
 {
 
-constexpr size_t kSourceChunk = 4096;
-
 struct ErrorManager : jpeg_error_mgr
 {
     std::jmp_buf m_Jump;
@@ -40,7 +38,8 @@ struct CJPEGDecoder::Source : jpeg_source_mgr
     const uint8_t* m_Data = nullptr;
     size_t m_Size = 0;
     size_t* m_Position = nullptr;
-    JOCTET m_Buffer[kSourceChunk];
+    // The fake end-of-image marker handed out once the file is used up.
+    JOCTET m_EndMarker[2];
 
     static void Init(j_decompress_ptr) {}
     static void Term(j_decompress_ptr) {}
@@ -55,17 +54,17 @@ struct CJPEGDecoder::Source : jpeg_source_mgr
                 ERREXIT(info, JERR_INPUT_EMPTY);
             WARNMS(info, JWRN_JPEG_EOF);
             // A fake end-of-image marker lets the library finish the picture.
-            self->m_Buffer[0] = 0xFF;
-            self->m_Buffer[1] = JPEG_EOI;
-            self->next_input_byte = self->m_Buffer;
+            self->m_EndMarker[0] = 0xFF;
+            self->m_EndMarker[1] = JPEG_EOI;
+            self->next_input_byte = self->m_EndMarker;
             self->bytes_in_buffer = 2;
             return TRUE;
         }
-        const size_t count = std::min(kSourceChunk, self->m_Size - position);
-        std::memcpy(self->m_Buffer, self->m_Data + position, count);
-        position += count;
-        self->next_input_byte = self->m_Buffer;
-        self->bytes_in_buffer = count;
+        // The rest of the file in place: no copy, and the library's fast
+        // Huffman decoder stays on for the whole picture.
+        self->next_input_byte = self->m_Data + position;
+        self->bytes_in_buffer = self->m_Size - position;
+        position = self->m_Size;
         return TRUE;
     }
 
