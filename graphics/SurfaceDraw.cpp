@@ -18,9 +18,10 @@ IDirect3DTexture9* TextureToDraw(const CRenderer& renderer, const CSurface* surf
     return surface->GetTexture()->GetD3DTexture();
 }
 
-int ClampFrame(const CSurface& surface, int frame)
+// The frame's texture rectangle; frame 0 for an index out of range.
+TextureRect FrameUv(const CSurface& surface, int frame)
 {
-    return frame >= 0 && unsigned(frame) < surface.GetFrameCount() ? frame : 0;
+    return ToTextureRect(surface.GetFrameRect(frame >= 0 && unsigned(frame) < surface.GetFrameCount() ? frame : 0));
 }
 
 // A rectangle of texture pixels of the surface's texture; frame 0 for an
@@ -63,8 +64,7 @@ void DrawSurfaceFrame(CRenderer& renderer, const CSurface* surface, const RectF&
                       const CColor& color)
 {
     if (surface)
-        DrawSurface(renderer, surface, destination, ToTextureRect(surface->GetFrameRect(ClampFrame(*surface, frame))),
-                    color);
+        DrawSurface(renderer, surface, destination, FrameUv(*surface, frame), color);
 }
 
 void DrawSurfaceAt(CRenderer& renderer, const CSurface* surface, float x, float y, int frame, const CColor& color)
@@ -85,8 +85,7 @@ void DrawSurfaceQuadFrame(CRenderer& renderer, const CSurface* surface, const co
                           const CColor& color)
 {
     if (surface)
-        DrawSurfaceQuad(renderer, surface, quad, ToTextureRect(surface->GetFrameRect(ClampFrame(*surface, frame))),
-                        color);
+        DrawSurfaceQuad(renderer, surface, quad, FrameUv(*surface, frame), color);
 }
 
 void DrawNinePatch(CRenderer& renderer, const CSurface* surface, const RectF& destination, const TextureRect& uv,
@@ -116,8 +115,7 @@ void DrawNinePatchFrame(CRenderer& renderer, const CSurface* surface, const Rect
                         const CColor& color)
 {
     if (surface)
-        DrawNinePatch(renderer, surface, destination, ToTextureRect(surface->GetFrameRect(ClampFrame(*surface, frame))),
-                      color);
+        DrawNinePatch(renderer, surface, destination, FrameUv(*surface, frame), color);
 }
 
 } // namespace mw::graphics

@@ -7,7 +7,6 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 
 #include "tests/support/TempDir.h"
 #include "tools/texgen/TextureWriters.h"
@@ -147,7 +146,8 @@ TEST(JpegDecoder, ColourAndGreyDecodeToOpaqueRgb)
     for (bool grey : {false, true})
     {
         SCOPED_TRACE(grey ? "grey" : "colour");
-        const std::vector<uint8_t> file = mw::tools::EncodeJpeg(source, 100, grey);
+        const std::vector<uint8_t> file =
+            mw::tools::EncodeJpeg(source, 100, grey ? mw::tools::JpegChannels::Grey : mw::tools::JpegChannels::Rgb);
         CImage image;
         CJPEGDecoder decoder;
         ASSERT_TRUE(decoder.DecodeFromMemory(file.data(), file.size(), image));
@@ -188,38 +188,10 @@ TEST(JpegDecoder, CutOffFileDecodesWithTheRestFilledButEmptyOrForeignFilesFail)
     EXPECT_EQ(h, 64u);
 }
 
-// A four-channel (CMYK) JPEG, which the decoder refuses.
-std::vector<uint8_t> CmykJpeg(unsigned width, unsigned height)
-{
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = width;
-    info.image_height = height;
-    info.input_components = 4;
-    info.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<uint8_t> row(size_t(width) * 4, 0x40);
-    while (info.next_scanline < height)
-    {
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    std::vector<uint8_t> out(buffer, buffer + size);
-    jpeg_destroy_compress(&info);
-    std::free(buffer);
-    return out;
-}
-
 TEST(JpegDecoder, FourChannelFilesAreRefused)
 {
-    const std::vector<uint8_t> file = CmykJpeg(16, 8);
+    const std::vector<uint8_t> file =
+        mw::tools::EncodeJpeg(mw::tools::GradientPicture(16, 8), 90, mw::tools::JpegChannels::Cmyk);
     CJPEGDecoder decoder;
     uint32_t w = 0, h = 0;
     EXPECT_TRUE(decoder.ReadSizeFromMemory(file.data(), file.size(), w, h));

@@ -209,7 +209,7 @@ std::vector<uint8_t> EncodePng(const Picture& picture, const PngOptions& options
     return out;
 }
 
-std::vector<uint8_t> EncodeJpeg(const Picture& picture, int quality, bool grey)
+std::vector<uint8_t> EncodeJpeg(const Picture& picture, int quality, JpegChannels channels)
 {
     jpeg_compress_struct info;
     jpeg_error_mgr errors;
@@ -220,22 +220,34 @@ std::vector<uint8_t> EncodeJpeg(const Picture& picture, int quality, bool grey)
     jpeg_mem_dest(&info, &buffer, &size);
     info.image_width = picture.Width;
     info.image_height = picture.Height;
-    info.input_components = grey ? 1 : 3;
-    info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+    const int components = channels == JpegChannels::Grey ? 1 : channels == JpegChannels::Cmyk ? 4 : 3;
+    info.input_components = components;
+    info.in_color_space = channels == JpegChannels::Grey   ? JCS_GRAYSCALE
+                          : channels == JpegChannels::Cmyk ? JCS_CMYK
+                                                           : JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
     jpeg_start_compress(&info, TRUE);
-    std::vector<uint8_t> row(size_t(picture.Width) * 3);
+    std::vector<uint8_t> row(size_t(picture.Width) * size_t(components));
     while (info.next_scanline < info.image_height)
     {
         const unsigned y = info.next_scanline;
+        uint8_t* out = row.data();
         for (unsigned x = 0; x < picture.Width; ++x)
         {
             const uint32_t c = picture.At(x, y);
-            if (grey)
-                row[x] = Grey(c);
-            else
-                row[x * 3] = R(c), row[x * 3 + 1] = G(c), row[x * 3 + 2] = B(c);
+            switch (channels)
+            {
+            case JpegChannels::Grey:
+                *out++ = Grey(c);
+                break;
+            case JpegChannels::Cmyk:
+                *out++ = uint8_t(255 - R(c)), *out++ = uint8_t(255 - G(c)), *out++ = uint8_t(255 - B(c)), *out++ = 0;
+                break;
+            case JpegChannels::Rgb:
+                *out++ = R(c), *out++ = G(c), *out++ = B(c);
+                break;
+            }
         }
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&info, rows, 1);

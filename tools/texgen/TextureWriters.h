@@ -49,7 +49,16 @@ struct PngOptions
 std::vector<uint8_t> EncodePng(const Picture& picture, const PngOptions& options = {});
 
 // ---- JPEG
-std::vector<uint8_t> EncodeJpeg(const Picture& picture, int quality = 95, bool grey = false);
+// The channels written: the picture's colour, its grey (mean of red, green
+// and blue), or four CMYK channels (cyan = 255 - red, magenta = 255 - green,
+// yellow = 255 - blue, black 0).
+enum class JpegChannels
+{
+    Rgb,
+    Grey,
+    Cmyk,
+};
+std::vector<uint8_t> EncodeJpeg(const Picture& picture, int quality = 95, JpegChannels channels = JpegChannels::Rgb);
 
 // ---- PVR
 // The level-0 bytes of the picture in a PVR pixel type: 0 ARGB 4444, 1 ARGB
