@@ -261,7 +261,9 @@ std::vector<uint8_t> EncodeJpeg(const Picture& picture, int quality, JpegChannel
 
 std::vector<uint8_t> PvrPixelData(const Picture& picture, uint8_t pixelType)
 {
-    std::vector<uint8_t> out;
+    const size_t bytesPerPixel = pixelType == 0 || pixelType == 1 || pixelType == 2 ? 2 : 4;
+    std::vector<uint8_t> out(picture.Pixels.size() * bytesPerPixel);
+    uint8_t* p = out.data();
     for (uint32_t c : picture.Pixels)
     {
         uint16_t v = 0;
@@ -277,11 +279,11 @@ std::vector<uint8_t> PvrPixelData(const Picture& picture, uint8_t pixelType)
             v = uint16_t((R(c) >> 3) << 11 | (G(c) >> 2) << 5 | (B(c) >> 3));
             break;
         default:
-            out.insert(out.end(), {B(c), G(c), R(c), A(c)});
+            *p++ = B(c), *p++ = G(c), *p++ = R(c), *p++ = A(c);
             continue;
         }
-        out.push_back(uint8_t(v));
-        out.push_back(uint8_t(v >> 8));
+        *p++ = uint8_t(v);
+        *p++ = uint8_t(v >> 8);
     }
     return out;
 }
