@@ -22,4 +22,9 @@ export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 cmake -S . -B "$build" -G Ninja "${extra[@]}" >/dev/null
 cmake --build "$build"
 jobs=$(nproc)
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
+run=()
+# Without a display, the tests that need a real X window get a virtual one.
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+  run=(xvfb-run -a -s "-screen 0 1920x1080x24")
+fi
+"${run[@]}" ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
