@@ -50,8 +50,10 @@ CTextureManager::CTextureManager() = default;
 
 CTextureManager::~CTextureManager()
 {
-    // Surfaces let go of their textures before the textures go.
+    // Surfaces let go of their textures before the textures go, and the
+    // textures leave the chain while the manager is whole.
     m_Surfaces.clear();
+    m_Textures.Clear();
 }
 
 void CTextureManager::LoadTextureInformation(const core::CResourceRegistry& registry)

@@ -25,6 +25,7 @@ public:
     CTexture& Append(CTextureManager& manager, uint16_t width, uint16_t height, uint8_t flags);
     // Destroys the textures whose reference count is 0.
     void RemoveUnused();
+    void Clear() { m_Textures.clear(); }
     size_t GetCount() const { return m_Textures.size(); }
     template <typename F> void ForEach(F&& visit)
     {
