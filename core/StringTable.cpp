@@ -208,12 +208,27 @@ void CStringTable::UseImage(CResourceFileSystem& files, const uint8_t* data, uin
         return;
     }
     // Packs may place a file at any offset; texts need 2-byte alignment.
+    CopyImage(data, size);
+    files.FreeFile(data);
+}
+
+void CStringTable::CopyImage(const uint8_t* data, uint32_t size)
+{
     m_OwnedImage = std::make_unique<uint8_t[]>(size);
     std::memcpy(m_OwnedImage.get(), data, size);
-    files.FreeFile(data);
     m_Image = m_OwnedImage.get();
     m_ImageSize = size;
     m_Owned = true;
+}
+
+bool CStringTable::TakeImage(const uint8_t* data, size_t size)
+{
+    Drop();
+    if (size < 4 || size > std::numeric_limits<uint32_t>::max() || !ValidateImage(data, size) ||
+        (std::memcmp(data, kStringTableCompiledMagic, 4) != 0 && std::memcmp(data, kStringTableUtf16Magic, 4) != 0))
+        return false;
+    CopyImage(data, static_cast<uint32_t>(size));
+    return true;
 }
 
 void CStringTable::LoadXmlSource(CResourceFileSystem& files)

@@ -59,6 +59,9 @@ public:
     // (any letter case). False when the bytes are not XML at all; a document
     // damaged part-way keeps the strings read before the damage (and logs it).
     bool BuildFromXml(const char* data, size_t size);
+    // Uses a copy of image bytes (either magic) when they hold together; the
+    // table is left empty otherwise.
+    bool TakeImage(const uint8_t* data, size_t size);
 
     // The text of the id, valid for the run; on a miss, or without image,
     // "! string %i is not found !" in the shared buffer, which the next miss
@@ -95,6 +98,7 @@ private:
     void LoadXmlSource(CResourceFileSystem& files);
     // Takes a validated image: in place when it is 4-byte aligned, else as a copy.
     void UseImage(CResourceFileSystem& files, const uint8_t* data, uint32_t size);
+    void CopyImage(const uint8_t* data, uint32_t size);
     void Drop();
 
     // The image (null until loaded) and its size in bytes.

@@ -79,6 +79,15 @@ TEST(StringTable, XmlSourceBuildsSortedImageAndMissesShareOneBuffer)
     EXPECT_EQ(Text(miss), u"! string 3 is not found !");
     EXPECT_EQ(table.GetString(-12345), miss);
     EXPECT_EQ(Text(miss), u"! string -12345 is not found !");
+
+    // The image taken as it is by another table; bytes of another kind are not.
+    CStringTable copy;
+    ASSERT_TRUE(copy.TakeImage(table.GetImage(), table.GetImageSize()));
+    EXPECT_EQ(Text(copy.GetString(2)), u"two");
+    std::string other = Image(table);
+    other[3] = 'X';
+    EXPECT_FALSE(copy.TakeImage(reinterpret_cast<const uint8_t*>(other.data()), other.size()));
+    EXPECT_FALSE(copy.IsLoaded());
 }
 
 TEST(StringTable, LeafTextsAfterAnIdAreTakenWhateverTheElement)
@@ -323,6 +332,31 @@ TEST_F(StringTableFiles, DamagedXmlKeepsTheStringsBeforeTheDamage)
     none.Load(files);
     EXPECT_FALSE(none.IsLoaded());
     EXPECT_NE(Log().find("Failed to load StringTable data"), std::string::npos);
+}
+
+TEST(DemoStrings, EveryLanguageHoldsEveryTextAndTheReferencesResolve)
+{
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(MW_SOURCE_DIR) / "data");
+    const int ids[] = {1, 2, 10, 20, 21, 22, 23, 24, 25, 26, 27, 30, 31, 32};
+    for (const char* language : {"en", "de"})
+    {
+        CResourceFileSystem files(language);
+        CStringTable table;
+        table.Load(files);
+        for (int id : ids)
+        {
+            const std::u16string text = table.Expand(table.GetString(id));
+            EXPECT_EQ(text.find(u"not found"), std::u16string::npos) << language << " " << id;
+            EXPECT_EQ(text.find(u'$'), std::u16string::npos) << language << " " << id;
+        }
+        EXPECT_EQ(table.GetCount(), std::size(ids)) << language;
+    }
+    CResourceFileSystem german("de");
+    CStringTable table;
+    table.Load(german);
+    EXPECT_EQ(Text(table.GetString(20)), u"Spielen");
+    std::filesystem::current_path(before);
 }
 
 } // namespace
