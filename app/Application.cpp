@@ -1,0 +1,321 @@
+#include "app/Application.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "core/FileHelpers.h"
+#include "core/FixedString.h"
+#include "core/FramePacer.h"
+#include "core/Log.h"
+#include "core/StringTable.h"
+#include "core/TextHelpers.h"
+#include "core/ThreadPool.h"
+#include "core/TimeManager.h"
+#include "graphics/FontManager.h"
+#include "graphics/TextureManager.h"
+#include "platform/win32/Files.h"
+#include "platform/win32/Input.h"
+#include "platform/win32/Module.h"
+#include "sound/AudioManager.h"
+
+namespace mw::core
+{
+namespace
+{
+
+constexpr const char* kChannel = "app";
+
+CApplication* s_Application = nullptr;
+
+// Reads a decimal integer setting: an empty text is 0; anything that is not
+// a whole decimal number in range keeps the default and says why in problems.
+void ReadDecimal(const CSettingsGroup& group, const char* name, int32_t& value, std::vector<std::string>& problems)
+{
+    const CFixedString88 key(name);
+    if (!group.HasValue(key))
+        return;
+    const std::string& text = group.GetValue(key);
+    if (text.empty())
+    {
+        value = 0;
+        return;
+    }
+    errno = 0;
+    char* end = nullptr;
+    const long parsed = std::strtol(text.c_str(), &end, 10);
+    if (end == text.c_str() || *end != '\0' || errno == ERANGE || parsed < INT32_MIN || parsed > INT32_MAX)
+    {
+        problems.push_back(std::string("game.xml: ") + name + " is not a decimal integer: \"" + text + "\"");
+        return;
+    }
+    value = static_cast<int32_t>(parsed);
+}
+
+// The shell's per-user roaming application-data folder; empty when unknown.
+std::u16string GetAppDataFolder()
+{
+    WCHAR path[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path)))
+        return std::u16string();
+    return path;
+}
+
+// Tells the system the program scales itself, where the system knows how.
+void MakeProcessDpiAware()
+{
+    HMODULE user = LoadLibraryW(u"User32.dll");
+    if (!user)
+        return;
+    if (FARPROC setAware = GetProcAddress(user, "SetProcessDPIAware"))
+        setAware();
+    FreeLibrary(user);
+}
+
+std::u16string DecimalText(uint32_t value)
+{
+    return Utf8ToWide(std::to_string(static_cast<int32_t>(value)));
+}
+
+} // namespace
+
+CApplication* GetApplication()
+{
+    return s_Application;
+}
+
+std::u16string NarrowToWideStatic(std::string_view text)
+{
+    return AnsiToWide(text);
+}
+
+std::u16string BuildWindowTitle(std::u16string_view product, int32_t version, std::u16string_view fullVersion)
+{
+    std::u16string title(product);
+    title += u' ';
+    if (!fullVersion.empty())
+        return title.append(fullVersion);
+    const auto number = static_cast<uint32_t>(version);
+    return title + DecimalText(number / 100u) + u"." + DecimalText(number % 100u);
+}
+
+CApplication::CApplication()
+{
+    // The renderer asks for screen-mode changes through this object, and
+    // gives the texture manager's device textures back before a reset.
+    m_Renderer.SetScreenModeHost(
+        [this](bool fullscreen, uint8_t is32Bit, unsigned width, unsigned height) {
+            return ChangeScreenMode(fullscreen, is32Bit != 0, static_cast<int>(width), static_cast<int>(height));
+        },
+        [this](unsigned& width, unsigned& height) {
+            width = static_cast<unsigned>(m_WindowWidth);
+            height = static_cast<unsigned>(m_WindowHeight);
+        });
+    graphics::CRenderer::DeviceResourceHooks hooks;
+    hooks.ReleaseRenderTargets = [] { graphics::CTextureManager::GetInstance().ReleaseRenderTargets(); };
+    hooks.ReleaseAllDeviceTextures = [] { graphics::CTextureManager::GetInstance().ReleaseAllDeviceTextures(); };
+    m_Renderer.SetDeviceResourceHooks(std::move(hooks));
+
+    MakeProcessDpiAware();
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    s_Application = this;
+
+    CStringTable::GetInstance().Load();
+    std::vector<std::string> problems;
+    ReadBuildConfiguration(problems);
+
+    m_DataFolder = PathJoin(PathJoin(GetAppDataFolder(), m_Company), m_Product);
+    if (!PathExists(m_DataFolder))
+        CreateFolder(m_DataFolder);
+    CLog& log = CLog::GetInstance();
+    log.Open(m_DataFolder + u"/log.mwlog");
+    log.Print(kChannel, 1, "app created");
+    for (const std::string& problem : problems)
+        log.Print(kChannel, 3, "%s", problem.c_str());
+}
+
+CApplication::~CApplication()
+{
+    CApplication::Shutdown();
+    CLog& log = CLog::GetInstance();
+    log.Print(kChannel, 1, "app destroyed");
+    log.Flush();
+    if (s_Application == this)
+        s_Application = nullptr;
+}
+
+void CApplication::ReadBuildConfiguration(std::vector<std::string>& problems)
+{
+    m_Settings.LoadXml("game.xml");
+    const CSettingsGroup& group = m_Settings.GetChild(CFixedString88("settings"));
+    ReadDecimal(group, "debug", m_DebugLevel, problems);
+    const CStringTable& strings = CStringTable::GetInstance();
+    m_Company = strings.ExpandNarrow(group.GetValue(CFixedString88("company")));
+    m_Product = strings.ExpandNarrow(group.GetValue(CFixedString88("product")));
+    ReadDecimal(group, "version", m_Version, problems);
+    group.ReadValue(CFixedString88("full_version"), m_FullVersion);
+    m_WindowTitle = strings.ExpandNarrow(group.GetValue(CFixedString88("window_title")));
+    if (m_WindowTitle.empty())
+        m_WindowTitle = BuildWindowTitle(m_Product, m_Version, m_FullVersion);
+}
+
+bool CApplication::Init()
+{
+    CLog& log = CLog::GetInstance();
+    log.Print(kChannel, 1, "app init...");
+    m_Renderer.PrepareDevice();
+
+    // Every texture may be unloaded by the video-memory budget unless the
+    // configuration says otherwise.
+    const CFixedString88 onDemandKey("all_on_demand");
+    const CSettingsGroup& group = m_Settings.GetChild(CFixedString88("settings"));
+    const bool allOnDemand = !group.HasValue(onDemandKey) || group.GetValue(onDemandKey) == "true";
+
+    if (m_SystemIntegration && !m_SystemIntegration->CheckSingleInstance())
+        return false;
+    if (!m_SystemIntegration || !m_SystemIntegration->Init())
+    {
+        log.Print(kChannel, 3, "error in m_SystemIntegration->Init");
+        return false;
+    }
+    graphics::CTextureManager::GetInstance().SetLoadOnDemand(allOnDemand);
+    sound::CAudioManager& audio = sound::CAudioManager::GetInstance();
+    audio.SetAllOnDemand(allOnDemand);
+    audio.SetDebugLevel(m_DebugLevel);
+    mt::CThreadPool::Create();
+    log.Print(kChannel, 1, "app init complete...");
+    return true;
+}
+
+void CApplication::Shutdown()
+{
+    if (m_ShutDown)
+        return;
+    CLog& log = CLog::GetInstance();
+    log.Print(kChannel, 0, "shutdown...");
+    m_Renderer.ReleaseDeviceResources(false);
+    if (m_SystemIntegration)
+        m_SystemIntegration->Shutdown();
+    ClipCursor(nullptr);
+    SetFrameRate(0);
+    mt::CThreadPool::Destroy();
+    m_ShutDown = true;
+    log.Print(kChannel, 1, "shutdown complete...");
+}
+
+void CApplication::Render(graphics::CRenderer&)
+{
+}
+
+void CApplication::DoLoad()
+{
+    CLog& log = CLog::GetInstance();
+    log.Print(kChannel, 0, "CApplication::DoLoad() start");
+    m_LoadProgress = 0;
+    m_LoadTotal = 0;
+    log.Print(kChannel, 0, "CApplication::DoLoad() end");
+}
+
+void CApplication::SetSystemIntegration(std::unique_ptr<CSystemIntegration> platform)
+{
+    m_SystemIntegration = std::move(platform);
+}
+
+void CApplication::SetFrameRate(uint32_t framesPerSecond)
+{
+    CFramePacer::GetInstance().SetFrameRate(framesPerSecond);
+}
+
+void CApplication::Run()
+{
+    if (m_SystemIntegration)
+        m_SystemIntegration->Run();
+}
+
+void CApplication::Quit()
+{
+    OnQuit();
+    if (m_SystemIntegration)
+        m_SystemIntegration->Quit();
+}
+
+void CApplication::UpdateFrame()
+{
+    if (m_Minimized || !m_Active)
+    {
+        Sleep(kInactiveSleepMs);
+        return;
+    }
+    CFramePacer::GetInstance().Wait();
+    // Windows updated before the time manager see the previous frame's delta.
+    CTimeManager::GetInstance().Update();
+    sound::CAudioManager::GetInstance().Update();
+    graphics::CTextureManager::GetInstance().Update();
+    Update();
+}
+
+void CApplication::RenderFrame()
+{
+    // After Shutdown nothing is drawn, and no window is made anew.
+    if (m_ShutDown)
+        return;
+    if (!m_Minimized)
+        m_Renderer.ApplyPendingScreenMode();
+    if ((m_Minimized || !m_Active) && !m_RedrawRequested)
+        return;
+    m_RedrawRequested = false;
+    if (!m_Renderer.BeginFrame())
+        return;
+    Render(m_Renderer);
+    DrawLetterboxBars();
+    m_Renderer.EndFrame();
+}
+
+void CApplication::DrawLetterboxBars()
+{
+    const graphics::RectF viewport = m_Renderer.GetViewportRect();
+    const graphics::Vector2& k = m_Renderer.GetAspectK();
+    int sourceWidth = 0;
+    int sourceHeight = 0;
+    m_Renderer.GetSourceSize(sourceWidth, sourceHeight);
+    const auto sw = static_cast<float>(sourceWidth);
+    const auto sh = static_cast<float>(sourceHeight);
+    constexpr graphics::CColor kBlack{0, 0, 0, 255};
+    if (viewport.X > 0.0f && k.X > 0.0f)
+    {
+        const float b = viewport.X / k.X;
+        const CPointF left[4] = {{-b, 0.0f}, {0.0f, 0.0f}, {0.0f, sh}, {-b, sh}};
+        const CPointF right[4] = {{sw, 0.0f}, {sw + b, 0.0f}, {sw + b, sh}, {sw, sh}};
+        m_Renderer.FillQuad(left, kBlack);
+        m_Renderer.FillQuad(right, kBlack);
+    }
+    else if (viewport.Y > 0.0f && k.Y > 0.0f)
+    {
+        const float b = viewport.Y / k.Y;
+        const CPointF top[4] = {{0.0f, -b}, {sw, -b}, {sw, 0.0f}, {0.0f, 0.0f}};
+        const CPointF bottom[4] = {{0.0f, sh}, {sw, sh}, {sw, sh + b}, {0.0f, sh + b}};
+        m_Renderer.FillQuad(top, kBlack);
+        m_Renderer.FillQuad(bottom, kBlack);
+    }
+}
+
+void CApplication::GetWindowSize(int& width, int& height) const
+{
+    width = m_WindowWidth;
+    height = m_WindowHeight;
+}
+
+CFontManager& CApplication::GetFontManager() const
+{
+    return CFontManager::GetInstance();
+}
+
+void CApplication::CallPlatformOption(int option, int value)
+{
+    if (m_SystemIntegration)
+        m_SystemIntegration->SetOption(option, value);
+}
+
+} // namespace mw::core
