@@ -39,10 +39,12 @@ TEST_F(MessageLoop, DeactivationStopsClocksAndFramesUntilActivation)
     m_Platform->ShowSystemCursor(false);
 
     const Clock::time_point start = Clock::now();
-    RunPasses({Message(WM_ACTIVATEAPP, FALSE), Message(WM_NULL)});
+    std::vector<MSG> messages(6, Message(WM_NULL));
+    messages[0] = Message(WM_ACTIVATEAPP, FALSE);
+    RunPasses(messages);
     const auto inactive = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
-    // Three passes (the two messages and the stop), each sleeping instead of a frame.
-    EXPECT_GE(inactive.count(), 3 * int(core::CApplication::kInactiveSleepMs));
+    // Seven passes (the six messages and the stop), each sleeping instead of a frame.
+    EXPECT_GE(inactive.count(), 7 * int(core::CApplication::kInactiveSleepMs));
     EXPECT_EQ(app.renders, renders);
     EXPECT_EQ(app.updates, updates);
     EXPECT_EQ(clock->m_Elapsed, elapsed);
