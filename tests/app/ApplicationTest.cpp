@@ -7,6 +7,7 @@
 #include "app/ScreenModeRules.h"
 #include "core/TextHelpers.h"
 #include "graphics/D3DDevice.h"
+#include "graphics/TextureManager.h"
 #include "tests/app/AppFixture.h"
 
 namespace mw::test
@@ -83,6 +84,25 @@ TEST_F(Application, NumbersThatAreNotDecimalKeepTheDefaultAndAreLogged)
     const std::string log = Log();
     EXPECT_NE(log.find("[app][3]: game.xml: debug is not a decimal integer: \"two\""), std::string::npos) << log;
     EXPECT_NE(log.find("[app][3]: game.xml: version is not a decimal integer: \"12x\""), std::string::npos);
+}
+
+TEST_F(Application, TexturesLoadOnDemandUnlessTheSettingIsAnythingButTrue)
+{
+    struct Case
+    {
+        const char* attribute;
+        bool onDemand;
+    };
+    const Case cases[] = {{"", true}, {R"(all_on_demand="true")", true}, {R"(all_on_demand="false")", false},
+                          {R"(all_on_demand="TRUE")", false}, {R"(all_on_demand="")", false}};
+    for (const Case& c : cases)
+    {
+        WriteGameXml(std::string(R"(<?xml version="1.0"?><settings product="AppFixture" )") + c.attribute + "/>");
+        CTestApplication& app = MakeApp();
+        graphics::CTextureManager::GetInstance().SetLoadOnDemand(!c.onDemand);
+        ASSERT_TRUE(app.Init()) << c.attribute;
+        EXPECT_EQ(graphics::CTextureManager::GetInstance().GetLoadOnDemand(), c.onDemand) << c.attribute;
+    }
 }
 
 TEST(FullScreenModeChoice, MatchesEitherOrientationThenOtherColourThenLastMode)
