@@ -262,6 +262,19 @@ bool CParticleSystem::SetTexture(const char* name)
     return true;
 }
 
+void CParticleSystem::RefreshTexture()
+{
+    m_Surface = graphics::CTextureManager::GetInstance().GetSurface(m_Description.TexId.Get());
+}
+
+void CParticleSystem::SetAdditive(bool additive)
+{
+    if (additive)
+        m_Description.Flags |= kParticleAdditive;
+    else
+        m_Description.Flags &= ~uint32_t(kParticleAdditive);
+}
+
 void CParticleSystem::SetClock(core::CClock* clock)
 {
     if (clock == m_Clock)

@@ -99,6 +99,11 @@ public:
     void SetEmitterSize(float width, float height);
     // The surface to draw with; false (nothing changed) when no surface has the name.
     bool SetTexture(const char* name);
+    // Looks the description's surface up again (null when it is gone).
+    void RefreshTexture();
+    // The description's additive flag (kParticleAdditive).
+    void SetAdditive(bool additive);
+    bool IsAdditive() const { return (m_Description.Flags & kParticleAdditive) != 0; }
     // Takes the clock (owned) and destroys the old one.
     void SetClock(core::CClock* clock);
     // Pauses or resumes the clock one level.
@@ -114,6 +119,7 @@ public:
     void SetRotation(float radians) { m_Rotation = radians; }
     float GetRotation() const { return m_Rotation; }
     void SetScale(float x, float y);
+    core::CPointF GetScale() const { return {m_ScaleX, m_ScaleY}; }
     // Whether the emitter has moved since the last Load; the particle object clears it.
     bool IsMoved() const { return m_Moved != 0; }
     void SetMoved(bool moved) { m_Moved = moved ? 1 : 0; }

@@ -98,7 +98,7 @@ inline ClipSpec NamedClip(const std::string& id, float x = 0)
 }
 
 // A keypoint at a time and position; the rest as set afterwards.
-inline KeypointSpec Key(int32_t time, float x = 0, float y = 0)
+inline KeypointSpec KeyAt(int32_t time, float x = 0, float y = 0)
 {
     KeypointSpec k;
     k.Time = time;

@@ -15,7 +15,7 @@ using mw::misc::anim::CClipLibrary;
 using mw::misc::anim::ClipTemplate;
 using mw::misc::anim::ObjectTemplate;
 using mw::test::ClipSpec;
-using mw::test::Key;
+using mw::test::KeyAt;
 using mw::test::NamedClip;
 using mw::test::ObjectSpec;
 
@@ -81,7 +81,7 @@ std::vector<ClipSpec> DemoClips()
     fairy.Snap = true;
     fairy.Repeat = 1;
     fairy.Argb = 0x80FF4020;
-    fairy.Keypoints = {Key(0), Key(1500, 5, 6), Key(3000)};
+    fairy.Keypoints = {KeyAt(0), KeyAt(1500, 5, 6), KeyAt(3000)};
     fairy.Keypoints[0].Quad[2] = fairy.Keypoints[0].Quad[4] = 64;
     fairy.Keypoints[0].Argb = 0xFFFFFFFF;
     fairy.Keypoints[0].Interpolate = fairy.Keypoints[1].Interpolate = true;
@@ -107,7 +107,7 @@ std::vector<ClipSpec> DemoClips()
     label.Text = "Zaubertr\xC3\xA4nke";
     label.Repeat = 2;
     label.Direction = 1;
-    label.Keypoints = {Key(0, 1, 2), Key(800, 3, 4)};
+    label.Keypoints = {KeyAt(0, 1, 2), KeyAt(800, 3, 4)};
     label.Keypoints[1].Argb = 0xFF000000;
     label.Keypoints[1].Interpolate = true;
     ObjectSpec flame = Object(2, "flame", "flame_pingpong");
@@ -122,7 +122,7 @@ std::vector<ClipSpec> DemoClips()
     sparks.Attached = true;
     sparks.Scale = true;
     sparks.Rotation = -0.5f;
-    sparks.Keypoints = {Key(0), Key(400), Key(900)};
+    sparks.Keypoints = {KeyAt(0), KeyAt(400), KeyAt(900)};
     sparks.Keypoints[0].UserFlags = 1;
     sparks.Keypoints[1].UserFlags = 4;
     sparks.Keypoints[2].UserFlags = 2;
@@ -276,7 +276,7 @@ TEST_F(ClipLibraryFiles, RecordsCompileInFixedOrderWhateverTheDocumentOrder)
 {
     ObjectSpec route = Object(1, "route");
     route.Points = {{{0, 0}, {0, 0}, {0.25f, 0.5f}}, {{0, 0}, {0, 0}, {0.75f, 0.5f}}};
-    route.Keypoints = {Key(0, 1, 2), Key(100, 3, 4)};
+    route.Keypoints = {KeyAt(0, 1, 2), KeyAt(100, 3, 4)};
     route.Sounds = {{0, "a"}, {100, "b"}};
     route.Names = {{50, "n"}};
     ClipSpec mixed = Clip("mixed", 0, 0, 10, 10);
