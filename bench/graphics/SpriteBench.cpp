@@ -56,9 +56,12 @@ uint32_t SpriteTexel(int x, int y)
 void RendererSprites(benchmark::State& state)
 {
     SDL_InitSubSystem(SDL_INIT_VIDEO);
+    // As the program starts: the display modes (and with them the Direct3D
+    // object, which asks for the window's GL format) before the window.
+    mw::graphics::CRenderer renderer;
+    renderer.PrepareDevice();
     SDL_Window* window =
         SDL_CreateWindow("sprites", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    mw::graphics::CRenderer renderer;
     renderer.SetWindow(HwndFromSdl(window));
     renderer.SetSourceSize(kWidth, kHeight);
     if (!window || !renderer.SetScreenMode(false, 1, kWidth, kHeight))
@@ -86,11 +89,15 @@ void RendererSprites(benchmark::State& state)
     };
     for (int i = 0; i < 5; ++i)
         frame();
-    const uint64_t drawsBefore = mw::platform::d3d9::GetDeviceStats(device).Draws;
+    const mw::platform::d3d9::DeviceStats before = mw::platform::d3d9::GetDeviceStats(device);
     for (auto _ : state)
         frame();
-    const uint64_t draws = mw::platform::d3d9::GetDeviceStats(device).Draws - drawsBefore;
-    state.counters["gl_draws_per_frame"] = static_cast<double>(draws) / static_cast<double>(state.iterations());
+    const mw::platform::d3d9::DeviceStats after = mw::platform::d3d9::GetDeviceStats(device);
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["gl_draws_per_frame"] = static_cast<double>(after.Draws - before.Draws) / frames;
+    // 0 while the back buffer is the window's own framebuffer.
+    state.counters["present_copies_per_frame"] =
+        static_cast<double>(after.PresentCopies - before.PresentCopies) / frames;
     state.counters["sprites"] = static_cast<double>(state.range(0));
 
     texture->Release();

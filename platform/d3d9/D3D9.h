@@ -39,6 +39,9 @@
 //   draws come out in the diffuse colour.
 // - Texture rows run from the top (v = 0) in every texture, render targets
 //   included; the back buffer is shown with its row 0 at the top of the window.
+//   When its size and layout match the window's, the back buffer is the
+//   window's own framebuffer and Present only swaps; otherwise Present copies
+//   it into the window, scaled to the client area.
 // - X8R8G8B8 targets and textures read back and sample with alpha 255.
 // - Managed, system-memory and scratch textures keep a CPU copy of their
 //   pixels (LockRect reads and writes it; UnlockRect uploads the locked
@@ -249,6 +252,9 @@ struct DeviceStats
     uint64_t LayoutChanges = 0;
     // Times the stream buffer was orphaned (refilled from its start).
     uint64_t StreamOrphans = 0;
+    // Presents that had to copy the back buffer into the window (its size or
+    // layout differs from the window's); the others only swapped.
+    uint64_t PresentCopies = 0;
 };
 DeviceStats GetDeviceStats(IDirect3DDevice9* device);
 

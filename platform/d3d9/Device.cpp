@@ -141,6 +141,9 @@ HRESULT CDevice::Initialise(D3DPRESENT_PARAMETERS* params)
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glFrontFace(GL_CCW);
+    // Windows often have an sRGB-capable framebuffer: pixels are stored as
+    // they are computed, without conversion, as Direct3D 9 does by default.
+    glDisable(GL_FRAMEBUFFER_SRGB);
     glGenVertexArrays(1, &m_VertexArray);
     glBindVertexArray(m_VertexArray);
     glGenSamplers(static_cast<GLsizei>(kMaxSamplers), m_Samplers);
@@ -148,12 +151,15 @@ HRESULT CDevice::Initialise(D3DPRESENT_PARAMETERS* params)
         glBindSampler(unit, m_Samplers[unit]);
     if (!m_Stream.Create(kStreamCapacity) || !m_Programs.Create())
         return D3DERR_NOTAVAILABLE;
+    ReadWindowFormat();
 
     m_Params = resolved;
+    // The window takes its mode first: whether the back buffer can be the
+    // window's framebuffer depends on the size that results.
+    ApplyPresentParameters(resolved);
     result = CreateBackBuffer();
     if (FAILED(result))
         return result;
-    ApplyPresentParameters(resolved);
     SetDefaultStates();
     *params = resolved;
     return D3D_OK;
@@ -309,11 +315,89 @@ HRESULT CDevice::ApplyPresentParameters(const D3DPRESENT_PARAMETERS& params)
     return D3D_OK;
 }
 
+void CDevice::ReadWindowFormat()
+{
+    m_WindowRgb8 = false;
+    m_WindowAlphaBits = 0;
+    BindFramebuffer(0);
+    while (glGetError() != GL_NO_ERROR)
+    {
+    }
+    GLint bits[4] = {};
+    const GLenum channels[4] = {GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE,
+                                GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE};
+    for (int i = 0; i < 4; ++i)
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK_LEFT, channels[i], &bits[i]);
+    // A window without a back buffer of its own (single-buffered) answers
+    // with an error: the layer then keeps a store of its own.
+    if (glGetError() != GL_NO_ERROR)
+        return;
+    m_WindowRgb8 = bits[0] == 8 && bits[1] == 8 && bits[2] == 8;
+    m_WindowAlphaBits = bits[3];
+}
+
+bool CDevice::WindowFitsBackBuffer(bool* windowAlpha)
+{
+    *windowAlpha = m_WindowAlphaBits > 0;
+    // Only the window's framebuffer in exactly the back buffer's layout draws
+    // the same pixels as a store of its own; a back buffer that must survive
+    // Present (the copy swap effect) cannot live in it either.
+    if (!m_WindowRgb8 || (m_WindowAlphaBits != 0 && m_WindowAlphaBits != 8) ||
+        m_Params.SwapEffect == D3DSWAPEFFECT_COPY)
+        return false;
+    if (!FindFormat(m_Params.BackBufferFormat)->AlphaIsOne && m_WindowAlphaBits != 8)
+        return false;
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(GetWindow(), &width, &height);
+    if (static_cast<UINT>(width) != m_Params.BackBufferWidth || static_cast<UINT>(height) != m_Params.BackBufferHeight)
+        return false;
+    // SDL's size is the one the window should have; not every driver resizes
+    // the framebuffer with it (an offscreen window keeps its first size), so
+    // the framebuffer itself is measured, once for each size.
+    if (width != m_MeasuredWidth || height != m_MeasuredHeight)
+    {
+        m_MeasuredWidth = width;
+        m_MeasuredHeight = height;
+        m_MeasuredFits = WindowFramebufferIs(width, height);
+    }
+    return m_MeasuredFits;
+}
+
+bool CDevice::WindowFramebufferIs(int width, int height)
+{
+    BindFramebuffer(0);
+    ClearBoundTarget(1.0f);
+    // Pixels outside the framebuffer are not read back: they keep the marker.
+    constexpr uint32_t kMarker = 0x01020304u;
+    uint32_t inside = kMarker;
+    uint32_t right = kMarker;
+    uint32_t above = kMarker;
+    glReadPixels(width - 1, height - 1, 1, 1, GL_BGRA, GL_UNSIGNED_BYTE, &inside);
+    glReadPixels(width, 0, 1, 1, GL_BGRA, GL_UNSIGNED_BYTE, &right);
+    glReadPixels(0, height, 1, 1, GL_BGRA, GL_UNSIGNED_BYTE, &above);
+    return inside != kMarker && right == kMarker && above == kMarker;
+}
+
 HRESULT CDevice::CreateBackBuffer()
 {
+    bool windowAlpha = false;
+    m_MeasuredWidth = m_MeasuredHeight = -1;
+    const bool onWindow = WindowFitsBackBuffer(&windowAlpha);
     m_BackBuffer = CSurface::CreateBackBuffer(this, m_Params.BackBufferWidth, m_Params.BackBufferHeight,
-                                              *FindFormat(m_Params.BackBufferFormat));
+                                              *FindFormat(m_Params.BackBufferFormat), onWindow, windowAlpha);
     return m_BackBuffer ? D3D_OK : D3DERR_OUTOFVIDEOMEMORY;
+}
+
+void CDevice::PlaceBackBuffer()
+{
+    bool windowAlpha = false;
+    const bool onWindow = WindowFitsBackBuffer(&windowAlpha);
+    if (onWindow != m_BackBuffer->IsOnWindow())
+    {
+        m_BackBuffer->MoveBackBuffer(onWindow, windowAlpha);
+        m_Dirty |= kDirtyTarget | kDirtyViewport;
+    }
 }
 
 HRESULT CDevice::Reset(D3DPRESENT_PARAMETERS* params)
@@ -326,23 +410,47 @@ HRESULT CDevice::Reset(D3DPRESENT_PARAMETERS* params)
     ReleaseBindings();
     D3DPRESENT_PARAMETERS resolved = *params;
     HRESULT result = D3D_OK;
-    if (m_DefaultPoolResources > 0 || m_BackBuffer->GetExternalRefs() > 0)
+    const ULONG backBufferRefs = m_BackBuffer ? m_BackBuffer->GetExternalRefs() : 0;
+    if (m_DefaultPoolResources > 0 || backBufferRefs > 0)
     {
-        Warn("Reset: %d default-pool resources and %u back-buffer references remain",
-                    m_DefaultPoolResources, m_BackBuffer->GetExternalRefs());
+        Warn("Reset: %d default-pool resources and %u back-buffer references remain", m_DefaultPoolResources,
+             backBufferRefs);
         result = D3DERR_INVALIDCALL;
     }
     if (SUCCEEDED(result))
         result = ResolvePresentParameters(&resolved);
     if (SUCCEEDED(result) && !MakeCurrent())
         result = D3DERR_DEVICELOST;
-    if (SUCCEEDED(result) && (resolved.BackBufferWidth != m_Params.BackBufferWidth ||
-                              resolved.BackBufferHeight != m_Params.BackBufferHeight ||
-                              resolved.BackBufferFormat != m_Params.BackBufferFormat))
+    if (SUCCEEDED(result))
     {
-        m_BackBuffer->DestroyBackBuffer();
+        // The window leaves or takes full screen first; a windowed back
+        // buffer without a size then follows the client area it ends up with.
+        ApplyPresentParameters(resolved);
+        if (resolved.Windowed && (params->BackBufferWidth == 0 || params->BackBufferHeight == 0))
+        {
+            resolved = *params;
+            result = ResolvePresentParameters(&resolved);
+        }
+    }
+    if (SUCCEEDED(result))
+    {
+        const bool sameStore = m_BackBuffer && resolved.BackBufferWidth == m_Params.BackBufferWidth &&
+                               resolved.BackBufferHeight == m_Params.BackBufferHeight &&
+                               resolved.BackBufferFormat == m_Params.BackBufferFormat;
         m_Params = resolved;
-        result = CreateBackBuffer();
+        if (sameStore)
+        {
+            // Measured again: the window may have changed under the same size.
+            m_MeasuredWidth = m_MeasuredHeight = -1;
+            PlaceBackBuffer();
+        }
+        else
+        {
+            if (m_BackBuffer)
+                m_BackBuffer->DestroyBackBuffer();
+            m_BackBuffer = nullptr;
+            result = CreateBackBuffer();
+        }
     }
     if (FAILED(result))
     {
@@ -350,8 +458,6 @@ HRESULT CDevice::Reset(D3DPRESENT_PARAMETERS* params)
         m_Lost = LostState::NotReset;
         return result;
     }
-    m_Params = resolved;
-    ApplyPresentParameters(resolved);
     *params = resolved;
     m_Lost = LostState::None;
     SetDefaultStates();
@@ -365,22 +471,30 @@ HRESULT CDevice::Present(const RECT* sourceRect, const RECT* destRect, HWND dest
     if (IsLost() || !MakeCurrent())
         return D3DERR_DEVICELOST;
     SDL_Window* window = GetWindow();
-    int width = 0;
-    int height = 0;
-    SDL_GL_GetDrawableSize(window, &width, &height);
-    const auto sourceWidth = static_cast<GLint>(m_BackBuffer->GetWidth());
-    const auto sourceHeight = static_cast<GLint>(m_BackBuffer->GetHeight());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_BackBuffer->GetFramebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    // Row 0 of the back buffer is the top of the picture; GL's window origin
-    // is its bottom.
-    glBlitFramebuffer(0, 0, sourceWidth, sourceHeight, 0, height, width, 0, GL_COLOR_BUFFER_BIT,
-                      (width == sourceWidth && height == sourceHeight) ? GL_NEAREST : GL_LINEAR);
+    GLuint framebuffer = 0;
+    if (!m_BackBuffer->IsOnWindow() && m_BackBuffer->GetFramebuffer(&framebuffer))
+    {
+        int width = 0;
+        int height = 0;
+        SDL_GL_GetDrawableSize(window, &width, &height);
+        const auto sourceWidth = static_cast<GLint>(m_BackBuffer->GetWidth());
+        const auto sourceHeight = static_cast<GLint>(m_BackBuffer->GetHeight());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        // Row 0 of the back buffer is the top of the picture; GL's window
+        // origin is its bottom.
+        glBlitFramebuffer(0, 0, sourceWidth, sourceHeight, 0, height, width, 0, GL_COLOR_BUFFER_BIT,
+                          (width == sourceWidth && height == sourceHeight) ? GL_NEAREST : GL_LINEAR);
+        m_BoundFramebuffer = ~0u;
+        m_Dirty |= kDirtyTarget | kDirtyViewport;
+        ++m_Stats.PresentCopies;
+    }
     SDL_GL_SwapWindow(window);
-    m_BoundFramebuffer = ~0u;
-    m_Dirty |= kDirtyTarget | kDirtyViewport;
+    // The discarded contents let the back buffer move to or from the window
+    // when the window's size changed since the last Reset.
+    PlaceBackBuffer();
     return D3D_OK;
 }
 
@@ -389,7 +503,7 @@ HRESULT CDevice::GetBackBuffer(UINT swapChain, UINT index, D3DBACKBUFFER_TYPE, I
     if (!surface)
         return D3DERR_INVALIDCALL;
     *surface = nullptr;
-    if (swapChain != 0 || index != 0)
+    if (swapChain != 0 || index != 0 || !m_BackBuffer)
         return D3DERR_INVALIDCALL;
     m_BackBuffer->AddRef();
     *surface = m_BackBuffer;
@@ -452,12 +566,21 @@ HRESULT CDevice::GetRenderTargetData(IDirect3DSurface9* renderTarget, IDirect3DS
         return D3DERR_INVALIDCALL;
     if (IsLost() || !MakeCurrent())
         return D3DERR_DEVICELOST;
-    const GLuint framebuffer = source->GetFramebuffer();
-    if (!framebuffer)
+    GLuint framebuffer = 0;
+    if (!source->GetFramebuffer(&framebuffer))
         return D3DERR_INVALIDCALL;
     BindFramebuffer(framebuffer);
-    glReadPixels(0, 0, static_cast<GLsizei>(source->GetWidth()), static_cast<GLsizei>(source->GetHeight()), GL_BGRA,
-                 GL_UNSIGNED_BYTE, target->GetMemory());
+    const UINT width = source->GetWidth();
+    const UINT height = source->GetHeight();
+    uint8_t* memory = target->GetMemory();
+    glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_BGRA, GL_UNSIGNED_BYTE, memory);
+    // The window's rows run bottom-up.
+    if (source->IsOnWindow())
+    {
+        const size_t pitch = static_cast<size_t>(width) * 4;
+        for (UINT top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
+            std::swap_ranges(memory + top * pitch, memory + (top + 1) * pitch, memory + bottom * pitch);
+    }
     return D3D_OK;
 }
 
@@ -515,6 +638,9 @@ HRESULT CDevice::GetRenderTarget(DWORD index, IDirect3DSurface9** surface)
     if (index != 0)
         return D3DERR_NOTFOUND;
     CSurface* target = CurrentTarget();
+    // Only after a Reset that could not make the back buffer.
+    if (!target)
+        return D3DERR_NOTFOUND;
     target->AddRef();
     *surface = target;
     return D3D_OK;
@@ -543,12 +669,22 @@ HRESULT CDevice::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR 
     if (!(flags & D3DCLEAR_TARGET) || IsLost() || !MakeCurrent())
         return D3D_OK;
     CSurface* target = CurrentTarget();
-    BindFramebuffer(target->GetFramebuffer());
+    GLuint framebuffer = 0;
+    if (!target->GetFramebuffer(&framebuffer))
+        return D3DERR_INVALIDCALL;
+    BindFramebuffer(framebuffer);
     if (m_Dirty & kDirtyTarget)
         ApplyTarget();
+    // X8 targets take alpha 1 whatever the colour says. The clear writes
+    // every channel: a masked clear costs a software rasteriser several
+    // times an unmasked one.
+    const bool alphaIsOne = target->GetFormatInfo().AlphaIsOne;
     glClearColor(static_cast<float>((color >> 16) & 0xFF) / 255.0f, static_cast<float>((color >> 8) & 0xFF) / 255.0f,
-                 static_cast<float>(color & 0xFF) / 255.0f, static_cast<float>(color >> 24) / 255.0f);
-    glEnable(GL_SCISSOR_TEST);
+                 static_cast<float>(color & 0xFF) / 255.0f, alphaIsOne ? 1.0f : static_cast<float>(color >> 24) / 255.0f);
+    if (target->MasksAlpha())
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    const LONG targetWidth = static_cast<LONG>(target->GetWidth());
+    const LONG targetHeight = static_cast<LONG>(target->GetHeight());
     const LONG left = static_cast<LONG>(m_Viewport.X);
     const LONG top = static_cast<LONG>(m_Viewport.Y);
     const LONG right = left + static_cast<LONG>(m_Viewport.Width);
@@ -563,9 +699,17 @@ HRESULT CDevice::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR 
         const LONG y2 = std::min(rect.y2, bottom);
         if (x2 <= x1 || y2 <= y1)
             continue;
-        glScissor(x1, y1, x2 - x1, y2 - y1);
+        if (x1 == 0 && y1 == 0 && x2 == targetWidth && y2 == targetHeight)
+            glDisable(GL_SCISSOR_TEST);
+        else
+        {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(x1, target->IsOnWindow() ? targetHeight - y2 : y1, x2 - x1, y2 - y1);
+        }
         glClear(GL_COLOR_BUFFER_BIT);
     }
+    if (target->MasksAlpha())
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     m_Dirty |= kDirtyViewport;
     return D3D_OK;
 }
@@ -582,7 +726,7 @@ void CDevice::ClearBoundTarget(float alpha)
 HRESULT CDevice::SetViewport(const D3DVIEWPORT9* viewport)
 {
     const CSurface* target = CurrentTarget();
-    if (!viewport || viewport->Width == 0 || viewport->Height == 0 ||
+    if (!viewport || !target || viewport->Width == 0 || viewport->Height == 0 ||
         static_cast<uint64_t>(viewport->X) + viewport->Width > target->GetWidth() ||
         static_cast<uint64_t>(viewport->Y) + viewport->Height > target->GetHeight())
         return D3DERR_INVALIDCALL;

@@ -4,6 +4,7 @@
 // program sets, and the GL state last sent (so that draws with unchanged
 // state cost only the vertex upload and one draw call).
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -143,7 +144,17 @@ private:
     // Checks presentation parameters and fills in the back-buffer size and format.
     HRESULT ResolvePresentParameters(D3DPRESENT_PARAMETERS* params);
     HRESULT ApplyPresentParameters(const D3DPRESENT_PARAMETERS& params);
+    // Reads the layout of the window's framebuffer (context current).
+    void ReadWindowFormat();
+    // The back buffer can be the window's framebuffer: same size and layout
+    // (context current).
+    bool WindowFitsBackBuffer(bool* windowAlpha);
+    // Measures the window's framebuffer; it is left cleared to opaque black.
+    bool WindowFramebufferIs(int width, int height);
     HRESULT CreateBackBuffer();
+    // Moves the back buffer to or from the window when the window's size
+    // no longer or again fits it (context current).
+    void PlaceBackBuffer();
     void DestroyGlObjects();
     // Every state to its Direct3D 9 default; GL state to be sent again.
     void SetDefaultStates();
@@ -179,6 +190,14 @@ private:
     D3DPRESENT_PARAMETERS m_Params{};
     D3DCAPS9 m_Caps{};
     bool m_HasS3tc = false;
+    // The window's framebuffer: 8 bits of red, green and blue (linear), and its alpha bits.
+    bool m_WindowRgb8 = false;
+    GLint m_WindowAlphaBits = 0;
+    // The window size the framebuffer was last measured at (-1: not yet), and
+    // whether the framebuffer had that size.
+    int m_MeasuredWidth = -1;
+    int m_MeasuredHeight = -1;
+    bool m_MeasuredFits = false;
     bool m_HasMirrorClamp = false;
     LostState m_Lost = LostState::None;
     // TestCooperativeLevel answers of D3DERR_DEVICELOST still to give.
@@ -212,8 +231,10 @@ private:
     uint32_t m_DirtyTextureUnits = 0xFFFFFFFFu;
     uint32_t m_DirtySamplerUnits = 0xFFFFFFFFu;
     GLuint m_BoundFramebuffer = ~0u;
-    // 2 / target width and height, for the vertex shader's pixel-to-NDC mapping.
-    float m_TargetScale[2] = {1.0f, 1.0f};
+    // The vertex shader's pixel-to-NDC mapping: scale x and y, then offset x and y.
+    std::array<float, 4> m_TargetTransform = {1.0f, 1.0f, -1.0f, -1.0f};
+    // The render target's rows are drawn upside down (the window).
+    bool m_TargetFlipped = false;
     GLuint m_ActiveUnit = ~0u;
     GLuint m_BoundTextures[kMaxSamplers + 1]{};
     CProgram* m_FixedProgram = nullptr;

@@ -158,7 +158,10 @@ HRESULT CDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, con
 
 bool CDevice::ApplyDrawState()
 {
-    BindFramebuffer(CurrentTarget()->GetFramebuffer());
+    GLuint framebuffer = 0;
+    if (!CurrentTarget()->GetFramebuffer(&framebuffer))
+        return false;
+    BindFramebuffer(framebuffer);
     if (m_Dirty & kDirtyTarget)
         ApplyTarget();
     if (m_Dirty & kDirtyViewport)
@@ -176,12 +179,10 @@ bool CDevice::ApplyDrawState()
 
     // Uniforms are compared per program: switching programs needs them too.
     CProgram& program = *m_BoundProgram;
-    if (program.TargetScale >= 0 &&
-        (program.SentScale[0] != m_TargetScale[0] || program.SentScale[1] != m_TargetScale[1]))
+    if (program.TargetTransform >= 0 && program.SentTargetTransform != m_TargetTransform)
     {
-        glUniform2f(program.TargetScale, m_TargetScale[0], m_TargetScale[1]);
-        program.SentScale[0] = m_TargetScale[0];
-        program.SentScale[1] = m_TargetScale[1];
+        glUniform4fv(program.TargetTransform, 1, m_TargetTransform.data());
+        program.SentTargetTransform = m_TargetTransform;
     }
     const DWORD factor = RenderState(D3DRS_TEXTUREFACTOR);
     if (program.TextureFactor >= 0 && (!program.TextureFactorSent || program.SentTextureFactor != factor))
@@ -205,10 +206,22 @@ void CDevice::ApplyTarget()
 {
     const CSurface* target = CurrentTarget();
     glViewport(0, 0, static_cast<GLsizei>(target->GetWidth()), static_cast<GLsizei>(target->GetHeight()));
-    // X8 targets never take alpha writes, so theirs stays 1.
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, target->GetFormatInfo().AlphaIsOne ? GL_FALSE : GL_TRUE);
-    m_TargetScale[0] = 2.0f / static_cast<float>(target->GetWidth());
-    m_TargetScale[1] = 2.0f / static_cast<float>(target->GetHeight());
+    // X8 targets with an alpha channel never take alpha writes, so theirs
+    // stays 1 (a window without one needs no mask).
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, target->MasksAlpha() ? GL_FALSE : GL_TRUE);
+    // Pixel rows run from the top in Direct3D; the window's GL rows run from
+    // the bottom, so drawing into it turns the picture upside down, while
+    // texture targets keep row 0 at v = 0 for sampling.
+    const bool flip = target->IsOnWindow();
+    const float sx = 2.0f / static_cast<float>(target->GetWidth());
+    const float sy = 2.0f / static_cast<float>(target->GetHeight());
+    m_TargetTransform = {sx, flip ? -sy : sy, -1.0f, flip ? 1.0f : -1.0f};
+    if (flip != m_TargetFlipped)
+    {
+        // The flip turns the winding of every triangle.
+        m_TargetFlipped = flip;
+        m_Dirty |= kDirtyCull;
+    }
     m_Dirty &= ~kDirtyTarget;
 }
 
@@ -220,9 +233,11 @@ void CDevice::ApplyViewport()
         glDisable(GL_SCISSOR_TEST);
     else
     {
+        const auto y = static_cast<GLint>(target->IsOnWindow() ? target->GetHeight() - m_Viewport.Y - m_Viewport.Height
+                                                                : m_Viewport.Y);
         glEnable(GL_SCISSOR_TEST);
-        glScissor(static_cast<GLint>(m_Viewport.X), static_cast<GLint>(m_Viewport.Y),
-                  static_cast<GLsizei>(m_Viewport.Width), static_cast<GLsizei>(m_Viewport.Height));
+        glScissor(static_cast<GLint>(m_Viewport.X), y, static_cast<GLsizei>(m_Viewport.Width),
+                  static_cast<GLsizei>(m_Viewport.Height));
     }
     m_Dirty &= ~kDirtyViewport;
 }
@@ -257,17 +272,20 @@ void CDevice::ApplyBlend()
 
 void CDevice::ApplyCull()
 {
-    // Rows are not flipped, so a triangle that is clockwise on the screen
-    // (Direct3D's y down) is counter-clockwise, front-facing, to GL.
+    // In a texture target rows are not flipped, so a triangle that is
+    // clockwise on the screen (Direct3D's y down) is counter-clockwise,
+    // front-facing, to GL; drawn upside down into the window it stays
+    // clockwise, back-facing.
+    const GLenum clockwise = m_TargetFlipped ? GL_BACK : GL_FRONT;
     switch (RenderState(D3DRS_CULLMODE))
     {
     case D3DCULL_CW:
         glEnable(GL_CULL_FACE);
-        glCullFace(GL_FRONT);
+        glCullFace(clockwise);
         break;
     case D3DCULL_CCW:
         glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
+        glCullFace(clockwise == GL_FRONT ? GL_BACK : GL_FRONT);
         break;
     default:
         glDisable(GL_CULL_FACE);

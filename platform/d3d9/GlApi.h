@@ -53,6 +53,7 @@
     X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)                                                         \
     X(PFNGLFRAMEBUFFERTEXTURE2DPROC, glFramebufferTexture2D)                                               \
     X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)                                           \
+    X(PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVPROC, glGetFramebufferAttachmentParameteriv)                 \
     X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)                                                         \
     X(PFNGLGENBUFFERSPROC, glGenBuffers)                                                                   \
     X(PFNGLDELETEBUFFERSPROC, glDeleteBuffers)                                                             \

@@ -15,34 +15,53 @@ namespace
 {
 
 // Pre-transformed vertices are render-target pixels with Direct3D 9's pixel
-// centres on integers; OpenGL's centres lie at +0.5, hence the shift. Row y of
-// the target is GL row y (no flip): textures, render targets and the back
-// buffer all keep row 0 at v = 0, and Present flips when showing.
-constexpr const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec4 mw_Position;
-layout(location = 1) in vec4 mw_Diffuse;
-layout(location = 2) in vec4 mw_Specular;
-layout(location = 3) in vec2 mw_Tex0;
-layout(location = 4) in vec2 mw_Tex1;
-layout(location = 5) in vec2 mw_Tex2;
-layout(location = 6) in vec2 mw_Tex3;
-uniform vec2 mw_TargetScale;
-out vec4 mw_Color0;
-out vec4 mw_Color1;
-out vec2 mw_TexCoord[4];
+// centres on integers; OpenGL's centres lie at +0.5, hence the shift. The
+// target transform maps pixels to NDC: for texture targets row y is GL row y
+// (row 0 at v = 0 when sampled); for the window it is turned upside down.
+// rhw gives perspective-correct interpolation.
+constexpr const char* kVertexMain = R"(uniform vec4 mw_TargetTransform;
 void main()
 {
     float w = mw_Position.w > 0.0 ? 1.0 / mw_Position.w : 1.0;
-    vec2 ndc = (mw_Position.xy + 0.5) * mw_TargetScale - 1.0;
+    vec2 ndc = (mw_Position.xy + 0.5) * mw_TargetTransform.xy + mw_TargetTransform.zw;
     gl_Position = vec4(ndc * w, 0.0, w);
-    mw_Color0 = mw_Diffuse;
-    mw_Color1 = mw_Specular;
-    mw_TexCoord[0] = mw_Tex0;
-    mw_TexCoord[1] = mw_Tex1;
-    mw_TexCoord[2] = mw_Tex2;
-    mw_TexCoord[3] = mw_Tex3;
-}
 )";
+
+// The vertex shader for the outputs a fragment program reads (VaryingBits):
+// a software rasteriser interpolates every output for every pixel, so the
+// fixed-function programs get only the ones their stages use. Pixel shaders
+// get them all, under the names of their prelude.
+std::string VertexSource(unsigned varyings, bool pixelShader)
+{
+    std::string inputs = "#version 330 core\n"
+                         "layout(location = 0) in vec4 mw_Position;\n"
+                         "layout(location = 1) in vec4 mw_Diffuse;\n";
+    std::string outputs = "out vec4 mw_Color0;\n";
+    std::string body = "    mw_Color0 = mw_Diffuse;\n";
+    if (varyings & kVaryingSpecular)
+    {
+        inputs += "layout(location = 2) in vec4 mw_Specular;\n";
+        outputs += "out vec4 mw_Color1;\n";
+        body += "    mw_Color1 = mw_Specular;\n";
+    }
+    if (pixelShader)
+        outputs += "out vec2 mw_TexCoord[" + std::to_string(kMaxShaderTexCoords) + "];\n";
+    for (unsigned i = 0; i < kMaxShaderTexCoords; ++i)
+    {
+        if (!(varyings & (kVaryingTexCoord0 << i)))
+            continue;
+        const std::string n = std::to_string(i);
+        inputs += "layout(location = " + std::to_string(3 + i) + ") in vec2 mw_Tex" + n + ";\n";
+        if (pixelShader)
+            body += "    mw_TexCoord[" + n + "] = mw_Tex" + n + ";\n";
+        else
+        {
+            outputs += "out vec2 mw_TexCoord" + n + ";\n";
+            body += "    mw_TexCoord" + n + " = mw_Tex" + n + ";\n";
+        }
+    }
+    return inputs + outputs + kVertexMain + body + "}\n";
+}
 
 constexpr const char* kPixelShaderPrelude = R"(#version 330 core
 in vec4 mw_Color0;
@@ -162,11 +181,20 @@ std::string Operation(unsigned op, const std::string& arg1, const std::string& a
 
 bool CProgramCache::Create()
 {
+    m_PixelShaderVertex = GetVertexShader(kAllVaryings, true);
+    return m_PixelShaderVertex != 0;
+}
+
+GLuint CProgramCache::GetVertexShader(unsigned varyings, bool pixelShader)
+{
+    GLuint& shader = pixelShader ? m_PixelShaderVertex : m_FixedVertex[varyings & kAllVaryings];
+    if (shader)
+        return shader;
     std::string log;
-    m_VertexShader = CompileShader(GL_VERTEX_SHADER, kVertexShader, &log);
-    if (!m_VertexShader)
+    shader = CompileShader(GL_VERTEX_SHADER, VertexSource(varyings & kAllVaryings, pixelShader), &log);
+    if (!shader)
         Warn("the vertex shader does not compile: %s", log.c_str());
-    return m_VertexShader != 0;
+    return shader;
 }
 
 void CProgramCache::Destroy()
@@ -174,15 +202,22 @@ void CProgramCache::Destroy()
     for (auto& entry : m_Fixed)
         DestroyProgram(*entry.second);
     m_Fixed.clear();
-    if (m_VertexShader)
-        glDeleteShader(m_VertexShader);
-    m_VertexShader = 0;
+    for (GLuint& shader : m_FixedVertex)
+    {
+        if (shader)
+            glDeleteShader(shader);
+        shader = 0;
+    }
+    if (m_PixelShaderVertex)
+        glDeleteShader(m_PixelShaderVertex);
+    m_PixelShaderVertex = 0;
 }
 
 void CProgramCache::Abandon()
 {
     m_Fixed.clear();
-    m_VertexShader = 0;
+    m_FixedVertex.fill(0);
+    m_PixelShaderVertex = 0;
 }
 
 void CProgramCache::DestroyProgram(CProgram& program)
@@ -192,19 +227,41 @@ void CProgramCache::DestroyProgram(CProgram& program)
     program.Name = 0;
 }
 
+unsigned CProgramCache::FixedFunctionVaryings(const std::string& key)
+{
+    unsigned varyings = !key.empty() && key[0] != 0 ? kVaryingSpecular : 0u;
+    for (size_t offset = 1; offset + kStageKeyBytes <= key.size(); offset += kStageKeyBytes)
+    {
+        const auto* stage = reinterpret_cast<const unsigned char*>(key.data() + offset);
+        if (stage[7])
+            varyings |= kVaryingTexCoord0 << (stage[6] % kMaxShaderTexCoords);
+        // Colour arguments always count; alpha arguments unless the alpha
+        // operation is off.
+        const bool alphaOn = stage[3] != D3DTOP_DISABLE;
+        for (int arg : {1, 2, 4, 5})
+            if ((arg < 4 || alphaOn) && (stage[arg] & D3DTA_SELECTMASK) == D3DTA_SPECULAR)
+                varyings |= kVaryingSpecular;
+    }
+    return varyings;
+}
+
 std::string CProgramCache::FixedFunctionSource(const std::string& key)
 {
+    const unsigned varyings = FixedFunctionVaryings(key);
     std::string source = "#version 330 core\n"
-                         "in vec4 mw_Color0;\n"
-                         "in vec4 mw_Color1;\n"
-                         "in vec2 mw_TexCoord[4];\n"
-                         "uniform vec4 mw_TextureFactor;\n"
-                         "uniform sampler2D mw_Sampler[8];\n"
-                         "out vec4 mw_FragColor;\n"
-                         "void main()\n"
-                         "{\n"
-                         "    vec4 current = mw_Color0;\n"
-                         "    vec4 temp = vec4(0.0);\n";
+                         "in vec4 mw_Color0;\n";
+    if (varyings & kVaryingSpecular)
+        source += "in vec4 mw_Color1;\n";
+    for (unsigned i = 0; i < kMaxShaderTexCoords; ++i)
+        if (varyings & (kVaryingTexCoord0 << i))
+            source += "in vec2 mw_TexCoord" + std::to_string(i) + ";\n";
+    source += "uniform vec4 mw_TextureFactor;\n"
+              "uniform sampler2D mw_Sampler[8];\n"
+              "out vec4 mw_FragColor;\n"
+              "void main()\n"
+              "{\n"
+              "    vec4 current = mw_Color0;\n"
+              "    vec4 temp = vec4(0.0);\n";
     const bool specular = !key.empty() && key[0] != 0;
     for (size_t offset = 1; offset + kStageKeyBytes <= key.size(); offset += kStageKeyBytes)
     {
@@ -212,8 +269,8 @@ std::string CProgramCache::FixedFunctionSource(const std::string& key)
         const unsigned index = static_cast<unsigned>((offset - 1) / kStageKeyBytes);
         const std::string n = std::to_string(index);
         if (stage[7])
-            source += "    vec4 tex" + n + " = texture(mw_Sampler[" + n + "], mw_TexCoord[" +
-                      std::to_string(stage[6]) + "]);\n";
+            source += "    vec4 tex" + n + " = texture(mw_Sampler[" + n + "], mw_TexCoord" +
+                      std::to_string(stage[6] % kMaxShaderTexCoords) + ");\n";
         else
             source += "    vec4 tex" + n + " = vec4(1.0);\n";
         source += "    vec3 color" + n + " = " +
@@ -223,7 +280,13 @@ std::string CProgramCache::FixedFunctionSource(const std::string& key)
         else
             source += "    float alpha" + n + " = " +
                       Operation(stage[3], Argument(stage[4], index), Argument(stage[5], index), ".a", index) + ";\n";
-        source += "    current = clamp(vec4(color" + n + ", alpha" + n + "), 0.0, 1.0);\n";
+        // Every stage's result is clamped, as Direct3D's are; after the last
+        // one the fixed-point target's own conversion does it.
+        const bool last = offset + 2 * kStageKeyBytes > key.size();
+        if (last && !specular)
+            source += "    current = vec4(color" + n + ", alpha" + n + ");\n";
+        else
+            source += "    current = clamp(vec4(color" + n + ", alpha" + n + "), 0.0, 1.0);\n";
     }
     if (specular)
         source += "    current.rgb = clamp(current.rgb + mw_Color1.rgb, 0.0, 1.0);\n";
@@ -239,7 +302,8 @@ CProgram* CProgramCache::GetFixedFunction(const std::string& key, bool* built)
     if (found != m_Fixed.end())
         return found->second.get();
     std::string log;
-    std::unique_ptr<CProgram> program = Link(FixedFunctionSource(key), 8, &log);
+    std::unique_ptr<CProgram> program =
+        Link(GetVertexShader(FixedFunctionVaryings(key), false), FixedFunctionSource(key), 8, &log);
     if (!program)
     {
         Warn("a texture-stage program does not build: %s", log.c_str());
@@ -256,22 +320,23 @@ std::unique_ptr<CProgram> CProgramCache::BuildPixelShader(std::string_view body,
     std::string source = kPixelShaderPrelude;
     source.append(body.data(), body.size());
     source += "\n";
-    return Link(source, kPixelShaderSamplers, log);
+    return Link(m_PixelShaderVertex, source, kPixelShaderSamplers, log);
 }
 
-std::unique_ptr<CProgram> CProgramCache::Link(const std::string& fragmentSource, int samplerCount, std::string* log)
+std::unique_ptr<CProgram> CProgramCache::Link(GLuint vertexShader, const std::string& fragmentSource,
+                                              int samplerCount, std::string* log)
 {
-    if (!m_VertexShader)
+    if (!vertexShader)
         return nullptr;
     GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, fragmentSource, log);
     if (!fragment)
         return nullptr;
     GLuint name = glCreateProgram();
-    glAttachShader(name, m_VertexShader);
+    glAttachShader(name, vertexShader);
     glAttachShader(name, fragment);
     glBindFragDataLocation(name, 0, "mw_FragColor");
     glLinkProgram(name);
-    glDetachShader(name, m_VertexShader);
+    glDetachShader(name, vertexShader);
     glDetachShader(name, fragment);
     glDeleteShader(fragment);
     GLint ok = GL_FALSE;
@@ -290,7 +355,7 @@ std::unique_ptr<CProgram> CProgramCache::Link(const std::string& fragmentSource,
     }
     auto program = std::make_unique<CProgram>();
     program->Name = name;
-    program->TargetScale = glGetUniformLocation(name, "mw_TargetScale");
+    program->TargetTransform = glGetUniformLocation(name, "mw_TargetTransform");
     program->TextureFactor = glGetUniformLocation(name, "mw_TextureFactor");
     program->Constants = glGetUniformLocation(name, "mw_Const");
     // Sampler n reads texture unit n, for the program's whole life.

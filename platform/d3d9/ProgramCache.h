@@ -1,10 +1,12 @@
 #pragma once
 
-// The GL programs of a device: one shared vertex shader for pre-transformed
-// vertices, a fragment program generated for every combination of
-// fixed-function texture-stage states that is drawn (kept for the device's
-// life), and the programs of pixel shaders.
+// The GL programs of a device: vertex shaders for pre-transformed vertices
+// (one per set of outputs that fragment programs read), a fragment program
+// generated for every combination of fixed-function texture-stage states
+// that is drawn (kept for the device's life), and the programs of pixel
+// shaders.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,11 +20,11 @@ namespace mw::platform::d3d9
 struct CProgram
 {
     GLuint Name = 0;
-    GLint TargetScale = -1;
+    GLint TargetTransform = -1;
     GLint TextureFactor = -1;
     GLint Constants = -1;
     // Values last sent, so that unchanged uniforms are not sent again.
-    float SentScale[2] = {0.0f, 0.0f};
+    std::array<float, 4> SentTargetTransform = {0.0f, 0.0f, 0.0f, 0.0f};
     uint32_t SentTextureFactor = 0;
     bool TextureFactorSent = false;
     uint64_t SentConstantsVersion = 0;
@@ -33,10 +35,19 @@ struct CProgram
 // alpha args 1 and 2, texture coordinate set, has a texture).
 constexpr size_t kStageKeyBytes = 8;
 
+// Vertex outputs besides the position and the diffuse colour: texture
+// coordinate set n (kVaryingTexCoord0 << n) and the specular colour.
+enum VaryingBits : unsigned
+{
+    kVaryingTexCoord0 = 1u << 0,
+    kVaryingSpecular = 1u << 4,
+    kAllVaryings = (1u << 5) - 1,
+};
+
 class CProgramCache
 {
 public:
-    // Context current. False when the vertex shader does not compile.
+    // Context current. False when the pixel shaders' vertex shader does not compile.
     bool Create();
     // Deletes every program (context current).
     void Destroy();
@@ -50,13 +61,21 @@ public:
     std::unique_ptr<CProgram> BuildPixelShader(std::string_view body, std::string* log);
     void DestroyProgram(CProgram& program);
 
-    // The fragment source generated for a key (exposed for tests).
+    // The fragment source generated for a key and the vertex outputs it reads
+    // (exposed for tests).
     static std::string FixedFunctionSource(const std::string& key);
+    static unsigned FixedFunctionVaryings(const std::string& key);
 
 private:
-    std::unique_ptr<CProgram> Link(const std::string& fragmentSource, int samplerCount, std::string* log);
+    // Compiled on first use; 0 when it does not compile.
+    GLuint GetVertexShader(unsigned varyings, bool pixelShader);
+    std::unique_ptr<CProgram> Link(GLuint vertexShader, const std::string& fragmentSource, int samplerCount,
+                                   std::string* log);
 
-    GLuint m_VertexShader = 0;
+    // By VaryingBits.
+    std::array<GLuint, kAllVaryings + 1> m_FixedVertex{};
+    // Writes every output, in the pixel-shader prelude's names.
+    GLuint m_PixelShaderVertex = 0;
     std::unordered_map<std::string, std::unique_ptr<CProgram>> m_Fixed;
 };
 

@@ -8,6 +8,12 @@ namespace mw::platform::d3d9
 
 using namespace gl;
 
+namespace
+{
+// How long a flushing GetData waits before it answers S_FALSE.
+constexpr GLuint64 kFlushWaitNs = 1000000;
+} // namespace
+
 CQuery::~CQuery()
 {
     DeleteFence();
@@ -38,7 +44,13 @@ HRESULT CQuery::GetData(void* data, DWORD size, DWORD flags)
         return D3DERR_DEVICELOST;
     if (m_Fence && m_Device->MakeCurrent())
     {
-        const GLenum state = glClientWaitSync(m_Fence, (flags & D3DGETDATA_FLUSH) ? GL_SYNC_FLUSH_COMMANDS_BIT : 0, 0);
+        // A caller that flushes is waiting for the answer (the frame-end
+        // wait polls in a loop): it sleeps in the driver for a moment rather
+        // than spinning, so that its thread leaves the cores to the
+        // rasteriser's threads. The answer is the same, only later.
+        const GLuint64 wait = (flags & D3DGETDATA_FLUSH) ? kFlushWaitNs : 0;
+        const GLenum state =
+            glClientWaitSync(m_Fence, (flags & D3DGETDATA_FLUSH) ? GL_SYNC_FLUSH_COMMANDS_BIT : 0, wait);
         if (state == GL_TIMEOUT_EXPIRED)
             return S_FALSE;
         // Passed, or the wait failed: either way nothing is left to wait for.

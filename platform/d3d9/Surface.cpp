@@ -23,11 +23,7 @@ CSurface::CSurface(Kind kind, CDevice* device, UINT width, UINT height, const Fo
 
 CSurface::~CSurface()
 {
-    if (m_Framebuffer && m_Device->MakeCurrent())
-    {
-        m_Device->ForgetFramebuffer(m_Framebuffer);
-        glDeleteFramebuffers(1, &m_Framebuffer);
-    }
+    DeleteFramebuffer();
     if (m_Kind == Kind::Offscreen)
     {
         if (m_Pool == D3DPOOL_DEFAULT)
@@ -36,20 +32,80 @@ CSurface::~CSurface()
     }
 }
 
-CSurface* CSurface::CreateBackBuffer(CDevice* device, UINT width, UINT height, const FormatInfo& format)
+CSurface* CSurface::CreateBackBuffer(CDevice* device, UINT width, UINT height, const FormatInfo& format,
+                                     bool onWindow, bool windowAlpha)
 {
     auto* surface = new CSurface(Kind::BackBuffer, device, width, height, format, D3DPOOL_DEFAULT);
-    glGenTextures(1, &surface->m_Texture);
-    device->BindUploadTexture(surface->m_Texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_BGRA,
-                 GL_UNSIGNED_BYTE, nullptr);
-    if (glGetError() != GL_NO_ERROR || surface->GetFramebuffer() == 0)
+    if (!surface->MoveBackBuffer(onWindow, windowAlpha))
     {
         surface->DestroyBackBuffer();
         return nullptr;
     }
     return surface;
+}
+
+bool CSurface::MoveBackBuffer(bool onWindow, bool windowAlpha)
+{
+    if (onWindow)
+    {
+        DeleteOwnStore();
+        m_OnWindow = true;
+        m_StoreHasAlpha = windowAlpha;
+        // Defined contents from the start, as a new texture store has.
+        m_Device->BindFramebuffer(0);
+        m_Device->ClearBoundTarget(m_Format->AlphaIsOne ? 1.0f : 0.0f);
+        return true;
+    }
+    if (m_OnWindow || !m_Texture)
+    {
+        const bool wasOnWindow = m_OnWindow;
+        m_OnWindow = false;
+        m_StoreHasAlpha = true;
+        if (!CreateOwnStore())
+        {
+            m_OnWindow = wasOnWindow;
+            m_StoreHasAlpha = windowAlpha;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CSurface::CreateOwnStore()
+{
+    glGenTextures(1, &m_Texture);
+    m_Device->BindUploadTexture(m_Texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(m_Width), static_cast<GLsizei>(m_Height), 0,
+                 GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    GLuint framebuffer = 0;
+    if (glGetError() != GL_NO_ERROR || !GetFramebuffer(&framebuffer))
+    {
+        DeleteOwnStore();
+        return false;
+    }
+    return true;
+}
+
+void CSurface::DeleteFramebuffer()
+{
+    if (m_Framebuffer && m_Device->MakeCurrent())
+    {
+        m_Device->ForgetFramebuffer(m_Framebuffer);
+        glDeleteFramebuffers(1, &m_Framebuffer);
+    }
+    m_Framebuffer = 0;
+}
+
+void CSurface::DeleteOwnStore()
+{
+    DeleteFramebuffer();
+    if (m_Texture && m_Device->MakeCurrent())
+    {
+        m_Device->ForgetTexture(m_Texture);
+        glDeleteTextures(1, &m_Texture);
+    }
+    m_Texture = 0;
 }
 
 CSurface* CSurface::CreateOffscreen(CDevice* device, UINT width, UINT height, const FormatInfo& format, D3DPOOL pool)
@@ -65,12 +121,7 @@ CSurface* CSurface::CreateOffscreen(CDevice* device, UINT width, UINT height, co
 
 void CSurface::DestroyBackBuffer()
 {
-    if (m_Texture && m_Device->MakeCurrent())
-    {
-        m_Device->ForgetTexture(m_Texture);
-        glDeleteTextures(1, &m_Texture);
-    }
-    m_Texture = 0;
+    DeleteOwnStore();
     delete this;
 }
 
@@ -187,10 +238,13 @@ HRESULT CSurface::ReleaseDC(HDC)
     return D3DERR_INVALIDCALL;
 }
 
-GLuint CSurface::GetFramebuffer()
+bool CSurface::GetFramebuffer(GLuint* framebuffer)
 {
-    if (m_Framebuffer || !IsRenderTarget())
-        return m_Framebuffer;
+    *framebuffer = m_Framebuffer;
+    if (m_OnWindow || m_Framebuffer)
+        return true;
+    if (!IsRenderTarget())
+        return false;
     const GLuint texture = m_Kind == Kind::BackBuffer ? m_Texture : m_Container->GetGlName();
     glGenFramebuffers(1, &m_Framebuffer);
     m_Device->BindFramebuffer(m_Framebuffer);
@@ -201,12 +255,13 @@ GLuint CSurface::GetFramebuffer()
         m_Device->ForgetFramebuffer(m_Framebuffer);
         glDeleteFramebuffers(1, &m_Framebuffer);
         m_Framebuffer = 0;
-        return 0;
+        return false;
     }
     // Defined contents from the start; X8 targets keep alpha 1 for good
     // (their alpha channel is never written).
     m_Device->ClearBoundTarget(m_Format->AlphaIsOne ? 1.0f : 0.0f);
-    return m_Framebuffer;
+    *framebuffer = m_Framebuffer;
+    return true;
 }
 
 } // namespace mw::platform::d3d9

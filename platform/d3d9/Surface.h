@@ -4,6 +4,12 @@
 // reference count), the device's back buffer (owned by the device; every
 // reference the program holds is a device reference), and offscreen plain
 // surfaces (CPU memory, the destination of GetRenderTargetData).
+//
+// The back buffer is, when it can be, the window's own framebuffer (GL
+// framebuffer 0), so that presenting is only the swap. Its GL rows then run
+// bottom-up, and the device draws into it upside down. Otherwise (a window
+// whose format or size the back buffer does not match) it is a texture of
+// its own that Present copies, flipped and scaled, into the window.
 
 #include <vector>
 
@@ -27,12 +33,19 @@ public:
     };
 
     CSurface(CTexture* container, UINT level, UINT width, UINT height);
-    // Context current. Null when GL cannot make the target.
-    static CSurface* CreateBackBuffer(CDevice* device, UINT width, UINT height, const FormatInfo& format);
+    // Context current. onWindow: the window's framebuffer is the store, and
+    // windowAlpha tells whether it has an alpha channel. Null when GL cannot
+    // make the target.
+    static CSurface* CreateBackBuffer(CDevice* device, UINT width, UINT height, const FormatInfo& format,
+                                      bool onWindow, bool windowAlpha);
     static CSurface* CreateOffscreen(CDevice* device, UINT width, UINT height, const FormatInfo& format,
                                      D3DPOOL pool);
     // Back buffers only: the device frees its own.
     void DestroyBackBuffer();
+    // Back buffers only: moves the store between the window and a texture of
+    // its own (context current; the contents are lost). False when GL cannot
+    // make the texture; the store then stays where it was.
+    bool MoveBackBuffer(bool onWindow, bool windowAlpha);
 
     // IUnknown
     HRESULT QueryInterface(REFIID iid, void** object) override;
@@ -57,13 +70,22 @@ public:
     // References the program holds on a back buffer.
     ULONG GetExternalRefs() const { return m_Refs; }
     // The framebuffer that draws into this render target, made on first use
-    // (context current); 0 when GL refuses it.
-    GLuint GetFramebuffer();
+    // (context current); false when GL refuses it.
+    bool GetFramebuffer(GLuint* framebuffer);
+    // The store is the window's framebuffer: GL row 0 is the bottom row.
+    bool IsOnWindow() const { return m_OnWindow; }
+    // Alpha reads as 1 but the store has an alpha channel, so draws must
+    // leave it alone (clears write 1).
+    bool MasksAlpha() const { return m_Format->AlphaIsOne && m_StoreHasAlpha; }
     uint8_t* GetMemory() { return m_Memory.data(); }
 
 private:
     CSurface(Kind kind, CDevice* device, UINT width, UINT height, const FormatInfo& format, D3DPOOL pool);
     ~CSurface();
+    // Back buffers: the texture store and its framebuffer, or their release.
+    bool CreateOwnStore();
+    void DeleteOwnStore();
+    void DeleteFramebuffer();
     friend class CTexture;
 
     Kind m_Kind;
@@ -76,9 +98,11 @@ private:
     D3DPOOL m_Pool;
     // Offscreen: the reference count; back buffer: the program's references.
     ULONG m_Refs = 0;
-    // Back buffer: its colour texture.
+    // Back buffer: its colour texture (none while on the window).
     GLuint m_Texture = 0;
     GLuint m_Framebuffer = 0;
+    bool m_OnWindow = false;
+    bool m_StoreHasAlpha = true;
     // Offscreen: the pixels, rows of RowPitch bytes.
     std::vector<uint8_t> m_Memory;
     bool m_Locked = false;

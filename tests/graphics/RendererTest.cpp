@@ -262,13 +262,24 @@ TEST(Renderer, DrawsIntoRenderTargetTextureAndBackIntoBackBuffer)
     renderer.FillQuad(left, {255, 0, 0, 255});
     renderer.SetRenderTarget(plain); // not a render target: ignored
     renderer.FillQuad(left, {255, 255, 0, 255});
+    // A strip along the top, in the texture and in the back buffer: both keep
+    // row 0 at the top, however each is stored.
+    const CPointF top[4] = {{0, 0}, {32, 0}, {32, 4}, {0, 4}};
+    renderer.FillQuad(top, {0, 0, 255, 255});
     renderer.SetRenderTarget(nullptr);
+    const CPointF topLeft[4] = {{0, 0}, {16, 0}, {16, 4}, {0, 4}};
+    renderer.FillQuad(topLeft, {0, 255, 0, 255});
     // The render target's picture onto the right half of the back buffer.
     renderer.DrawTexture(target, {16, 0, 16, 32}, {0, 0, 1, 1}, {255, 255, 255, 255});
     const auto pixels = fixture.ReadPixels();
     EXPECT_EQ(fixture.At(pixels, 8, 16), 0u) << "the back buffer was not drawn into";
     EXPECT_EQ(fixture.At(pixels, 20, 16), 0xFFFF00u) << "drawn into the texture, stretched 2x";
     EXPECT_EQ(fixture.At(pixels, 30, 16), 0u);
+    EXPECT_EQ(fixture.At(pixels, 8, 1), 0x00FF00u) << "the back buffer's top row";
+    EXPECT_EQ(fixture.At(pixels, 8, 30), 0u);
+    EXPECT_EQ(fixture.At(pixels, 20, 1), 0x0000FFu) << "the texture's top row at the top";
+    EXPECT_EQ(fixture.At(pixels, 30, 2), 0x0000FFu);
+    EXPECT_EQ(fixture.At(pixels, 30, 30), 0u);
     renderer.EndFrame();
     target->Release();
     plain->Release();

@@ -187,19 +187,75 @@ TEST_F(D3D9Device, CullModeDropsTrianglesOfTheCulledScreenWinding)
     const TLVertex counterClockwise[3] = {{20, 0, 0, 1, 0xFFFFFFFF, 0, 0, 0},
                                           {20, 10, 0, 1, 0xFFFFFFFF, 0, 0, 0},
                                           {30, 0, 0, 1, 0xFFFFFFFF, 0, 0, 0}};
+    // The back buffer is drawn upside down into the window, a texture target
+    // is not: the screen winding must decide alike in both.
+    IDirect3DSurface9* backBuffer = nullptr;
+    m_Device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer);
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(m_Device->CreateTexture(kWidth, kHeight, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT,
+                                      &texture, nullptr),
+              D3D_OK);
+    IDirect3DSurface9* textureTarget = nullptr;
+    texture->GetSurfaceLevel(0, &textureTarget);
     SetFrameworkStates();
-    for (const Case& c : cases)
+    for (IDirect3DSurface9* target : {backBuffer, textureTarget})
     {
-        m_Device->SetRenderState(D3DRS_CULLMODE, c.Mode);
-        m_Device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 0.0f, 0);
-        m_Device->BeginScene();
-        m_Device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, clockwise, sizeof(TLVertex));
-        m_Device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, counterClockwise, sizeof(TLVertex));
-        m_Device->EndScene();
-        const std::vector<uint32_t> pixels = ReadBackBuffer();
-        EXPECT_EQ(At(pixels, 2, 2) == 0xFFFFFFFF, c.ClockwiseDrawn) << "cull mode " << c.Mode;
-        EXPECT_EQ(At(pixels, 22, 2) == 0xFFFFFFFF, c.CounterClockwiseDrawn) << "cull mode " << c.Mode;
+        const char* name = target == backBuffer ? "back buffer" : "texture target";
+        m_Device->SetRenderTarget(0, target);
+        for (const Case& c : cases)
+        {
+            m_Device->SetRenderState(D3DRS_CULLMODE, c.Mode);
+            m_Device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 0.0f, 0);
+            m_Device->BeginScene();
+            m_Device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, clockwise, sizeof(TLVertex));
+            m_Device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, counterClockwise, sizeof(TLVertex));
+            m_Device->EndScene();
+            const std::vector<uint32_t> pixels = ReadTarget(target);
+            EXPECT_EQ(At(pixels, 2, 2) == 0xFFFFFFFF, c.ClockwiseDrawn) << name << ", cull mode " << c.Mode;
+            EXPECT_EQ(At(pixels, 22, 2) == 0xFFFFFFFF, c.CounterClockwiseDrawn) << name << ", cull mode " << c.Mode;
+        }
     }
+    RestoreBackBuffer();
+    textureTarget->Release();
+    texture->Release();
+    backBuffer->Release();
+}
+
+TEST_F(D3D9Device, ViewportLimitsDrawsToItsRectangleInTheBackBufferAndInTextures)
+{
+    IDirect3DSurface9* backBuffer = nullptr;
+    m_Device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer);
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(m_Device->CreateTexture(kWidth, kHeight, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                                      &texture, nullptr),
+              D3D_OK);
+    IDirect3DSurface9* textureTarget = nullptr;
+    texture->GetSurfaceLevel(0, &textureTarget);
+    SetFrameworkStates();
+    // Near the top, so that a viewport placed from the wrong end lands elsewhere.
+    const D3DVIEWPORT9 viewport = {10, 3, 20, 8, 0.0f, 1.0f};
+    for (IDirect3DSurface9* target : {backBuffer, textureTarget})
+    {
+        m_Device->SetRenderTarget(0, target);
+        m_Device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 0.0f, 0);
+        ASSERT_EQ(m_Device->SetViewport(&viewport), D3D_OK);
+        m_Device->BeginScene();
+        DrawQuad(0, 0, kWidth, kHeight, 0xFFFFFFFF);
+        m_Device->EndScene();
+        const std::vector<uint32_t> pixels = ReadTarget(target);
+        int wrong = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+            {
+                const bool inside = x >= 10 && x < 30 && y >= 3 && y < 11;
+                wrong += At(pixels, x, y) != (inside ? 0xFFFFFFFFu : 0xFF000000u);
+            }
+        EXPECT_EQ(wrong, 0) << (target == backBuffer ? "back buffer" : "texture target");
+    }
+    RestoreBackBuffer();
+    textureTarget->Release();
+    texture->Release();
+    backBuffer->Release();
 }
 
 TEST_F(D3D9Device, TextureStagesFollowTheFixedFunctionOperations)
@@ -253,6 +309,53 @@ TEST_F(D3D9Device, TextureStagesFollowTheFixedFunctionOperations)
         m_Device->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
         EXPECT_EQ(Hex(DrawIntoTarget(texture, 4, 4, D3DFMT_A8R8G8B8, 0xFF649628).at(0)), Hex(c.Expected)) << c.Name;
     }
+    texture->Release();
+}
+
+TEST_F(D3D9Device, FixedFunctionStagesReadTheCoordinateSetAndColoursTheyName)
+{
+    // Two coordinate sets: XYZRHW | DIFFUSE | SPECULAR | TEX2.
+    struct Vertex
+    {
+        float x, y, z, rhw;
+        D3DCOLOR diffuse, specular;
+        float u0, v0, u1, v1;
+    };
+    constexpr DWORD kFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX2;
+    struct Case
+    {
+        const char* Name;
+        DWORD CoordinateSet;
+        BOOL SpecularEnable;
+        DWORD ColorArg2;
+        uint32_t Expected;
+    };
+    // Set 0 points at the red texel, set 1 at the blue one; specular 0x808080.
+    const Case cases[] = {
+        {"set 0", 0, FALSE, D3DTA_CURRENT, 0xFFFF0000},
+        {"set 1", 1, FALSE, D3DTA_CURRENT, 0xFF0000FF},
+        {"specular added after the stages", 0, TRUE, D3DTA_CURRENT, 0xFFFF8080},
+        {"specular as an argument", 0, FALSE, D3DTA_SPECULAR, 0xFF800000},
+    };
+    IDirect3DTexture9* texture = MakeArgbTexture(2, 1, {0xFFFF0000, 0xFF0000FF});
+    SetFrameworkStates();
+    m_Device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    m_Device->SetFVF(kFvf);
+    m_Device->SetTexture(0, texture);
+    const auto corner = [](float x, float y) { return Vertex{x - 0.5f, y - 0.5f, 0, 1, 0xFFFFFFFF, 0x808080, 0.25f, 0.5f, 0.75f, 0.5f}; };
+    const Vertex quad[6] = {corner(0, 0), corner(4, 0), corner(0, 4), corner(0, 4), corner(4, 0), corner(4, 4)};
+    for (const Case& c : cases)
+    {
+        m_Device->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, c.CoordinateSet);
+        m_Device->SetRenderState(D3DRS_SPECULARENABLE, c.SpecularEnable);
+        m_Device->SetTextureStageState(0, D3DTSS_COLORARG2, c.ColorArg2);
+        m_Device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 0.0f, 0);
+        m_Device->BeginScene();
+        ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, quad, sizeof(Vertex)), D3D_OK);
+        m_Device->EndScene();
+        EXPECT_EQ(Hex(At(ReadBackBuffer(), 2, 2)), Hex(c.Expected)) << c.Name;
+    }
+    m_Device->SetTexture(0, nullptr);
     texture->Release();
 }
 
@@ -380,6 +483,88 @@ TEST_F(D3D9Device, PresentShowsRowZeroAtTheTopOfTheWindow)
     DrawQuad(0, 0, 2, 2, 0xFF00FF00);
     m_Device->EndScene();
     EXPECT_EQ(Hex(At(ReadBackBuffer(), 1, 1)), Hex(0xFF00FF00));
+}
+
+TEST_F(D3D9Device, BackBufferIsTheWindowWhenItFitsAndIsCopiedIntoItOtherwise)
+{
+    using namespace mw::platform::d3d9::gl;
+    int windowAlpha = 0;
+    SDL_GL_GetAttribute(SDL_GL_ALPHA_SIZE, &windowAlpha);
+    struct Case
+    {
+        const char* Name;
+        UINT Width;
+        UINT Height;
+        D3DFORMAT Format;
+        bool Copied;
+        // The bottom half's pixel as read back: the clear colour 0x40FF0000
+        // with the alpha the format keeps.
+        uint32_t Bottom;
+    };
+    const Case cases[] = {
+        {"the window's size", 0, 0, D3DFMT_X8R8G8B8, false, 0xFFFF0000},
+        {"smaller than the window, scaled", kWidth / 2, kHeight / 2, D3DFMT_X8R8G8B8, true, 0xFFFF0000},
+        {"alpha kept", kWidth, kHeight, D3DFMT_A8R8G8B8, windowAlpha == 0, 0x40FF0000},
+        {"the window's size again", 0, 0, D3DFMT_X8R8G8B8, false, 0xFFFF0000},
+    };
+    SetFrameworkStates();
+    for (const Case& c : cases)
+    {
+        D3DPRESENT_PARAMETERS params = WindowedParams();
+        params.BackBufferWidth = c.Width;
+        params.BackBufferHeight = c.Height;
+        params.BackBufferFormat = c.Format;
+        ASSERT_EQ(m_Device->Reset(&params), D3D_OK) << c.Name;
+        SetFrameworkStates();
+        m_Device->SetFVF(kTLVertexFvf);
+        const auto width = static_cast<float>(params.BackBufferWidth);
+        const auto height = static_cast<float>(params.BackBufferHeight);
+        m_Device->Clear(0, nullptr, D3DCLEAR_TARGET, 0x40FF0000, 0.0f, 0);
+        m_Device->BeginScene();
+        DrawQuad(0, 0, width, height / 2, 0xFF00FF00);
+        m_Device->EndScene();
+        const std::vector<uint32_t> pixels = ReadBackBuffer();
+        const int w = static_cast<int>(params.BackBufferWidth);
+        EXPECT_EQ(Hex(At(pixels, 1, 1, w)), Hex(0xFF00FF00)) << c.Name;
+        EXPECT_EQ(Hex(At(pixels, 1, static_cast<int>(height) - 2, w)), Hex(c.Bottom)) << c.Name;
+
+        const uint64_t copies = GetDeviceStats(m_Device).PresentCopies;
+        ASSERT_EQ(m_Device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        EXPECT_EQ(GetDeviceStats(m_Device).PresentCopies - copies, c.Copied ? 1u : 0u) << c.Name;
+        // Either way the window shows row 0 at its top, over its whole client area.
+        ASSERT_TRUE(mw::platform::d3d9::MakeDeviceCurrent(m_Device));
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        uint8_t top[4] = {};
+        uint8_t bottom[4] = {};
+        glReadPixels(1, kHeight - 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, top);
+        glReadPixels(1, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, bottom);
+        EXPECT_TRUE(top[0] == 0 && top[1] == 255) << c.Name;
+        EXPECT_TRUE(bottom[0] == 255 && bottom[1] == 0) << c.Name;
+    }
+}
+
+TEST_F(D3D9Device, BackBufferLeavesAWindowWhoseSizeChangedUntilAResetFitsItAgain)
+{
+    SetFrameworkStates();
+    auto frame = [&] {
+        const uint64_t copies = GetDeviceStats(m_Device).PresentCopies;
+        m_Device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 0.0f, 0);
+        m_Device->BeginScene();
+        DrawQuad(0, 0, 4, 4, 0xFFFFFFFF);
+        m_Device->EndScene();
+        EXPECT_EQ(Hex(At(ReadBackBuffer(), 1, 1)), Hex(0xFFFFFFFF));
+        EXPECT_EQ(m_Device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        return GetDeviceStats(m_Device).PresentCopies - copies;
+    };
+    EXPECT_EQ(frame(), 0u);
+    // The back buffer keeps its size until the next Reset; from the frame
+    // after the change on it is copied (scaled) into the window.
+    SDL_SetWindowSize(m_Window, kWidth + 16, kHeight);
+    frame();
+    EXPECT_EQ(frame(), 1u);
+    SDL_SetWindowSize(m_Window, kWidth, kHeight);
+    frame();
+    EXPECT_EQ(frame(), 0u) << "the window fits the back buffer again";
 }
 
 TEST_F(D3D9Device, LostDeviceAnswersLostThenNotResetAndDrawsAgainAfterReset)
