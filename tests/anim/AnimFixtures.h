@@ -119,6 +119,15 @@ public:
         m_Follows = follows;
         return *this;
     }
+    // Text kind data: text flags, bounds (x, y, width, height) and the text.
+    CObjectTemplateWriter& Text(uint32_t flags, const float (&bounds)[4], const char* text)
+    {
+        m_TextFlags = flags;
+        for (int i = 0; i < 4; ++i)
+            m_TextBounds[i] = bounds[i];
+        m_Text = text;
+        return *this;
+    }
     // The template's position and quad (a 10 x 10 square around it by default).
     CObjectTemplateWriter& Placement(core::CPointF position, const core::CPointF (&quad)[4])
     {
@@ -169,6 +178,19 @@ public:
         }
         else if (m_Type == ObjectImage || m_Type == ObjectClip)
             SetName(*reinterpret_cast<TemplateName*>(kindData), "");
+        else if (m_Type == ObjectText)
+        {
+            auto* text = reinterpret_cast<TextKindData*>(kindData);
+            SetName(text->Font, "");
+            SetName(text->Background, "");
+            text->TextFlags = m_TextFlags;
+            for (int i = 0; i < 4; ++i)
+                text->Bounds[i] = m_TextBounds[i];
+            text->BackgroundColor = graphics::kColorWhite;
+            core::CFixedString* chars = core::CFixedString::CreateAt(text->TextBytes, 1, kTemplateTextCapacity);
+            chars->Assign(1, m_Text.c_str());
+            chars->UpdateHash(1);
+        }
         std::memcpy(const_cast<Keypoint*>(t->Keypoints()), m_Keypoints.data(), m_Keypoints.size() * sizeof(Keypoint));
         auto* sounds = const_cast<SoundPoint*>(t->SoundPoints());
         for (size_t i = 0; i < m_Sounds.size(); ++i)
@@ -195,6 +217,9 @@ private:
     std::vector<misc::anim::Keypoint> m_Keypoints;
     std::vector<Event> m_Sounds;
     std::vector<Event> m_Names;
+    uint32_t m_TextFlags = 0;
+    float m_TextBounds[4] = {};
+    std::string m_Text;
     core::CPointF m_Position;
     core::CPointF m_Quad[4] = {{-5, -5}, {5, -5}, {5, 5}, {-5, 5}};
     std::vector<misc::anim::PathPoint> m_Points;
