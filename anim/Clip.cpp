@@ -6,6 +6,7 @@
 #include "anim/ClipLibrary.h"
 #include "anim/ClipViewObject.h"
 #include "anim/ImageObject.h"
+#include "anim/ParticleObject.h"
 #include "anim/TextObject.h"
 #include "core/Log.h"
 #include "core/Matrix3.h"
@@ -60,6 +61,7 @@ std::unique_ptr<CClipObject> CreateObject(uint32_t type)
     switch (type)
     {
     case ObjectImage: return std::make_unique<CImageObject>();
+    case ObjectParticle: return std::make_unique<CParticleObject>();
     case ObjectClip: return std::make_unique<CClipViewObject>();
     case ObjectText: return std::make_unique<CTextObject>();
     default: return nullptr;

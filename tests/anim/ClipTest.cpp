@@ -106,6 +106,26 @@ TEST_F(Clip, LoadMakesTheVisibleObjectsInTemplateOrderPosedAtTimeZero)
     EXPECT_NEAR(body->GetPosition().x, 35, 0.01f);
 }
 
+TEST_F(Clip, EachObjectTypeMakesItsKind)
+{
+    ASSERT_TRUE(m_Folder.LoadClips("<Clip id=\"kinds\" w=\"10\" h=\"10\">"
+                                   "<text id=\"t\" vis=\"true\" tx=\"hello\" bnd=\"0 0 10 10\"/>"
+                                   "<particle id=\"p\" vis=\"true\" p_id=\"unknown\"/>"
+                                   "<clip id=\"c\" vis=\"true\" clip_id=\"unknown\"/>" +
+                                   Image("i", 0, 0, "") + "</Clip>"));
+    CClip clip;
+    ASSERT_TRUE(clip.Load(Name("kinds"), true));
+    const char* kinds[] = {"text", "particle", "clip", "image"};
+    ASSERT_EQ(clip.GetObjects().size(), 4u);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_STREQ(clip.GetObjects()[i]->GetTypeName(), kinds[i]);
+    clip.Update();
+    CClip copy(clip);
+    ASSERT_EQ(copy.GetObjects().size(), 4u);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_NE(copy.GetObjects()[i].get(), clip.GetObjects()[i].get());
+}
+
 TEST_F(Clip, AbsoluteClipMovesTurnsAndScalesItsObjectsOnce)
 {
     ASSERT_TRUE(m_Folder.LoadClips("<Clip id=\"abs\" absolute_transform=\"true\" x=\"0\" y=\"0\" w=\"100\" h=\"100\">" +
