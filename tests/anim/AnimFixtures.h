@@ -174,7 +174,8 @@ public:
             auto* path = reinterpret_cast<PathKindData*>(kindData);
             path->Closed = m_Closed ? 1 : 0;
             path->PointCount = uint8_t(m_Points.size());
-            std::memcpy(kindData + sizeof(PathKindData), m_Points.data(), m_Points.size() * sizeof(PathPoint));
+            if (!m_Points.empty())
+                std::memcpy(kindData + sizeof(PathKindData), m_Points.data(), m_Points.size() * sizeof(PathPoint));
         }
         else if (m_Type == ObjectImage || m_Type == ObjectClip)
             SetName(*reinterpret_cast<TemplateName*>(kindData), "");
@@ -191,7 +192,9 @@ public:
             chars->Assign(1, m_Text.c_str());
             chars->UpdateHash(1);
         }
-        std::memcpy(const_cast<Keypoint*>(t->Keypoints()), m_Keypoints.data(), m_Keypoints.size() * sizeof(Keypoint));
+        if (!m_Keypoints.empty())
+            std::memcpy(const_cast<Keypoint*>(t->Keypoints()), m_Keypoints.data(),
+                        m_Keypoints.size() * sizeof(Keypoint));
         auto* sounds = const_cast<SoundPoint*>(t->SoundPoints());
         for (size_t i = 0; i < m_Sounds.size(); ++i)
         {
