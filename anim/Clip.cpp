@@ -68,13 +68,6 @@ std::unique_ptr<CClipObject> CreateObject(uint32_t type)
     }
 }
 
-core::CPointF Rotate(core::CPointF p, float angle)
-{
-    const float c = std::cos(angle);
-    const float s = std::sin(angle);
-    return {p.x * c - p.y * s, p.x * s + p.y * c};
-}
-
 // size / side, or 1 for a side of no length.
 float ScaleOf(float size, float side)
 {
@@ -309,7 +302,7 @@ void CClip::SetRotation(float radians)
         for (const std::unique_ptr<CClipObject>& object : m_Objects)
         {
             object->SetRotation(object->GetRotation() + d);
-            object->MoveTo(m_Position + Rotate(object->GetPosition() - m_Position, d));
+            object->MoveTo(m_Position + RotatePoint(object->GetPosition() - m_Position, d));
         }
     }
     m_Rotation = radians;
@@ -330,13 +323,9 @@ void CClip::SetSize(const ClipSize& size)
             core::CPointF quad[4];
             object->GetQuad(quad);
             for (core::CPointF& point : quad)
-            {
-                const core::CPointF turned = Rotate(point, d);
-                point = Rotate({turned.x * fx, turned.y * fy}, -d);
-            }
+                point = ScaleAlongTurnedAxes(point, d, fx, fy);
             object->SetQuad(quad);
-            const core::CPointF offset = Rotate(object->GetPosition() - m_Position, -m_Rotation);
-            object->MoveTo(m_Position + Rotate({offset.x * fx, offset.y * fy}, m_Rotation));
+            object->MoveTo(m_Position + ScaleAlongTurnedAxes(object->GetPosition() - m_Position, -m_Rotation, fx, fy));
         }
     }
     m_Size = size;

@@ -7,18 +7,18 @@
 namespace mw::misc::anim
 {
 
-namespace
-{
-
-// Turns (u, v) by the angle as the clip's drawing transform does.
-core::CPointF Rotate(core::CPointF p, float angle)
+core::CPointF RotatePoint(core::CPointF p, float angle)
 {
     const float c = std::cos(angle);
     const float s = std::sin(angle);
     return {p.x * c - p.y * s, p.x * s + p.y * c};
 }
 
-} // namespace
+core::CPointF ScaleAlongTurnedAxes(core::CPointF p, float angle, float sx, float sy)
+{
+    const core::CPointF turned = RotatePoint(p, angle);
+    return RotatePoint({turned.x * sx, turned.y * sy}, -angle);
+}
 
 CClipFrame CClipFrame::Identity()
 {
@@ -51,7 +51,7 @@ core::CPointF CClipFrame::TransformPoint(float x, float y) const
     if (m_Identity)
         return {x, y};
     const core::CPointF scaled{m_ScaleX * (x + m_OffsetX), m_ScaleY * (y + m_OffsetY)};
-    return core::CPointF{m_TranslationX, m_TranslationY} + Rotate(scaled, m_Rotation);
+    return core::CPointF{m_TranslationX, m_TranslationY} + RotatePoint(scaled, m_Rotation);
 }
 
 float CClipFrame::TransformRotation(float r) const
@@ -68,8 +68,7 @@ void CClipFrame::TransformQuad(const core::CPointF points[4], float r, core::CPo
             out[i] = points[i];
             continue;
         }
-        const core::CPointF turned = Rotate(points[i], r);
-        out[i] = Rotate({turned.x * m_ScaleX, turned.y * m_ScaleY}, -r);
+        out[i] = ScaleAlongTurnedAxes(points[i], r, m_ScaleX, m_ScaleY);
     }
 }
 

@@ -42,4 +42,9 @@ struct CClipFrame
     bool m_Identity = true;
 };
 
+// p turned by angle radians, as core::MakeRotationMatrix turns: (1, 0) goes to (cos, sin).
+core::CPointF RotatePoint(core::CPointF p, float angle);
+// p scaled by (sx, sy) along axes turned by angle: turned by angle, scaled, turned back.
+core::CPointF ScaleAlongTurnedAxes(core::CPointF p, float angle, float sx, float sy);
+
 } // namespace mw::misc::anim

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "anim/ClipFrame.h"
 #include "core/Geometry.h"
 
 namespace mw::misc::anim
@@ -20,13 +21,6 @@ float Distance(core::CPointF a, core::CPointF b)
     return std::sqrt(core::DistanceSquared(a, b));
 }
 
-core::CPointF Rotate(core::CPointF p, float angle)
-{
-    const float c = std::cos(angle);
-    const float s = std::sin(angle);
-    return {p.x * c - p.y * s, p.x * s + p.y * c};
-}
-
 bool AnchorInUnitSquare(const PathPoint& point)
 {
     const core::CPointF a = point.Anchor;
@@ -37,7 +31,7 @@ bool AnchorInUnitSquare(const PathPoint& point)
 
 core::CPointF MapPointToUnitSquare(const core::COrientedRect& placement, core::CPointF point)
 {
-    const core::CPointF local = Rotate(point - placement.m_Position, -placement.m_Angle);
+    const core::CPointF local = RotatePoint(point - placement.m_Position, -placement.m_Angle);
     core::CPointF uv;
     core::MapQuadToUnitSquare(uv, placement.m_Corners, local);
     return uv;

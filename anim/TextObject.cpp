@@ -46,6 +46,27 @@ graphics::TextureRect SourceRect(const graphics::CSurface& surface)
                                         : graphics::ToTextureRect(surface.GetFirstFrameRect());
 }
 
+// One axis of the anchoring: the corners low[0..1] form the edge at the
+// axis's low end, high[0..1] the other; the quad takes the new size along it.
+void AnchorAxis(core::CPointF quad[4], float core::CPointF::*axis, const int (&low)[2], const int (&high)[2],
+                float size, uint32_t textFlags, uint32_t keepLow, uint32_t grow, uint32_t keepHigh)
+{
+    auto at = [&](int i) -> float& { return quad[i].*axis; };
+    auto setEdge = [&](const int (&edge)[2], float value) { at(edge[0]) = at(edge[1]) = value; };
+    if (textFlags & keepLow)
+        setEdge(high, at(0) + size);
+    else if (textFlags & grow)
+    {
+        const float d = (size - (at(2) - at(0))) / 2.0f;
+        const float lowValue = at(0) - d;
+        const float highValue = at(high[0]) + d;
+        setEdge(low, lowValue);
+        setEdge(high, highValue);
+    }
+    else if (textFlags & keepHigh)
+        setEdge(low, at(high[0]) - size);
+}
+
 } // namespace
 
 void AnchorQuad(core::CPointF quad[4], core::CPointF& position, float rotation, float fx, float fy,
@@ -58,40 +79,21 @@ void AnchorQuad(core::CPointF quad[4], core::CPointF& position, float rotation, 
     old.m_Angle = rotation;
     const core::CPointF uv = MapPointToUnitSquare(old, position);
 
-    core::CPointF* p = quad;
-    const float width = fx * (p[2].x - p[0].x);
-    const float height = fy * (p[2].y - p[0].y);
-    if (textFlags & kKeepLeft)
-        p[1].x = p[2].x = p[0].x + width;
-    else if (textFlags & kGrowSides)
-    {
-        const float d = (width - (p[2].x - p[0].x)) / 2.0f;
-        p[0].x = p[3].x = p[0].x - d;
-        p[1].x = p[2].x = p[1].x + d;
-    }
-    else if (textFlags & kKeepRight)
-        p[0].x = p[3].x = p[1].x - width;
-    if (textFlags & kKeepTop)
-        p[2].y = p[3].y = p[0].y + height;
-    else if (textFlags & kGrowUpDown)
-    {
-        const float d = (height - (p[2].y - p[0].y)) / 2.0f;
-        p[0].y = p[1].y = p[0].y - d;
-        p[2].y = p[3].y = p[2].y + d;
-    }
-    else if (textFlags & kKeepBottom)
-        p[0].y = p[1].y = p[2].y - height;
+    AnchorAxis(quad, &core::CPointF::x, {0, 3}, {1, 2}, fx * (quad[2].x - quad[0].x), textFlags, kKeepLeft,
+               kGrowSides, kKeepRight);
+    AnchorAxis(quad, &core::CPointF::y, {0, 1}, {2, 3}, fy * (quad[2].y - quad[0].y), textFlags, kKeepTop,
+               kGrowUpDown, kKeepBottom);
 
     core::COrientedRect resized = old;
     for (int i = 0; i < 4; ++i)
-        resized.m_Corners[i] = p[i];
+        resized.m_Corners[i] = quad[i];
     core::CPointF corners[4];
     resized.GetCorners(corners);
     core::CPointF moved;
     core::MapUnitSquareToQuad(moved, corners, uv);
     const core::CPointF shift = position - moved;
     for (int i = 0; i < 4; ++i)
-        p[i] = p[i] + shift;
+        quad[i] = quad[i] + shift;
     position = moved;
 }
 
