@@ -4,6 +4,7 @@
 #include "anim/PathObject.h"
 #include "core/Clock.h"
 #include "core/ClockGroup.h"
+#include "core/Log.h"
 #include "core/TimeManager.h"
 #include "sound/AudioManager.h"
 
@@ -134,11 +135,24 @@ void CClipObject::LoadFromTemplate(const ObjectTemplate& objectTemplate, LoadPat
         m_Direction = uint8_t(objectTemplate.Direction);
     if (!objectTemplate.PathName.Get().IsEmpty())
         SetPath(pathFinder.FindPath(objectTemplate.PathName.Get()));
+    if (m_Repeat != RepeatOnce && m_KeypointCount > 1 && HasNoCycle())
+        core::CLog::GetInstance().Print("anim", 2, "Clip object '%s' repeats keypoints that take no time; it plays once",
+                                        objectTemplate.Name.c_str());
 }
 
 const core::CFixedString& CClipObject::GetName() const
 {
     return m_Template ? m_Template->Name.Get() : EmptyName();
+}
+
+bool CClipObject::HasNoCycle() const
+{
+    if (GetDuration() <= 0)
+        return true;
+    for (unsigned i = 1; i < m_KeypointCount; ++i)
+        if (m_Keypoints[i].Time != m_Keypoints[0].Time)
+            return false;
+    return true;
 }
 
 int32_t CClipObject::GetDuration() const
@@ -213,7 +227,7 @@ void CClipObject::Play()
     }
     if (m_Clock && m_Clock->IsPaused())
         m_Clock->Pause(false);
-    m_LastAppliedTime = GetObjectTime() - 1;
+    m_LastAppliedTime = int32_t(uint32_t(GetObjectTime()) - 1u);
     m_State = StateRunning;
 }
 
@@ -268,7 +282,7 @@ void CClipObject::Seek(int32_t ms, bool apply, const CClipFrame& frame)
     if (m_KeypointCount == 0)
         return;
     SetObjectTime(ms);
-    m_LastAppliedTime = ms - 1;
+    m_LastAppliedTime = int32_t(uint32_t(ms) - 1u);
     if (apply)
         Step(ms, frame);
 }

@@ -200,7 +200,7 @@ private:
     void Step(int32_t t, const CClipFrame& frame);
     void StepStopped(int32_t t, const CClipFrame& frame);
     void Walk(int32_t t, const CClipFrame& frame);
-    // Sets the current pose to a interpolated towards b at f and applies it.
+    // Sets the current pose to a moved towards b by the factor f (0..1) and applies it.
     void Interpolate(const Keypoint& a, const Keypoint& b, float f, const CClipFrame& frame);
     // Applies a pose through the frame: position (from the path parameter
     // when the object follows its path), quad, rotation, colour, flips, user flags.
@@ -214,6 +214,8 @@ private:
     void EnsureClock();
     void SetObjectTime(int32_t ms);
     void FreeOwnedKeypoints();
+    // The keypoints take no time to repeat: the last lies at or before 0, or all share one time.
+    bool HasNoCycle() const;
     bool FollowsPath() const;
 
     // The path followed (not owned).

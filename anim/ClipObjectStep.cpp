@@ -222,7 +222,7 @@ void CClipObject::Walk(int32_t t, const CClipFrame& frame)
     for (int i = 1; i < n; ++i)
         span += std::llabs(int64_t(k[i].Time) - k[i - 1].Time);
     uint8_t repeat = m_Repeat;
-    if (duration <= 0 || span == 0)
+    if (HasNoCycle())
         repeat = RepeatOnce;
     const int64_t cycle = repeat == RepeatPingPong ? span * 2 : span;
 

@@ -289,4 +289,16 @@ TEST_F(Clip, AnObjectWithTooManyKeypointsKeepsTheFirst255)
     EXPECT_NE(m_Folder.Log().find("more than 255 keypoints"), std::string::npos);
 }
 
+TEST_F(Clip, ALoopOfNoLengthPlaysOnceWithALoggedLine)
+{
+    ASSERT_TRUE(m_Folder.LoadClips("<Clip id=\"still\" w=\"10\" h=\"10\">" +
+                                   Image("frozen", 0, 0, Kp(0, 1, 0) + Kp(0, 2, 0), "vis=\"true\" at=\"1\"") +
+                                   "</Clip>"));
+    CClip clip;
+    ASSERT_TRUE(clip.Load(Name("still"), true));
+    Run(clip, 200);
+    EXPECT_FLOAT_EQ(clip.FindObject("frozen")->GetPosition().x, 2);
+    EXPECT_NE(m_Folder.Log().find("'frozen' repeats keypoints that take no time"), std::string::npos);
+}
+
 } // namespace
