@@ -22,3 +22,8 @@ mkdir -p data/fonts
 # The title font: large and bold, on a wider texture.
 "$bake" --font "$dejavu/DejaVuSerif-Bold.ttf" --size 48 --texture-width 1024 \
   --png data/fonts/title.png --xml data/fonts/title.xml
+
+# The seed of the font fuzz target: a small font description with kerning.
+mkdir -p fuzz/seeds/graphics_FontCacheFuzz
+"$bake" --font "$dejavu/DejaVuSans.ttf" --size 12 --texture-width 64 --chars "AVTaoy.," \
+  --png /dev/null --xml fuzz/seeds/graphics_FontCacheFuzz/small.xml
