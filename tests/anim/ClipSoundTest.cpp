@@ -8,10 +8,6 @@
 #include "tests/anim/AnimFixtures.h"
 #include "tests/sound/AudioManagerFixture.h"
 
-// The animation test programs do not link the sound generator library that
-// makes the fixtures' Ogg files; its two sources are compiled in here.
-#include "tools/soundgen/Synth.cpp"
-#include "tools/soundgen/VorbisWriter.cpp"
 
 namespace
 {
