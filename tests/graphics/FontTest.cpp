@@ -50,30 +50,23 @@ std::string Declare(const std::string& fonts)
     return "<?xml version=\"1.0\"?>\n<fonts>" + fonts + "</fonts>\n";
 }
 
-// A program folder (made current) with the log open in it, textures of
-// known sizes without device textures, and a font manager over them.
+// A program folder (made current) with the log open, textures of known
+// sizes without device textures, and a font manager over them.
 class Fonts : public testing::Test
 {
 protected:
-    Fonts() : m_Before(std::filesystem::current_path())
+    Fonts()
     {
-        std::filesystem::current_path(m_Dir.Path());
-        mw::core::CLog::GetInstance().Open(mw::core::Utf8ToWide((m_Dir.Path() / "log.mwlog").string()));
         AddSurface("face", 256, 256);
         AddSurface("face_small", 128, 64);
     }
-    ~Fonts() override { std::filesystem::current_path(m_Before); }
 
     void AddSurface(const std::string& id, uint16_t width, uint16_t height)
     {
         m_Surfaces.emplace(id, CSurface(&m_Textures.AddTexture(width, height, 0)));
     }
     void Write(const std::string& path, const std::string& bytes) { m_Dir.Write(path, bytes); }
-    std::string Log()
-    {
-        mw::core::CLog::GetInstance().Flush();
-        return mw::test::ReadFileBytes(m_Dir.Path() / "log.mwlog");
-    }
+    std::string Log() const { return m_Log.Text(); }
     // A manager of the files (language lang) that loads the declarations.
     CFontManager& Load(const std::string& declarations, const char* language = nullptr)
     {
@@ -91,7 +84,8 @@ protected:
     }
 
     mw::test::CTempDir m_Dir;
-    std::filesystem::path m_Before;
+    mw::test::CWorkingDir m_Here{m_Dir.Path()};
+    mw::test::CLogCapture m_Log;
     CTextureManager m_Textures;
     std::map<std::string, CSurface> m_Surfaces;
     std::unique_ptr<CResourceFileSystem> m_Files;
@@ -453,8 +447,7 @@ TEST(DemoFonts, DeclaredFontsLoadFromTheDemoData)
 {
     mw::test::CLogCapture log;
     const std::filesystem::path data = std::filesystem::path(MW_SOURCE_DIR) / "data";
-    const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(data);
+    mw::test::CWorkingDir here(data);
     // Surfaces of the textures' real sizes (from the PNG headers).
     CTextureManager textures;
     std::map<std::string, CSurface> surfaces;
@@ -490,7 +483,6 @@ TEST(DemoFonts, DeclaredFontsLoadFromTheDemoData)
         EXPECT_EQ(manager.FindFont("body")->GetImage(), manager.FindFont("body_gold")->GetImage());
         EXPECT_EQ(manager.FindFont("body_gold")->GetColor(), (CColor{255, 208, 128, 255}));
     }
-    std::filesystem::current_path(before);
     EXPECT_EQ(log.Text().find("[font]"), std::string::npos) << log.Text();
 }
 
