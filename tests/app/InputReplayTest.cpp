@@ -96,7 +96,7 @@ std::string ReplayBytes(const std::vector<RecordSpec>& records, uint32_t tag = 1
     return out;
 }
 
-struct ReplayFixture : testing::Test
+struct InputReplayPlayback : testing::Test
 {
     mw::test::CTempDir folder;
     double now = 5000.0;
@@ -104,7 +104,7 @@ struct ReplayFixture : testing::Test
     CInputReplay replay;
     CRecordingGui gui;
 
-    ReplayFixture()
+    InputReplayPlayback()
     {
         replay.SetTimeManager(&time);
         time.Update();
@@ -127,7 +127,7 @@ struct ReplayFixture : testing::Test
 
 using Calls = std::vector<std::string>;
 
-TEST_F(ReplayFixture, RecordsReachTheGuiOnceTheirTimeHasPassedInFileOrder)
+TEST_F(InputReplayPlayback, RecordsReachTheGuiOnceTheirTimeHasPassedInFileOrder)
 {
     const std::vector<RecordSpec> records = {
         {0, 0x02, 0, 100, 200},                   // move
@@ -160,7 +160,7 @@ TEST_F(ReplayFixture, RecordsReachTheGuiOnceTheirTimeHasPassedInFileOrder)
     EXPECT_EQ(replay.GetRecordCount(), records.size());
 }
 
-TEST_F(ReplayFixture, ToggleStartsAndStopsAndAMissingFileReplaysTheLastRecording)
+TEST_F(InputReplayPlayback, ToggleStartsAndStopsAndAMissingFileReplaysTheLastRecording)
 {
     const fs::path saved = fs::current_path();
     fs::current_path(folder.Path());
@@ -184,7 +184,7 @@ TEST_F(ReplayFixture, ToggleStartsAndStopsAndAMissingFileReplaysTheLastRecording
     fs::current_path(saved);
 }
 
-TEST_F(ReplayFixture, DamagedFilesAreReportedAndLeaveTheReplayEmpty)
+TEST_F(InputReplayPlayback, DamagedFilesAreReportedAndLeaveTheReplayEmpty)
 {
     mw::core::SetMessageBoxesSuppressed(true);
     const std::string logPath = (folder.Path() / "log.mwlog").string();
