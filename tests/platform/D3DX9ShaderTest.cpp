@@ -299,7 +299,19 @@ TEST_F(D3DX9Shader, AcceptedSourcesBuildOnTheDevice)
         "float4 mix(float4 vec4, float fract) { return vec4 * fract; }\n"
         "static float gl_Count = 2, a__b = 1, trailing_ = 3;\n"
         "float4 main(float4 input : COLOR0) : COLOR { float4 output = input; float main2 = a__b + trailing_; "
-        "return mix(output, main2 * gl_Count); }\n",
+        "float _lead = 1; return mix(output, main2 * gl_Count * _lead); }\n",
+        // A struct result, nested input structs, int and bool constants.
+        "struct Inner { float2 uv : TEXCOORD1; };\n"
+        "struct Outer { Inner a; float4 c : COLOR0; };\n"
+        "struct Result { float4 colour : COLOR0; };\n"
+        "int Mode; bool2 Flags; int3 Sizes;\n"
+        "Result main(Outer input)\n"
+        "{\n"
+        "    Result r;\n"
+        "    r.colour = input.c * input.a.uv.x + (Flags.x ? Mode : Sizes.z) + any(Flags) + (float)(Sizes.xy / 2).y;\n"
+        "    r.colour.a = (input.a.uv == 0.5).y ? -r.colour.a : abs(min(Mode, 3));\n"
+        "    return r;\n"
+        "}\n",
     };
     for (const char* source : sources)
     {
@@ -459,17 +471,33 @@ TEST_F(D3DX9Shader, ConstantTableReportsAndSetsEachConstantsRegisters)
     EXPECT_EQ(table->SetFloat(m_Device, "Missing", 1.0f), D3DERR_INVALIDCALL);
     EXPECT_EQ(table->SetMatrix(m_Device, "Tint", &m), D3DERR_INVALIDCALL);
 
-    // What the setters wrote is what the shader reads: Tint * Scale + M row 0 + ...
-    SetFrameworkStates(D3DBLEND_ONE, D3DBLEND_ZERO);
+    // What the setters wrote is what the shader reads: each term in turn.
     const D3DXVECTOR4 colour{0.5f, 0.25f, 0.0f, 1.0f};
+    const D3DXVECTOR4 none{0, 0, 0, 0};
+    const D3DXMATRIX zero{};
+    const float offsetsZero[6] = {};
     table->SetVector(m_Device, "Tint", &colour);
     table->SetFloat(m_Device, "Scale", 1.0f);
-    const D3DXMATRIX zero{};
     table->SetMatrix(m_Device, "M", &zero);
     table->SetMatrix(m_Device, "R", &zero);
-    const float offsetsZero[6] = {};
     table->SetFloatArray(m_Device, "Offsets", offsetsZero, 6);
-    EXPECT_TRUE(ArgbNear(Draw(shader, nullptr, 0), 0xFF804000, 1));
+    EXPECT_TRUE(ArgbNear(Draw(shader, nullptr, 0), 0xFF804000, 1)) << "Tint * Scale";
+    table->SetVector(m_Device, "Tint", &none);
+    D3DXMATRIX rows{};
+    rows.m[0][0] = 0.2f;
+    rows.m[0][1] = 0.4f;
+    rows.m[0][2] = 0.6f;
+    rows.m[1][0] = 0.9f;
+    rows.m[2][1] = 0.9f;
+    table->SetMatrix(m_Device, "M", &rows);
+    EXPECT_TRUE(ArgbNear(Draw(shader, nullptr, 0), 0xFF336699, 1)) << "M[0] is the first row";
+    table->SetMatrix(m_Device, "M", &zero);
+    D3DXMATRIX second{};
+    second.m[1][0] = 0.2f;
+    second.m[1][1] = 0.4f;
+    second.m[1][2] = 0.6f;
+    table->SetMatrix(m_Device, "R", &second);
+    EXPECT_TRUE(ArgbNear(Draw(shader, nullptr, 0), 0xFF336699, 1)) << "R[1] is the second row";
     table->Release();
     shader->Release();
 }

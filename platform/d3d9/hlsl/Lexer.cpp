@@ -1,6 +1,8 @@
 #include "platform/d3d9/hlsl/Lexer.h"
 
+#include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 
 namespace mw::platform::d3d9::hlsl

@@ -105,7 +105,7 @@ void CTranslator::Run(TranslationResult& result)
 std::string CTranslator::Mangle(const std::string& prefix, const std::string& name)
 {
     // GLSL reserves names with two underscores in a row: those get a number.
-    if (name.find("__") == std::string::npos && name.back() != '_')
+    if ((prefix + name).find("__") == std::string::npos)
         return prefix + name;
     const std::string key = prefix + name;
     auto found = m_Mangled.find(key);
