@@ -120,7 +120,11 @@ inline std::string XmlNumbers(const float* values, int count)
 {
     std::string text;
     for (int i = 0; i < count; ++i)
-        text += (i ? " " : "") + XmlNumber(values[i]);
+    {
+        if (i)
+            text += ' ';
+        text += XmlNumber(values[i]);
+    }
     return text;
 }
 

@@ -48,7 +48,7 @@ protected:
     {
         s_Dir = new mw::test::CTempDir;
         s_Cwd = new mw::test::CWorkingDir(s_Dir->Path());
-        s_Ready = mw::test::DeclareSurfaces(*s_Dir, {{"white16", 16, 16}, {"white64", 64, 64}, {"bar", 32, 8}});
+        s_Ready = mw::test::DeclareSurfaces(s_Dir->Path(), {{"white16", 16, 16}, {"white64", 64, 64}, {"bar", 32, 8}});
 
         ParticleSpec halves = Single("halves", "white16");
         halves.StartArgb = 0xFFFF0000;

@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
+#include <fstream>
+
 #include "graphics/ResourceRegistry.h"
 #include "graphics/TextureManager.h"
-#include "tests/support/TempDir.h"
 
 namespace mw::test
 {
@@ -49,21 +50,29 @@ inline std::string PvrFile(unsigned width, unsigned height, uint32_t argb)
     return bytes;
 }
 
+inline void WriteFileBelow(const std::filesystem::path& dir, const std::string& relative, const std::string& bytes)
+{
+    const std::filesystem::path path = dir / relative;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
 // Writes the textures and their declarations below dir (which must be the
-// current folder while they are drawn) and builds the texture manager's surfaces.
-inline bool DeclareSurfaces(const CTempDir& dir, const std::vector<SurfaceSpec>& surfaces)
+// current folder while they load and are drawn) and builds the texture
+// manager's surfaces.
+inline bool DeclareSurfaces(const std::filesystem::path& dir, const std::vector<SurfaceSpec>& surfaces)
 {
     std::string files, images;
     for (const SurfaceSpec& s : surfaces)
     {
         const std::string path = "textures/" + s.Id + ".pvr";
-        dir.Write(path, PvrFile(s.Width, s.Height, s.Argb));
+        WriteFileBelow(dir, path, PvrFile(s.Width, s.Height, s.Argb));
         files += "<surface path=\"" + path + "\"/>";
         images += "<image id=\"" + s.Id + "\" path=\"" + path + "\"/>";
     }
-    dir.Write("properties/resources.xml",
-              "<?xml version=\"1.0\"?>\n<resources><surfaces>" + files + "</surfaces><group id=\"g\">" + images +
-                  "</group></resources>");
+    WriteFileBelow(dir, "properties/resources.xml",
+                   "<?xml version=\"1.0\"?>\n<resources><surfaces>" + files + "</surfaces><group id=\"g\">" + images +
+                       "</group></resources>");
     core::CResourceRegistry& registry = core::CResourceRegistry::GetInstance();
     if (!registry.Load())
         return false;
