@@ -12,12 +12,7 @@ namespace mw::misc::anim
 
 CParticleObject::CParticleObject() : CClipObject(), m_System(GetClipTimeManager().CreateClock(nullptr))
 {
-    SetPosition(GetPosition());
-    m_System.SetMoved(false);
-    SetRotation(GetRotation());
-    core::CPointF quad[4];
-    GetQuad(quad);
-    SetQuad(quad);
+    ApplyPlacement();
 }
 
 CParticleObject::CParticleObject(const core::CFixedString& name) : CParticleObject()
@@ -48,15 +43,9 @@ void CParticleObject::LoadFromTemplate(const ObjectTemplate& objectTemplate, Loa
     LoadParticle(kind.Particle.Get());
     m_PreRun = kind.PreRun;
     m_Attached = kind.Attached;
-    SetPosition(GetPosition());
-    m_System.SetMoved(false);
-    SetRotation(GetRotation());
-    core::CPointF quad[4];
-    GetQuad(quad);
-    SetQuad(quad);
+    ApplyPlacement();
     m_ScaleWithQuad = kind.Scale;
-    GetQuad(quad);
-    SetQuad(quad);
+    ResetQuadTo(m_ScaleX, m_ScaleY);
     CClipObject::LoadFromTemplate(objectTemplate, pathFinder);
 }
 
@@ -118,10 +107,25 @@ void CParticleObject::SetQuad(const core::CPointF points[4])
 
 void CParticleObject::ResetQuad()
 {
-    m_ScaleX = m_ScaleY = 1.0f;
+    ResetQuadTo(1.0f, 1.0f);
+}
+
+void CParticleObject::ResetQuadTo(float scaleX, float scaleY)
+{
+    m_ScaleX = scaleX;
+    m_ScaleY = scaleY;
     core::CPointF quad[4];
     GetQuad(quad);
     SetQuad(quad);
+}
+
+void CParticleObject::ApplyPlacement()
+{
+    SetPosition(GetPosition());
+    // The placement is where the emitter starts, not a move to spread particles along.
+    m_System.SetMoved(false);
+    SetRotation(GetRotation());
+    ResetQuadTo(m_ScaleX, m_ScaleY);
 }
 
 void CParticleObject::SetUserFlags(uint32_t flags)

@@ -76,6 +76,10 @@ protected:
     CParticleObject(const CParticleObject& other) = default;
 
 private:
+    // Hands the stored position, rotation and quad to the system again.
+    void ApplyPlacement();
+    // Sets the scale and hands the quad it gives to SetQuad.
+    void ResetQuadTo(float scaleX, float scaleY);
     // Pre-runs the system by the object's pre-run time, as every (re)start does.
     void PreRun() { m_System.Advance(m_PreRun, 20); }
 

@@ -40,12 +40,14 @@ struct ParticleSpec
     uint32_t VarArgb = 0xFFFFFFFF, BaseVarArgb = 0xFFFFFFFF;
 };
 
-inline ParticleSpec NamedParticle(const std::string& id, float emission = 0, uint32_t flags = 0)
+// A description of that name whose particles all live lifeMs.
+inline ParticleSpec NamedParticle(const std::string& id, float emission = 0, uint32_t flags = 0, float lifeMs = 1000)
 {
     ParticleSpec spec;
     spec.Id = id;
     spec.Emission = emission;
     spec.Flags = flags;
+    spec.LifeMin = spec.LifeMax = lifeMs;
     return spec;
 }
 

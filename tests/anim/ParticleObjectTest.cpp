@@ -40,8 +40,7 @@ protected:
     ParticleObjects() : m_Cwd(m_Dir.Path())
     {
         // 50 per second over a 100 x 60 emitter, lives long enough to count every particle.
-        ParticleSpec steady = NamedParticle("steady", 50, 0x800);
-        steady.LifeMin = steady.LifeMax = 100000;
+        ParticleSpec steady = NamedParticle("steady", 50, 0x800, 100000);
         steady.EmitterSize[0] = 100;
         steady.EmitterSize[1] = 60;
         ParticleSpec tiny = NamedParticle("tiny", 10, 0x800);

@@ -56,6 +56,12 @@ protected:
         m_Dir.Write("properties/particle.xml", mw::test::XmlParticles(particles));
         ASSERT_TRUE(CParticleLibrary::GetInstance().Load());
     }
+    // Describe({spec}), then a system of it.
+    std::unique_ptr<CParticleSystem> MakeOnly(const ParticleSpec& spec)
+    {
+        Describe({spec});
+        return Make(spec.Id.c_str());
+    }
     std::unique_ptr<CParticleSystem> Make(const char* name)
     {
         auto system = std::make_unique<CParticleSystem>(m_Time.CreateClock());
@@ -129,11 +135,9 @@ TEST_F(ParticleSystems, LimitComesFromEmissionLifeAndMaximum)
 
 TEST_F(ParticleSystems, RateEmissionSpreadsAgesOverTheStep)
 {
-    ParticleSpec p = NamedParticle("rate", 30);
-    p.LifeMin = p.LifeMax = 5000;
+    ParticleSpec p = NamedParticle("rate", 30, 0, 5000);
     p.SystemLife = 10000;
-    Describe({p});
-    auto system = Make("rate");
+    auto system = MakeOnly(p);
     Step(*system, 100);
     std::vector<int> ages;
     for (const Particle& particle : Live(*system))
@@ -151,10 +155,8 @@ TEST_F(ParticleSystems, RateEmissionSpreadsAgesOverTheStep)
 
 TEST_F(ParticleSystems, BurstFiresOnceAfterLoadAndAfterEachReset)
 {
-    ParticleSpec p = NamedParticle("burst", 40, 0x1000);
-    p.LifeMin = p.LifeMax = 10000;
-    Describe({p});
-    auto system = Make("burst");
+    ParticleSpec p = NamedParticle("burst", 40, 0x1000, 10000);
+    auto system = MakeOnly(p);
     Step(*system, 20);
     EXPECT_EQ(system->GetParticleCount(), 40u);
     Step(*system, 20);
@@ -179,8 +181,7 @@ TEST_F(ParticleSystems, SeededRunGivesCountsLivesAndPositionsOfTheGeneratorSeque
     p.SpeedMin = p.SpeedMax = 100;
     p.LifeMin = 250;
     p.LifeMax = 2000;
-    Describe({p});
-    auto system = Make("fountain");
+    auto system = MakeOnly(p);
     constexpr int kFrames = 20;
     for (int i = 0; i < kFrames; ++i)
         Step(*system, 100);
@@ -389,8 +390,7 @@ TEST_F(ParticleSystems, MovingEmitterTurnsTrailsAndSpreadsTheirBirthPlaces)
 TEST_F(ParticleSystems, ZeroAndOneMillisecondLivesAreClampedAndStayFinite)
 {
     // A burst, as a rate-made limit for lives of 0 ms is 0.
-    ParticleSpec zero = NamedParticle("zero", 5, 0x1000);
-    zero.LifeMin = zero.LifeMax = 0;
+    ParticleSpec zero = NamedParticle("zero", 5, 0x1000, 0);
     zero.Size[1] = 3;
     zero.Spin[1] = 2;
     ParticleSpec one = zero;
@@ -416,10 +416,8 @@ TEST_F(ParticleSystems, ZeroAndOneMillisecondLivesAreClampedAndStayFinite)
 
 TEST_F(ParticleSystems, LongStepsEndLongLivesInsteadOfWrappingTheirAge)
 {
-    ParticleSpec p = NamedParticle("long", 1, 0x1000);
-    p.LifeMin = p.LifeMax = 65500;
-    Describe({p});
-    auto system = Make("long");
+    ParticleSpec p = NamedParticle("long", 1, 0x1000, 65500);
+    auto system = MakeOnly(p);
     system->Advance(20, 20);
     ASSERT_EQ(system->GetParticleCount(), 1u);
     system->Advance(65480, 65480);
@@ -432,10 +430,8 @@ TEST_F(ParticleSystems, LongStepsEndLongLivesInsteadOfWrappingTheirAge)
 
 TEST_F(ParticleSystems, PreRunStepsTheClockAndSimulation)
 {
-    ParticleSpec p = NamedParticle("steady", 50, 0x800);
-    p.LifeMin = p.LifeMax = 10000;
-    Describe({p});
-    auto system = Make("steady");
+    ParticleSpec p = NamedParticle("steady", 50, 0x800, 10000);
+    auto system = MakeOnly(p);
     const int32_t start = system->GetClock()->m_Elapsed;
     for (int32_t nothing : {0, -500})
     {
@@ -457,10 +453,8 @@ TEST_F(ParticleSystems, PreRunStepsTheClockAndSimulation)
 
 TEST_F(ParticleSystems, ReloadingALowerLimitKeepsLiveParticlesWithinTheirSlots)
 {
-    ParticleSpec many = NamedParticle("many", 300, 0x1000);
-    many.LifeMin = many.LifeMax = 100;
-    ParticleSpec few = NamedParticle("few", 1000, 0x800);
-    few.LifeMin = few.LifeMax = 1000;
+    ParticleSpec many = NamedParticle("many", 300, 0x1000, 100);
+    ParticleSpec few = NamedParticle("few", 1000, 0x800, 1000);
     few.MaxParticles = 10;
     Describe({many, few});
     auto system = Make("many");
@@ -480,8 +474,7 @@ TEST_F(ParticleSystems, UnknownNamesKeepThePreviousDescription)
 {
     ParticleSpec p = NamedParticle("known", 5);
     p.TexId = "no_such_surface";
-    Describe({p});
-    auto system = Make("known");
+    auto system = MakeOnly(p);
     EXPECT_TRUE(m_Log.Contains("[particle][2]: texture not found: no_such_surface"));
     EXPECT_EQ(system->GetSurface(), nullptr);
     EXPECT_FALSE(system->Load("nope"));
@@ -493,10 +486,8 @@ TEST_F(ParticleSystems, UnknownNamesKeepThePreviousDescription)
 
 TEST_F(ParticleSystems, CopiesRunOnAClonedClock)
 {
-    ParticleSpec p = NamedParticle("copied", 100, 0x800);
-    p.LifeMin = p.LifeMax = 10000;
-    Describe({p});
-    auto system = Make("copied");
+    ParticleSpec p = NamedParticle("copied", 100, 0x800, 10000);
+    auto system = MakeOnly(p);
     Step(*system, 100);
     system->PauseClock(true);
     CParticleSystem copy(*system);
