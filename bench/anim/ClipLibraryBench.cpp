@@ -17,24 +17,24 @@
 namespace
 {
 
-std::vector<mw::test::ClipSpec> ManyClips()
+std::vector<mw::test::ClipDesc> ManyClips()
 {
-    std::vector<mw::test::ClipSpec> clips;
+    std::vector<mw::test::ClipDesc> clips;
     for (int c = 0; c < 300; ++c)
     {
-        mw::test::ClipSpec clip = mw::test::NamedClip("clip_" + std::to_string(c * 7919 % 1000));
+        mw::test::ClipDesc clip = mw::test::NamedClip("clip_" + std::to_string(c * 7919 % 1000));
         clip.W = 400;
         clip.H = 300;
         for (uint32_t type : {2u, 5u, 3u, 1u})
         {
-            mw::test::ObjectSpec o;
+            mw::test::ObjectDesc o;
             o.Type = type;
             o.Id = "object_" + std::to_string(type);
             o.Resource = "resource_" + std::to_string(c);
             o.Text = "Text of clip " + std::to_string(c);
             for (int k = 0; k < 10; ++k)
             {
-                mw::test::KeypointSpec key = mw::test::KeyAt(k * 100, float(k * 10), float(k * 5));
+                mw::test::KeyDesc key = mw::test::KeyAt(k * 100, float(k * 10), float(k * 5));
                 key.Quad[2] = key.Quad[4] = 64;
                 key.Quad[5] = key.Quad[7] = 32;
                 key.Interpolate = true;
@@ -59,7 +59,7 @@ struct Folders
     {
         char pattern[] = "/tmp/mw-clipbench-XXXXXX";
         Root = mkdtemp(pattern);
-        const std::vector<mw::test::ClipSpec> clips = ManyClips();
+        const std::vector<mw::test::ClipDesc> clips = ManyClips();
         mw::test::WriteFileBelow(Root / "xml", "properties/clips.xml", mw::test::XmlClips(clips));
         const std::vector<uint8_t> image = mw::test::WriteClipCache(clips);
         mw::test::WriteFileBelow(Root / "cache", "properties/clips.bindump", std::string(image.begin(), image.end()));

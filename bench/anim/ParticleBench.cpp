@@ -36,7 +36,7 @@ public:
         char pattern[] = "/tmp/mw-particlebench-XXXXXX";
         m_Dir = mkdtemp(pattern);
         std::filesystem::current_path(m_Dir);
-        mw::test::ParticleSpec p = mw::test::NamedParticle("busy", 400, 0x800 | 0x100000 | 0x20000);
+        mw::test::ParticleDesc p = mw::test::NamedParticle("busy", 400, 0x800 | 0x100000 | 0x20000);
         p.TexId = "spark";
         p.EmitterSize[0] = 200;
         p.EmitterSize[1] = 100;

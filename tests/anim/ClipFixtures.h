@@ -18,7 +18,7 @@
 namespace mw::test
 {
 
-struct KeypointSpec
+struct KeyDesc
 {
     int32_t Time = 0;
     float X = 0, Y = 0, K = 0;
@@ -38,14 +38,14 @@ struct TimedName
     std::string Id;
 };
 
-struct PathPointSpec
+struct PathPointDesc
 {
     float P1[2] = {};
     float P2[2] = {};
     float Anchor[2] = {};
 };
 
-struct ObjectSpec
+struct ObjectDesc
 {
     // 1 path, 2 image, 3 particle, 4 clip, 5 text.
     uint32_t Type = 2;
@@ -74,33 +74,33 @@ struct ObjectSpec
     float Insets[4] = {};
     std::string Text;
     bool Closed = false;
-    std::vector<PathPointSpec> Points;
-    std::vector<KeypointSpec> Keypoints;
+    std::vector<PathPointDesc> Points;
+    std::vector<KeyDesc> Keypoints;
     std::vector<TimedName> Sounds;
     std::vector<TimedName> Names;
 };
 
-struct ClipSpec
+struct ClipDesc
 {
     std::string Id;
     bool Absolute = false;
     float X = 0, Y = 0, W = 0, H = 0;
-    std::vector<ObjectSpec> Objects;
+    std::vector<ObjectDesc> Objects;
 };
 
 // A clip of that name with nothing in it.
-inline ClipSpec NamedClip(const std::string& id, float x = 0)
+inline ClipDesc NamedClip(const std::string& id, float x = 0)
 {
-    ClipSpec clip;
+    ClipDesc clip;
     clip.Id = id;
     clip.X = x;
     return clip;
 }
 
 // A keypoint at a time and position; the rest as set afterwards.
-inline KeypointSpec KeyAt(int32_t time, float x = 0, float y = 0)
+inline KeyDesc KeyAt(int32_t time, float x = 0, float y = 0)
 {
-    KeypointSpec k;
+    KeyDesc k;
     k.Time = time;
     k.X = x;
     k.Y = y;
@@ -134,7 +134,7 @@ inline std::string XmlColor(uint32_t argb)
     return std::to_string(int32_t(argb));
 }
 
-inline std::string XmlObject(const ObjectSpec& o)
+inline std::string XmlObject(const ObjectDesc& o)
 {
     static const char* const kElements[] = {"", "path", "image", "particle", "clip", "text"};
     const std::string element = kElements[o.Type];
@@ -166,10 +166,10 @@ inline std::string XmlObject(const ObjectSpec& o)
     default: break;
     }
     x += ">\n";
-    for (const PathPointSpec& p : o.Points)
+    for (const PathPointDesc& p : o.Points)
         x += "  <p p1=\"" + XmlNumbers(p.P1, 2) + "\" p2=\"" + XmlNumbers(p.P2, 2) + "\" a=\"" +
              XmlNumbers(p.Anchor, 2) + "\"/>\n";
-    for (const KeypointSpec& k : o.Keypoints)
+    for (const KeyDesc& k : o.Keypoints)
     {
         x += "  <kp t=\"" + std::to_string(k.Time) + "\" p=\"" + XmlNumber(k.X) + " " + XmlNumber(k.Y) +
              "\" k=\"" + XmlNumber(k.K) + "\" py=\"" + XmlNumbers(k.Quad, 8) + "\" a=\"" + XmlNumber(k.Rotation) +
@@ -187,21 +187,21 @@ inline std::string XmlObject(const ObjectSpec& o)
     return x + "</" + element + ">\n";
 }
 
-inline std::string XmlClip(const ClipSpec& clip)
+inline std::string XmlClip(const ClipDesc& clip)
 {
     std::string x = "<Clip id=\"" + clip.Id + "\" x=\"" + XmlNumber(clip.X) + "\" y=\"" + XmlNumber(clip.Y) +
                     "\" w=\"" + XmlNumber(clip.W) + "\" h=\"" + XmlNumber(clip.H) + "\"" +
                     (clip.Absolute ? " absolute_transform=\"true\"" : "") + ">\n";
-    for (const ObjectSpec& o : clip.Objects)
+    for (const ObjectDesc& o : clip.Objects)
         x += XmlObject(o);
     return x + "</Clip>\n";
 }
 
 // One document with every clip at depth 0, as clip files hold them.
-inline std::string XmlClips(const std::vector<ClipSpec>& clips)
+inline std::string XmlClips(const std::vector<ClipDesc>& clips)
 {
     std::string x = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
-    for (const ClipSpec& clip : clips)
+    for (const ClipDesc& clip : clips)
         x += XmlClip(clip);
     return x;
 }
@@ -264,7 +264,7 @@ private:
     std::vector<uint8_t> m_Bytes;
 };
 
-inline void WriteObject(CByteWriter& w, const ObjectSpec& o)
+inline void WriteObject(CByteWriter& w, const ObjectDesc& o)
 {
     const size_t start = w.Size();
     w.U32(0); // size, patched below
@@ -293,7 +293,7 @@ inline void WriteObject(CByteWriter& w, const ObjectSpec& o)
         w.U8(o.Closed);
         w.U8(uint8_t(o.Points.size()));
         w.U16(0);
-        for (const PathPointSpec& p : o.Points)
+        for (const PathPointDesc& p : o.Points)
         {
             w.F32s(p.P1, 2);
             w.F32s(p.P2, 2);
@@ -320,7 +320,7 @@ inline void WriteObject(CByteWriter& w, const ObjectSpec& o)
         break;
     default: break;
     }
-    for (const KeypointSpec& k : o.Keypoints)
+    for (const KeyDesc& k : o.Keypoints)
     {
         w.U32(uint32_t(k.Time));
         w.F32(k.X);
@@ -350,14 +350,14 @@ inline void WriteObject(CByteWriter& w, const ObjectSpec& o)
 
 // The "CLP" image of the clips: the directory sorted by name, the templates
 // in the same order right after it.
-inline std::vector<uint8_t> WriteClipCache(std::vector<ClipSpec> clips)
+inline std::vector<uint8_t> WriteClipCache(std::vector<ClipDesc> clips)
 {
-    std::stable_sort(clips.begin(), clips.end(), [](const ClipSpec& a, const ClipSpec& b) { return a.Id < b.Id; });
+    std::stable_sort(clips.begin(), clips.end(), [](const ClipDesc& a, const ClipDesc& b) { return a.Id < b.Id; });
     std::vector<CByteWriter> templates(clips.size());
     for (size_t i = 0; i < clips.size(); ++i)
     {
         CByteWriter& t = templates[i];
-        const ClipSpec& clip = clips[i];
+        const ClipDesc& clip = clips[i];
         t.U32(0);
         t.Name(clip.Id);
         t.U32(clip.Absolute ? 1 : 0);
@@ -365,7 +365,7 @@ inline std::vector<uint8_t> WriteClipCache(std::vector<ClipSpec> clips)
         t.F32(clip.Y);
         t.F32(clip.W);
         t.F32(clip.H);
-        for (const ObjectSpec& o : clip.Objects)
+        for (const ObjectDesc& o : clip.Objects)
             WriteObject(t, o);
         t.U32(0);
         t.PatchU32(0, uint32_t(t.Size()));

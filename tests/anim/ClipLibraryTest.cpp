@@ -14,10 +14,10 @@
 using mw::misc::anim::CClipLibrary;
 using mw::misc::anim::ClipTemplate;
 using mw::misc::anim::ObjectTemplate;
-using mw::test::ClipSpec;
+using mw::test::ClipDesc;
 using mw::test::KeyAt;
 using mw::test::NamedClip;
-using mw::test::ObjectSpec;
+using mw::test::ObjectDesc;
 
 namespace
 {
@@ -45,9 +45,9 @@ std::vector<const ObjectTemplate*> Objects(const ClipTemplate& clip)
     return list;
 }
 
-ObjectSpec Object(uint32_t type, const char* id, const char* resource = "")
+ObjectDesc Object(uint32_t type, const char* id, const char* resource = "")
 {
-    ObjectSpec o;
+    ObjectDesc o;
     o.Type = type;
     o.Id = id;
     o.Resource = resource;
@@ -56,9 +56,9 @@ ObjectSpec Object(uint32_t type, const char* id, const char* resource = "")
     return o;
 }
 
-ClipSpec Clip(const char* id, float x, float y, float w, float h)
+ClipDesc Clip(const char* id, float x, float y, float w, float h)
 {
-    ClipSpec clip = NamedClip(id, x);
+    ClipDesc clip = NamedClip(id, x);
     clip.Y = y;
     clip.W = w;
     clip.H = h;
@@ -67,16 +67,16 @@ ClipSpec Clip(const char* id, float x, float y, float w, float h)
 
 // Clips using every object kind, repeat mode and direction, sound points
 // (timed and continuous), keypoint names and path points.
-std::vector<ClipSpec> DemoClips()
+std::vector<ClipDesc> DemoClips()
 {
-    ClipSpec flight = Clip("fairy_flight", 10, 20, 300, 200);
+    ClipDesc flight = Clip("fairy_flight", 10, 20, 300, 200);
     flight.Absolute = true;
-    ObjectSpec path = Object(1, "route");
+    ObjectDesc path = Object(1, "route");
     path.Closed = true;
     path.Points = {{{0.1f, 0.2f}, {0.3f, 0.4f}, {0.0f, 0.5f}},
                    {{0.5f, 0.1f}, {0.6f, 0.1f}, {0.5f, 0.0f}},
                    {{0.9f, 0.8f}, {1.0f, 0.9f}, {1.0f, 0.5f}}};
-    ObjectSpec fairy = Object(2, "fairy", "flame");
+    ObjectDesc fairy = Object(2, "fairy", "flame");
     fairy.Path = "route";
     fairy.Snap = true;
     fairy.Repeat = 1;
@@ -96,8 +96,8 @@ std::vector<ClipSpec> DemoClips()
     fairy.Names = {{1500, "halfway"}};
     flight.Objects = {path, fairy};
 
-    ClipSpec candle = Clip("candle", 0, 0, 128, 256);
-    ObjectSpec label = Object(5, "label", "main_font");
+    ClipDesc candle = Clip("candle", 0, 0, 128, 256);
+    ObjectDesc label = Object(5, "label", "main_font");
     label.TextFlags = 0x1492;
     label.Bounds[2] = 100;
     label.Bounds[3] = 20;
@@ -110,14 +110,14 @@ std::vector<ClipSpec> DemoClips()
     label.Keypoints = {KeyAt(0, 1, 2), KeyAt(800, 3, 4)};
     label.Keypoints[1].Argb = 0xFF000000;
     label.Keypoints[1].Interpolate = true;
-    ObjectSpec flame = Object(2, "flame", "flame_pingpong");
+    ObjectDesc flame = Object(2, "flame", "flame_pingpong");
     flame.Additive = true;
     flame.Flip = 2;
     flame.UserFlags = 9;
     candle.Objects = {label, flame};
 
-    ClipSpec burst = Clip("sparkle_burst", -50, -50, 100, 100);
-    ObjectSpec sparks = Object(3, "sparks", "sparkle");
+    ClipDesc burst = Clip("sparkle_burst", -50, -50, 100, 100);
+    ObjectDesc sparks = Object(3, "sparks", "sparkle");
     sparks.PreRun = 500;
     sparks.Attached = true;
     sparks.Scale = true;
@@ -129,13 +129,13 @@ std::vector<ClipSpec> DemoClips()
     sparks.Sounds = {{400, "sparkle"}};
     burst.Objects = {sparks};
 
-    ClipSpec nested = Clip("nested_candle", 0, 0, 128, 256);
-    ObjectSpec inner = Object(4, "inner", "candle");
-    ObjectSpec hidden = Object(2, "hidden", "checker");
+    ClipDesc nested = Clip("nested_candle", 0, 0, 128, 256);
+    ObjectDesc inner = Object(4, "inner", "candle");
+    ObjectDesc hidden = Object(2, "hidden", "checker");
     hidden.Visible = false;
     nested.Objects = {inner, hidden};
 
-    const ClipSpec empty = NamedClip("empty");
+    const ClipDesc empty = NamedClip("empty");
     return {flight, candle, burst, nested, empty};
 }
 
@@ -157,7 +157,7 @@ protected:
 
 TEST_F(ClipLibraryFiles, CacheAndXmlGiveTheSameImage)
 {
-    const std::vector<ClipSpec> clips = DemoClips();
+    const std::vector<ClipDesc> clips = DemoClips();
     const std::vector<uint8_t> expected = mw::test::WriteClipCache(clips);
 
     Write("properties/clips.xml", mw::test::XmlClips(clips));
@@ -200,9 +200,9 @@ TEST_F(ClipLibraryFiles, CacheAndXmlGiveTheSameImage)
 
 TEST_F(ClipLibraryFiles, WithoutCacheAndClipsXmlEveryClipFileButGroupsAndStateIsCompiled)
 {
-    const ClipSpec one = NamedClip("one", 1);
-    const ClipSpec sharedA = NamedClip("shared", 1);
-    const ClipSpec sharedB = NamedClip("shared", 2);
+    const ClipDesc one = NamedClip("one", 1);
+    const ClipDesc sharedA = NamedClip("shared", 1);
+    const ClipDesc sharedB = NamedClip("shared", 2);
     Write("clips/a.xml", mw::test::XmlClips({one, sharedA}));
     Write("clips/b.xml", mw::test::XmlClips({sharedB}));
     Write("clips/groups.xml", mw::test::XmlClips({NamedClip("from_groups")}));
@@ -256,7 +256,7 @@ TEST_F(ClipLibraryFiles, FindClipFindsFirstLastAndOnlyEntries)
     };
     for (const Case& c : cases)
     {
-        std::vector<ClipSpec> clips;
+        std::vector<ClipDesc> clips;
         for (const std::string& name : c.names)
             clips.push_back(NamedClip(name));
         WriteCache(mw::test::WriteClipCache(clips));
@@ -274,12 +274,12 @@ TEST_F(ClipLibraryFiles, FindClipFindsFirstLastAndOnlyEntries)
 
 TEST_F(ClipLibraryFiles, RecordsCompileInFixedOrderWhateverTheDocumentOrder)
 {
-    ObjectSpec route = Object(1, "route");
+    ObjectDesc route = Object(1, "route");
     route.Points = {{{0, 0}, {0, 0}, {0.25f, 0.5f}}, {{0, 0}, {0, 0}, {0.75f, 0.5f}}};
     route.Keypoints = {KeyAt(0, 1, 2), KeyAt(100, 3, 4)};
     route.Sounds = {{0, "a"}, {100, "b"}};
     route.Names = {{50, "n"}};
-    ClipSpec mixed = Clip("mixed", 0, 0, 10, 10);
+    ClipDesc mixed = Clip("mixed", 0, 0, 10, 10);
     mixed.Objects = {route};
     const std::vector<uint8_t> expected = mw::test::WriteClipCache({mixed});
     // Keypoints, names and sound points before and between the path points.

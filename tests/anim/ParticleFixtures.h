@@ -14,7 +14,7 @@
 namespace mw::test
 {
 
-struct ParticleSpec
+struct ParticleDesc
 {
     std::string Id;
     std::string TexId;
@@ -41,17 +41,17 @@ struct ParticleSpec
 };
 
 // A description of that name whose particles all live lifeMs.
-inline ParticleSpec NamedParticle(const std::string& id, float emission = 0, uint32_t flags = 0, float lifeMs = 1000)
+inline ParticleDesc NamedParticle(const std::string& id, float emission = 0, uint32_t flags = 0, float lifeMs = 1000)
 {
-    ParticleSpec spec;
-    spec.Id = id;
-    spec.Emission = emission;
-    spec.Flags = flags;
-    spec.LifeMin = spec.LifeMax = lifeMs;
-    return spec;
+    ParticleDesc desc;
+    desc.Id = id;
+    desc.Emission = emission;
+    desc.Flags = flags;
+    desc.LifeMin = desc.LifeMax = lifeMs;
+    return desc;
 }
 
-inline std::string XmlParticle(const ParticleSpec& p)
+inline std::string XmlParticle(const ParticleDesc& p)
 {
     auto f = [](const char* name, float v) { return std::string(" ") + name + "=\"" + XmlNumber(v) + "\""; };
     auto i = [](const char* name, int64_t v) { return std::string(" ") + name + "=\"" + std::to_string(v) + "\""; };
@@ -74,15 +74,15 @@ inline std::string XmlParticle(const ParticleSpec& p)
     return x + "/>\n";
 }
 
-inline std::string XmlParticles(const std::vector<ParticleSpec>& particles)
+inline std::string XmlParticles(const std::vector<ParticleDesc>& particles)
 {
     std::string x = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<particles>\n";
-    for (const ParticleSpec& p : particles)
+    for (const ParticleDesc& p : particles)
         x += XmlParticle(p);
     return x + "</particles>\n";
 }
 
-inline void WriteParticleRecord(CByteWriter& w, const ParticleSpec& p)
+inline void WriteParticleRecord(CByteWriter& w, const ParticleDesc& p)
 {
     w.Name(p.Id);
     w.F32s(p.Pos, 2);
@@ -108,14 +108,14 @@ inline void WriteParticleRecord(CByteWriter& w, const ParticleSpec& p)
 }
 
 // The "PAR" image: magic, count, the records sorted by name.
-inline std::vector<uint8_t> WriteParticleCache(std::vector<ParticleSpec> particles)
+inline std::vector<uint8_t> WriteParticleCache(std::vector<ParticleDesc> particles)
 {
     std::stable_sort(particles.begin(), particles.end(),
-                     [](const ParticleSpec& a, const ParticleSpec& b) { return a.Id < b.Id; });
+                     [](const ParticleDesc& a, const ParticleDesc& b) { return a.Id < b.Id; });
     CByteWriter w;
     w.U32(0x01524150);
     w.U32(uint32_t(particles.size()));
-    for (const ParticleSpec& p : particles)
+    for (const ParticleDesc& p : particles)
         WriteParticleRecord(w, p);
     return w.Bytes();
 }

@@ -15,7 +15,7 @@
 using mw::misc::anim::CParticleLibrary;
 using mw::misc::anim::ParticleDescription;
 using mw::test::NamedParticle;
-using mw::test::ParticleSpec;
+using mw::test::ParticleDesc;
 
 namespace
 {
@@ -37,9 +37,9 @@ const ParticleDescription* Find(const CParticleLibrary& library, const char* nam
 }
 
 // Emitters of each shape and with every kind of value set.
-std::vector<ParticleSpec> DemoParticles()
+std::vector<ParticleDesc> DemoParticles()
 {
-    ParticleSpec smoke = NamedParticle("smoke", 12.5f, 0x800 | 0x100000 | 0x200);
+    ParticleDesc smoke = NamedParticle("smoke", 12.5f, 0x800 | 0x100000 | 0x200);
     smoke.TexId = "glow";
     smoke.Pos[0] = 3;
     smoke.Pos[1] = -4;
@@ -74,12 +74,12 @@ std::vector<ParticleSpec> DemoParticles()
     smoke.VarArgb = 0x10203040;
     smoke.BaseVarArgb = 0;
 
-    ParticleSpec sparks = NamedParticle("sparks", 40, 0x1000 | 0x1000000);
+    ParticleDesc sparks = NamedParticle("sparks", 40, 0x1000 | 0x1000000);
     sparks.TexId = "checker";
     sparks.EmitterSize[0] = sparks.EmitterSize[1] = 20;
     sparks.SystemLife = 500;
 
-    ParticleSpec dust = NamedParticle("dust", 5);
+    ParticleDesc dust = NamedParticle("dust", 5);
     dust.EmitterType = 7; // a point
     dust.SystemLife = 10000;
     return {smoke, sparks, dust, NamedParticle("a_first"), NamedParticle("z_last")};
@@ -101,7 +101,7 @@ protected:
 
 TEST_F(ParticleLibraryFiles, CacheAndXmlGiveTheSameImage)
 {
-    const std::vector<ParticleSpec> particles = DemoParticles();
+    const std::vector<ParticleDesc> particles = DemoParticles();
     const std::vector<uint8_t> expected = mw::test::WriteParticleCache(particles);
 
     Write("properties/particle.xml", mw::test::XmlParticles(particles));
@@ -114,7 +114,7 @@ TEST_F(ParticleLibraryFiles, CacheAndXmlGiveTheSameImage)
     ASSERT_TRUE(m_Library.Load());
     EXPECT_EQ(ImageOf(m_Library), expected);
     ASSERT_EQ(m_Library.GetCount(), particles.size());
-    for (const ParticleSpec& p : particles)
+    for (const ParticleDesc& p : particles)
     {
         const ParticleDescription* d = Find(m_Library, p.Id.c_str());
         ASSERT_NE(d, nullptr) << p.Id;

@@ -21,8 +21,8 @@ using mw::misc::anim::CParticleLibrary;
 using mw::misc::anim::CParticleObject;
 using mw::misc::anim::ObjectTemplate;
 using mw::test::NamedParticle;
-using mw::test::ObjectSpec;
-using mw::test::ParticleSpec;
+using mw::test::ObjectDesc;
+using mw::test::ParticleDesc;
 
 namespace
 {
@@ -40,10 +40,10 @@ protected:
     ParticleObjects() : m_Cwd(m_Dir.Path())
     {
         // 50 per second over a 100 x 60 emitter, lives long enough to count every particle.
-        ParticleSpec steady = NamedParticle("steady", 50, 0x800, 100000);
+        ParticleDesc steady = NamedParticle("steady", 50, 0x800, 100000);
         steady.EmitterSize[0] = 100;
         steady.EmitterSize[1] = 60;
-        ParticleSpec tiny = NamedParticle("tiny", 10, 0x800);
+        ParticleDesc tiny = NamedParticle("tiny", 10, 0x800);
         tiny.EmitterSize[0] = 20;
         tiny.EmitterSize[1] = 10;
         m_Dir.Write("properties/particle.xml", mw::test::XmlParticles({steady, tiny}));
@@ -52,10 +52,10 @@ protected:
     ~ParticleObjects() override { CParticleLibrary::GetInstance().Clear(); }
 
     // The template of a particle object in a clip of its own, loaded through the clip library.
-    const ObjectTemplate& Template(const ObjectSpec& spec)
+    const ObjectTemplate& Template(const ObjectDesc& desc)
     {
-        mw::test::ClipSpec clip = mw::test::NamedClip("holder");
-        clip.Objects = {spec};
+        mw::test::ClipDesc clip = mw::test::NamedClip("holder");
+        clip.Objects = {desc};
         m_Dir.Write("properties/clips.bindump", [&] {
             const std::vector<uint8_t> image = mw::test::WriteClipCache({clip});
             return std::string(image.begin(), image.end());
@@ -64,29 +64,29 @@ protected:
         mw::core::CFixedString88 name("holder");
         return *m_Clips.FindClip(name)->FirstObject();
     }
-    static ObjectSpec Spec(const char* description, int32_t preRun, bool attached, bool scale)
+    static ObjectDesc EmitterDesc(const char* description, int32_t preRun, bool attached, bool scale)
     {
-        ObjectSpec spec;
-        spec.Type = 3;
-        spec.Id = "emitter";
-        spec.Resource = description;
-        spec.PreRun = preRun;
-        spec.Attached = attached;
-        spec.Scale = scale;
-        spec.X = 200;
-        spec.Y = 100;
+        ObjectDesc desc;
+        desc.Type = 3;
+        desc.Id = "emitter";
+        desc.Resource = description;
+        desc.PreRun = preRun;
+        desc.Attached = attached;
+        desc.Scale = scale;
+        desc.X = 200;
+        desc.Y = 100;
         // The quad of the emitter's own size (or of 50 units where it is smaller).
         const float w = std::string(description) == "steady" ? 100.0f : 50.0f;
         const float h = std::string(description) == "steady" ? 60.0f : 50.0f;
         const float quad[8] = {-w / 2, -h / 2, w / 2, -h / 2, w / 2, h / 2, -w / 2, h / 2};
-        std::copy(quad, quad + 8, spec.Quad);
-        return spec;
+        std::copy(quad, quad + 8, desc.Quad);
+        return desc;
     }
-    std::unique_ptr<CParticleObject> Make(const ObjectSpec& spec)
+    std::unique_ptr<CParticleObject> Make(const ObjectDesc& desc)
     {
         auto object = std::make_unique<CParticleObject>();
         NoPaths paths;
-        object->LoadFromTemplate(Template(spec), paths);
+        object->LoadFromTemplate(Template(desc), paths);
         return object;
     }
     // As a clip starts its objects, then frames of 100 ms.
@@ -110,7 +110,7 @@ protected:
 
 TEST_F(ParticleObjects, TemplateGivesDescriptionPreRunAttachmentAndPlacement)
 {
-    auto attached = Make(Spec("steady", 300, true, false));
+    auto attached = Make(EmitterDesc("steady", 300, true, false));
     EXPECT_STREQ(attached->GetResourceName(), "steady");
     EXPECT_STREQ(attached->GetTypeName(), "particle");
     EXPECT_EQ(attached->GetPreRun(), 300);
@@ -123,7 +123,7 @@ TEST_F(ParticleObjects, TemplateGivesDescriptionPreRunAttachmentAndPlacement)
     EXPECT_EQ(attached->GetSystem().GetParticleCount(), 15u); // 300 ms at 50 per second
 
     // A detached emitter stays at the description's position and is not turned.
-    auto detached = Make(Spec("steady", 0, false, true));
+    auto detached = Make(EmitterDesc("steady", 0, false, true));
     EXPECT_FALSE(detached->IsAttached());
     EXPECT_FLOAT_EQ(detached->GetSystem().GetEmitterPosition().x, 0);
     detached->SetPosition({400, 50});
@@ -162,7 +162,7 @@ TEST_F(ParticleObjects, QuadScalesTheEmitterOrItsDrawing)
     };
     for (const auto& c : cases)
     {
-        auto object = Make(Spec(c.description, 0, c.attached, c.scale));
+        auto object = Make(EmitterDesc(c.description, 0, c.attached, c.scale));
         const mw::core::CPointF quad[4] = {
             {-c.quadW / 2, -c.quadH / 2}, {c.quadW / 2, -c.quadH / 2}, {c.quadW / 2, c.quadH / 2}, {-c.quadW / 2, c.quadH / 2}};
         object->SetQuad(quad);
@@ -201,15 +201,15 @@ TEST_F(ParticleObjects, KeypointUserFlagsStartRestartAndStopTheEmitter)
     };
     for (const auto& c : cases)
     {
-        ObjectSpec spec = Spec("steady", 200, true, false);
+        ObjectDesc desc = EmitterDesc("steady", 200, true, false);
         for (const auto& [time, flags] : c.keypoints)
         {
-            mw::test::KeypointSpec k = mw::test::KeyAt(time, 200, 100);
+            mw::test::KeyDesc k = mw::test::KeyAt(time, 200, 100);
             k.UserFlags = flags;
-            std::copy(spec.Quad, spec.Quad + 8, k.Quad); // keypoints carry the quad, as clip files give it
-            spec.Keypoints.push_back(k);
+            std::copy(desc.Quad, desc.Quad + 8, k.Quad); // keypoints carry the quad, as clip files give it
+            desc.Keypoints.push_back(k);
         }
-        auto object = Make(spec);
+        auto object = Make(desc);
         Start(*object);
         std::vector<unsigned> counts{object->GetSystem().GetParticleCount()};
         for (size_t i = 1; i < c.counts.size(); ++i)
@@ -223,10 +223,10 @@ TEST_F(ParticleObjects, KeypointUserFlagsStartRestartAndStopTheEmitter)
 
 TEST_F(ParticleObjects, UserFlagsOfAStoppedObjectResumeTheEmitter)
 {
-    ObjectSpec spec = Spec("steady", 0, true, false);
-    spec.Keypoints = {mw::test::KeyAt(0), mw::test::KeyAt(500)};
-    spec.Keypoints[1].UserFlags = 1;
-    auto object = Make(spec);
+    ObjectDesc desc = EmitterDesc("steady", 0, true, false);
+    desc.Keypoints = {mw::test::KeyAt(0), mw::test::KeyAt(500)};
+    desc.Keypoints[1].UserFlags = 1;
+    auto object = Make(desc);
     Start(*object);
     ASSERT_EQ(object->GetSystem().IsClockPaused(), 1); // waiting for its start flag
     object->Stop();

@@ -21,7 +21,7 @@ using mw::misc::anim::CParticleLibrary;
 using mw::misc::anim::CParticleObject;
 using mw::misc::anim::CParticleSystem;
 using mw::test::NamedParticle;
-using mw::test::ParticleSpec;
+using mw::test::ParticleDesc;
 
 namespace
 {
@@ -29,9 +29,9 @@ namespace
 constexpr float kPi = 3.14159265f;
 
 // One particle at (160, 120) that lives 1000 ms, still, drawn with the texture.
-ParticleSpec Single(const char* id, const char* texture)
+ParticleDesc Single(const char* id, const char* texture)
 {
-    ParticleSpec p = NamedParticle(id, 1, 0x1000);
+    ParticleDesc p = NamedParticle(id, 1, 0x1000);
     p.TexId = texture;
     p.EmitterType = 2;
     p.Pos[0] = 160;
@@ -50,22 +50,22 @@ protected:
         s_Cwd = new mw::test::CWorkingDir(s_Dir->Path());
         s_Ready = mw::test::DeclareSurfaces(s_Dir->Path(), {{"white16", 16, 16}, {"white64", 64, 64}, {"bar", 32, 8}});
 
-        ParticleSpec halves = Single("halves", "white16");
+        ParticleDesc halves = Single("halves", "white16");
         halves.StartArgb = 0xFFFF0000;
         halves.MidArgb = 0xFF00FF00;
         halves.EndArgb = 0xFF0000FF;
-        ParticleSpec large = Single("large", "white64");
+        ParticleDesc large = Single("large", "white64");
         large.Size[0] = large.Size[1] = large.Size[2] = 0.11f;
-        ParticleSpec small = Single("small", "white64");
+        ParticleDesc small = Single("small", "white64");
         small.Size[0] = small.Size[1] = small.Size[2] = 0.09f;
-        ParticleSpec dimRed = Single("dim_red", "white16");
+        ParticleDesc dimRed = Single("dim_red", "white16");
         dimRed.StartArgb = dimRed.MidArgb = dimRed.EndArgb = 0xFF400000;
-        ParticleSpec added = dimRed;
+        ParticleDesc added = dimRed;
         added.Id = "added";
         added.Flags |= 0x200;
-        ParticleSpec turned = Single("turned", "bar");
+        ParticleDesc turned = Single("turned", "bar");
         turned.Spin[0] = turned.Spin[1] = turned.Spin[2] = kPi / 2;
-        ParticleSpec origin = Single("at_origin", "white16");
+        ParticleDesc origin = Single("at_origin", "white16");
         origin.Pos[0] = origin.Pos[1] = 0;
         s_Dir->Write("properties/particle.xml",
                      mw::test::XmlParticles({halves, large, small, dimRed, added, turned, origin}));

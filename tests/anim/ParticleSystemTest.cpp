@@ -19,7 +19,7 @@ using mw::misc::anim::CParticleLibrary;
 using mw::misc::anim::CParticleSystem;
 using mw::misc::anim::Particle;
 using mw::test::NamedParticle;
-using mw::test::ParticleSpec;
+using mw::test::ParticleDesc;
 
 namespace
 {
@@ -51,16 +51,16 @@ protected:
     }
     ~ParticleSystems() override { CParticleLibrary::GetInstance().Clear(); }
 
-    void Describe(const std::vector<ParticleSpec>& particles)
+    void Describe(const std::vector<ParticleDesc>& particles)
     {
         m_Dir.Write("properties/particle.xml", mw::test::XmlParticles(particles));
         ASSERT_TRUE(CParticleLibrary::GetInstance().Load());
     }
-    // Describe({spec}), then a system of it.
-    std::unique_ptr<CParticleSystem> MakeOnly(const ParticleSpec& spec)
+    // Describe({desc}), then a system of it.
+    std::unique_ptr<CParticleSystem> MakeOnly(const ParticleDesc& desc)
     {
-        Describe({spec});
-        return Make(spec.Id.c_str());
+        Describe({desc});
+        return Make(desc.Id.c_str());
     }
     std::unique_ptr<CParticleSystem> Make(const char* name)
     {
@@ -93,8 +93,8 @@ protected:
 
 TEST_F(ParticleSystems, LimitComesFromEmissionLifeAndMaximum)
 {
-    auto spec = [](const char* id, float emission, float life, float systemLife, int32_t max, uint32_t flags) {
-        ParticleSpec p = NamedParticle(id, emission, flags);
+    auto desc = [](const char* id, float emission, float life, float systemLife, int32_t max, uint32_t flags) {
+        ParticleDesc p = NamedParticle(id, emission, flags);
         p.LifeMin = p.LifeMax = life;
         p.SystemLife = systemLife;
         p.MaxParticles = max;
@@ -102,23 +102,23 @@ TEST_F(ParticleSystems, LimitComesFromEmissionLifeAndMaximum)
     };
     const struct
     {
-        ParticleSpec spec;
+        ParticleDesc desc;
         unsigned limit;
     } cases[] = {
-        {spec("rate", 30, 2000, 10000, 1000, 0), 90},
-        {spec("capped", 30, 2000, 10000, 50, 0), 50},
-        {spec("beyond_512", 1000, 2000, 10000, 5000, 0), 512},
-        {spec("short_system", 30, 2000, 100, 1000, 0), 4},         // min(2000, 100) / 1000 x 1.5 x 30
-        {spec("forever", 30, 2000, 100, 1000, 0x800), 90},         // the system life is ignored
-        {spec("burst", 40, 2000, 0, 100, 0x1000), 40},             // a count, factor 1
-        {spec("negative_max", 30, 2000, 10000, -5, 0), 0},
+        {desc("rate", 30, 2000, 10000, 1000, 0), 90},
+        {desc("capped", 30, 2000, 10000, 50, 0), 50},
+        {desc("beyond_512", 1000, 2000, 10000, 5000, 0), 512},
+        {desc("short_system", 30, 2000, 100, 1000, 0), 4},         // min(2000, 100) / 1000 x 1.5 x 30
+        {desc("forever", 30, 2000, 100, 1000, 0x800), 90},         // the system life is ignored
+        {desc("burst", 40, 2000, 0, 100, 0x1000), 40},             // a count, factor 1
+        {desc("negative_max", 30, 2000, 10000, -5, 0), 0},
     };
-    std::vector<ParticleSpec> all;
+    std::vector<ParticleDesc> all;
     for (const auto& c : cases)
-        all.push_back(c.spec);
+        all.push_back(c.desc);
     Describe(all);
     for (const auto& c : cases)
-        EXPECT_EQ(Make(c.spec.Id.c_str())->GetLimit(), c.limit) << c.spec.Id;
+        EXPECT_EQ(Make(c.desc.Id.c_str())->GetLimit(), c.limit) << c.desc.Id;
 
     // A higher rate raises a rate-made limit (up to 512); a limit made by the maximum stays.
     auto rate = Make("rate");
@@ -135,7 +135,7 @@ TEST_F(ParticleSystems, LimitComesFromEmissionLifeAndMaximum)
 
 TEST_F(ParticleSystems, RateEmissionSpreadsAgesOverTheStep)
 {
-    ParticleSpec p = NamedParticle("rate", 30, 0, 5000);
+    ParticleDesc p = NamedParticle("rate", 30, 0, 5000);
     p.SystemLife = 10000;
     auto system = MakeOnly(p);
     Step(*system, 100);
@@ -155,7 +155,7 @@ TEST_F(ParticleSystems, RateEmissionSpreadsAgesOverTheStep)
 
 TEST_F(ParticleSystems, BurstFiresOnceAfterLoadAndAfterEachReset)
 {
-    ParticleSpec p = NamedParticle("burst", 40, 0x1000, 10000);
+    ParticleDesc p = NamedParticle("burst", 40, 0x1000, 10000);
     auto system = MakeOnly(p);
     Step(*system, 20);
     EXPECT_EQ(system->GetParticleCount(), 40u);
@@ -174,7 +174,7 @@ TEST_F(ParticleSystems, BurstFiresOnceAfterLoadAndAfterEachReset)
 // lives and positions follow from the generator's sequence alone.
 TEST_F(ParticleSystems, SeededRunGivesCountsLivesAndPositionsOfTheGeneratorSequence)
 {
-    ParticleSpec p = NamedParticle("fountain", 10, 0x800);
+    ParticleDesc p = NamedParticle("fountain", 10, 0x800);
     p.EmitterType = 2;
     p.Pos[0] = 100;
     p.Pos[1] = 200;
@@ -227,7 +227,7 @@ TEST_F(ParticleSystems, EachEmitterShapePlacesParticlesInsideOrOnIt)
 {
     // Emitter at (50, 60), 40 x 20, 400 particles at once.
     auto shape = [](const char* id, int32_t type, uint32_t flags, float angle) {
-        ParticleSpec p = NamedParticle(id, 400, 0x1000 | flags);
+        ParticleDesc p = NamedParticle(id, 400, 0x1000 | flags);
         p.Pos[0] = 50;
         p.Pos[1] = 60;
         p.EmitterType = type;
@@ -240,7 +240,7 @@ TEST_F(ParticleSystems, EachEmitterShapePlacesParticlesInsideOrOnIt)
     auto near = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
     const struct
     {
-        ParticleSpec spec;
+        ParticleDesc desc;
         Check onShape;
         float spreadX;
         float spreadY;
@@ -261,15 +261,15 @@ TEST_F(ParticleSystems, EachEmitterShapePlacesParticlesInsideOrOnIt)
         {shape("rect_turned", 0, 0, kPi / 2),
          [](float x, float y) { return std::fabs(x) <= 10.001f && std::fabs(y) <= 20.001f; }, 17, 35},
     };
-    std::vector<ParticleSpec> all;
+    std::vector<ParticleDesc> all;
     for (const auto& c : cases)
-        all.push_back(c.spec);
+        all.push_back(c.desc);
     Describe(all);
     for (const auto& c : cases)
     {
-        auto system = Make(c.spec.Id.c_str());
+        auto system = Make(c.desc.Id.c_str());
         Step(*system, 20);
-        ASSERT_EQ(system->GetParticleCount(), 400u) << c.spec.Id;
+        ASSERT_EQ(system->GetParticleCount(), 400u) << c.desc.Id;
         float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
         int off = 0;
         for (const Particle& particle : Live(*system))
@@ -282,9 +282,9 @@ TEST_F(ParticleSystems, EachEmitterShapePlacesParticlesInsideOrOnIt)
             minY = std::min(minY, y);
             maxY = std::max(maxY, y);
         }
-        EXPECT_EQ(off, 0) << c.spec.Id;
-        EXPECT_GE(maxX - minX, c.spreadX) << c.spec.Id;
-        EXPECT_GE(maxY - minY, c.spreadY) << c.spec.Id;
+        EXPECT_EQ(off, 0) << c.desc.Id;
+        EXPECT_GE(maxX - minX, c.spreadX) << c.desc.Id;
+        EXPECT_GE(maxY - minY, c.spreadY) << c.desc.Id;
     }
 }
 
@@ -293,35 +293,35 @@ TEST_F(ParticleSystems, AccelerationsMoveParticlesStepByStep)
     // One still particle at (100, 200), then frames of 100 ms: semi-implicit
     // steps give 0.01 x a x (1 + 2 + ... + n) of travel under a constant pull.
     auto one = [](const char* id, uint32_t flags) {
-        ParticleSpec p = NamedParticle(id, 1, 0x1000 | flags);
+        ParticleDesc p = NamedParticle(id, 1, 0x1000 | flags);
         p.EmitterType = 2;
         p.Pos[0] = 100;
         p.Pos[1] = 200;
         p.LifeMin = p.LifeMax = 5000;
         return p;
     };
-    ParticleSpec gravity = one("gravity", 0);
+    ParticleDesc gravity = one("gravity", 0);
     gravity.GravityMin = gravity.GravityMax = 1000;
-    ParticleSpec wind = one("wind", 0x100000);
+    ParticleDesc wind = one("wind", 0x100000);
     wind.WindMin = wind.WindMax = 500;
     wind.WindDirection = kPi / 2; // down
-    ParticleSpec bySize = one("gravity_by_size", 0x40000);
+    ParticleDesc bySize = one("gravity_by_size", 0x40000);
     bySize.GravityMin = bySize.GravityMax = 1000;
     bySize.Size[0] = bySize.Size[1] = bySize.Size[2] = 2;
-    ParticleSpec divided = bySize;
+    ParticleDesc divided = bySize;
     divided.Id = "gravity_divided";
     divided.Flags |= 0x80000;
-    ParticleSpec windBySize = one("wind_by_size", 0x100000 | 0x200000);
+    ParticleDesc windBySize = one("wind_by_size", 0x100000 | 0x200000);
     windBySize.WindMin = windBySize.WindMax = 500;
     windBySize.Size[0] = windBySize.Size[1] = windBySize.Size[2] = 2;
     // Pushed away from and around the emitter, which has moved 100 below the particle.
-    ParticleSpec radial = one("radial", 0x2000000);
+    ParticleDesc radial = one("radial", 0x2000000);
     radial.RadialMin = radial.RadialMax = 1000;
-    ParticleSpec tangential = one("tangential", 0x2000000);
+    ParticleDesc tangential = one("tangential", 0x2000000);
     tangential.TangentialMin = tangential.TangentialMax = 1000;
     const struct
     {
-        ParticleSpec spec;
+        ParticleDesc desc;
         int frames;
         float dx;
         float dy;
@@ -332,31 +332,31 @@ TEST_F(ParticleSystems, AccelerationsMoveParticlesStepByStep)
         // Square to it; later frames bend the path, as the line to the emitter turns.
         {tangential, 1, 10, 0},
     };
-    std::vector<ParticleSpec> all;
+    std::vector<ParticleDesc> all;
     for (const auto& c : cases)
-        all.push_back(c.spec);
+        all.push_back(c.desc);
     Describe(all);
     for (const auto& c : cases)
     {
-        auto system = Make(c.spec.Id.c_str());
+        auto system = Make(c.desc.Id.c_str());
         Step(*system, 100);
         ASSERT_EQ(system->GetParticleCount(), 1u);
         system->MoveEmitter(100, 300);
         for (int i = 0; i < c.frames; ++i)
             Step(*system, 100);
         const Particle& particle = system->GetParticles()[0];
-        EXPECT_NEAR(particle.X - 100, c.dx, 1e-3f) << c.spec.Id;
-        EXPECT_NEAR(particle.Y - 200, c.dy, 1e-3f) << c.spec.Id;
+        EXPECT_NEAR(particle.X - 100, c.dx, 1e-3f) << c.desc.Id;
+        EXPECT_NEAR(particle.Y - 200, c.dy, 1e-3f) << c.desc.Id;
     }
 }
 
 TEST_F(ParticleSystems, MovingEmitterTurnsTrailsAndSpreadsTheirBirthPlaces)
 {
-    ParticleSpec trail = NamedParticle("trail", 10, 0x1000 | 0x2000);
+    ParticleDesc trail = NamedParticle("trail", 10, 0x1000 | 0x2000);
     trail.EmitterType = 2;
     trail.SpeedMin = trail.SpeedMax = 100;
     trail.LifeMin = trail.LifeMax = 5000;
-    ParticleSpec carried = NamedParticle("carried", 1, 0x1000 | 0x800000);
+    ParticleDesc carried = NamedParticle("carried", 1, 0x1000 | 0x800000);
     carried.EmitterType = 2;
     carried.LifeMin = carried.LifeMax = 5000;
     Describe({trail, carried});
@@ -390,10 +390,10 @@ TEST_F(ParticleSystems, MovingEmitterTurnsTrailsAndSpreadsTheirBirthPlaces)
 TEST_F(ParticleSystems, ZeroAndOneMillisecondLivesAreClampedAndStayFinite)
 {
     // A burst, as a rate-made limit for lives of 0 ms is 0.
-    ParticleSpec zero = NamedParticle("zero", 5, 0x1000, 0);
+    ParticleDesc zero = NamedParticle("zero", 5, 0x1000, 0);
     zero.Size[1] = 3;
     zero.Spin[1] = 2;
-    ParticleSpec one = zero;
+    ParticleDesc one = zero;
     one.Id = "one";
     one.LifeMin = one.LifeMax = 1;
     Describe({zero, one});
@@ -416,7 +416,7 @@ TEST_F(ParticleSystems, ZeroAndOneMillisecondLivesAreClampedAndStayFinite)
 
 TEST_F(ParticleSystems, LongStepsEndLongLivesInsteadOfWrappingTheirAge)
 {
-    ParticleSpec p = NamedParticle("long", 1, 0x1000, 65500);
+    ParticleDesc p = NamedParticle("long", 1, 0x1000, 65500);
     auto system = MakeOnly(p);
     system->Advance(20, 20);
     ASSERT_EQ(system->GetParticleCount(), 1u);
@@ -430,7 +430,7 @@ TEST_F(ParticleSystems, LongStepsEndLongLivesInsteadOfWrappingTheirAge)
 
 TEST_F(ParticleSystems, PreRunStepsTheClockAndSimulation)
 {
-    ParticleSpec p = NamedParticle("steady", 50, 0x800, 10000);
+    ParticleDesc p = NamedParticle("steady", 50, 0x800, 10000);
     auto system = MakeOnly(p);
     const int32_t start = system->GetClock()->m_Elapsed;
     for (int32_t nothing : {0, -500})
@@ -453,8 +453,8 @@ TEST_F(ParticleSystems, PreRunStepsTheClockAndSimulation)
 
 TEST_F(ParticleSystems, ReloadingALowerLimitKeepsLiveParticlesWithinTheirSlots)
 {
-    ParticleSpec many = NamedParticle("many", 300, 0x1000, 100);
-    ParticleSpec few = NamedParticle("few", 1000, 0x800, 1000);
+    ParticleDesc many = NamedParticle("many", 300, 0x1000, 100);
+    ParticleDesc few = NamedParticle("few", 1000, 0x800, 1000);
     few.MaxParticles = 10;
     Describe({many, few});
     auto system = Make("many");
@@ -472,7 +472,7 @@ TEST_F(ParticleSystems, ReloadingALowerLimitKeepsLiveParticlesWithinTheirSlots)
 
 TEST_F(ParticleSystems, UnknownNamesKeepThePreviousDescription)
 {
-    ParticleSpec p = NamedParticle("known", 5);
+    ParticleDesc p = NamedParticle("known", 5);
     p.TexId = "no_such_surface";
     auto system = MakeOnly(p);
     EXPECT_TRUE(m_Log.Contains("[particle][2]: texture not found: no_such_surface"));
@@ -486,7 +486,7 @@ TEST_F(ParticleSystems, UnknownNamesKeepThePreviousDescription)
 
 TEST_F(ParticleSystems, CopiesRunOnAClonedClock)
 {
-    ParticleSpec p = NamedParticle("copied", 100, 0x800, 10000);
+    ParticleDesc p = NamedParticle("copied", 100, 0x800, 10000);
     auto system = MakeOnly(p);
     Step(*system, 100);
     system->PauseClock(true);

@@ -19,7 +19,7 @@
 namespace mw::test
 {
 
-struct SurfaceSpec
+struct SurfaceDesc
 {
     std::string Id;
     unsigned Width = 16;
@@ -60,10 +60,10 @@ inline void WriteFileBelow(const std::filesystem::path& dir, const std::string& 
 // Writes the textures and their declarations below dir (which must be the
 // current folder while they load and are drawn) and builds the texture
 // manager's surfaces.
-inline bool DeclareSurfaces(const std::filesystem::path& dir, const std::vector<SurfaceSpec>& surfaces)
+inline bool DeclareSurfaces(const std::filesystem::path& dir, const std::vector<SurfaceDesc>& surfaces)
 {
     std::string files, images;
-    for (const SurfaceSpec& s : surfaces)
+    for (const SurfaceDesc& s : surfaces)
     {
         const std::string path = "textures/" + s.Id + ".pvr";
         WriteFileBelow(dir, path, PvrFile(s.Width, s.Height, s.Argb));
