@@ -164,14 +164,16 @@ private:
     // Sends the state a draw or clear needs (context current).
     void ApplyTarget();
     void ApplyViewport();
-    bool ApplyDrawState();
+    // noPerspective: every vertex of the draw has rhw 1.
+    bool ApplyDrawState(bool noPerspective);
     void ApplyBlend();
     void ApplyCull();
-    bool ApplyProgram();
+    bool ApplyProgram(bool noPerspective);
     void ApplyTextures();
     void ApplySamplers();
     void ApplyLayout(const VertexLayout& layout, UINT stride);
-    std::string FixedFunctionKey() const;
+    std::string FixedFunctionKey(bool noPerspective) const;
+    void ForgetFixedPrograms() { m_FixedPrograms[0] = m_FixedPrograms[1] = nullptr; }
     DWORD RenderState(D3DRENDERSTATETYPE state) const { return m_RenderStates[state]; }
     CSurface* CurrentTarget() const;
 
@@ -237,7 +239,11 @@ private:
     bool m_TargetFlipped = false;
     GLuint m_ActiveUnit = ~0u;
     GLuint m_BoundTextures[kMaxSamplers + 1]{};
-    CProgram* m_FixedProgram = nullptr;
+    // The fixed-function programs of the current states, by whether they
+    // interpolate without perspective (null: to be looked up).
+    CProgram* m_FixedPrograms[2] = {};
+    // The form the bound fixed-function program was chosen for.
+    bool m_BoundNoPerspective = false;
     CProgram* m_BoundProgram = nullptr;
     DWORD m_AppliedFvf = ~0u;
     UINT m_AppliedStride = 0;

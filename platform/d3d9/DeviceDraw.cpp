@@ -2,6 +2,8 @@
 // since the last draw is sent; an equal-state draw costs the vertex upload
 // and one glDrawArrays.
 
+#include <cstring>
+
 #include "platform/d3d9/Device.h"
 #include "platform/d3d9/PixelShader.h"
 #include "platform/d3d9/Surface.h"
@@ -128,6 +130,20 @@ GLint MinFilter(DWORD min, DWORD mip)
     }
 }
 
+// Pre-transformed vertices with rhw 1 throughout: the usual 2D case.
+bool AllRhwOne(const void* vertices, UINT count, UINT stride)
+{
+    const auto* bytes = static_cast<const uint8_t*>(vertices) + 3 * sizeof(float);
+    for (UINT i = 0; i < count; ++i, bytes += stride)
+    {
+        float rhw;
+        std::memcpy(&rhw, bytes, sizeof rhw);
+        if (rhw != 1.0f)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 HRESULT CDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* vertices, UINT stride)
@@ -141,10 +157,12 @@ HRESULT CDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, con
         return D3DERR_INVALIDCALL;
     if (primitiveCount == 0 || m_Lost != LostState::None || !MakeCurrent())
         return D3D_OK;
-    if (!ApplyDrawState())
+    const UINT vertexCount = primitiveCount * primitive.PerPrimitive + primitive.Extra;
+    // Pixel shaders keep the one vertex shader that interpolates with perspective.
+    const bool noPerspective = !m_PixelShader && AllRhwOne(vertices, vertexCount, stride);
+    if (!ApplyDrawState(noPerspective))
         return D3DERR_INVALIDCALL;
     ApplyLayout(m_Layout, stride);
-    const UINT vertexCount = primitiveCount * primitive.PerPrimitive + primitive.Extra;
     GLint first = 0;
     bool orphaned = false;
     if (!m_Stream.Upload(vertices, static_cast<size_t>(vertexCount) * stride, stride, &first, &orphaned))
@@ -156,7 +174,7 @@ HRESULT CDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, con
     return D3D_OK;
 }
 
-bool CDevice::ApplyDrawState()
+bool CDevice::ApplyDrawState(bool noPerspective)
 {
     GLuint framebuffer = 0;
     if (!CurrentTarget()->GetFramebuffer(&framebuffer))
@@ -170,7 +188,8 @@ bool CDevice::ApplyDrawState()
         ApplyBlend();
     if (m_Dirty & kDirtyCull)
         ApplyCull();
-    if (((m_Dirty & kDirtyProgram) || !m_BoundProgram) && !ApplyProgram())
+    if (((m_Dirty & kDirtyProgram) || !m_BoundProgram || (!m_PixelShader && noPerspective != m_BoundNoPerspective)) &&
+        !ApplyProgram(noPerspective))
         return false;
     if (m_Dirty & kDirtyTextures)
         ApplyTextures();
@@ -294,17 +313,18 @@ void CDevice::ApplyCull()
     m_Dirty &= ~kDirtyCull;
 }
 
-bool CDevice::ApplyProgram()
+bool CDevice::ApplyProgram(bool noPerspective)
 {
     CProgram* program = nullptr;
     if (m_PixelShader)
         program = m_PixelShader->GetProgram();
     else
     {
-        if (!m_FixedProgram)
+        CProgram*& fixed = m_FixedPrograms[noPerspective ? 1 : 0];
+        if (!fixed)
         {
             bool built = false;
-            m_FixedProgram = m_Programs.GetFixedFunction(FixedFunctionKey(), &built);
+            fixed = m_Programs.GetFixedFunction(FixedFunctionKey(noPerspective), &built);
             if (built)
             {
                 ++m_Stats.ProgramsBuilt;
@@ -312,7 +332,8 @@ bool CDevice::ApplyProgram()
                 m_BoundProgram = nullptr;
             }
         }
-        program = m_FixedProgram;
+        program = fixed;
+        m_BoundNoPerspective = noPerspective;
     }
     if (!program)
         return false;

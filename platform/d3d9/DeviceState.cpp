@@ -106,7 +106,7 @@ void CDevice::SetDefaultStates()
     m_Dirty = kDirtyAll;
     m_DirtyTextureUnits = 0xFFFFFFFFu;
     m_DirtySamplerUnits = 0xFFFFFFFFu;
-    m_FixedProgram = nullptr;
+    ForgetFixedPrograms();
     m_BoundProgram = nullptr;
     m_AppliedFvf = ~0u;
     m_AppliedStride = 0;
@@ -135,7 +135,7 @@ void CDevice::ReleaseBindings()
     }
     m_Dirty = kDirtyAll;
     m_DirtyTextureUnits = 0xFFFFFFFFu;
-    m_FixedProgram = nullptr;
+    ForgetFixedPrograms();
 }
 
 HRESULT CDevice::SetRenderState(D3DRENDERSTATETYPE state, DWORD value)
@@ -158,7 +158,7 @@ HRESULT CDevice::SetRenderState(D3DRENDERSTATETYPE state, DWORD value)
         break;
     case D3DRS_SPECULARENABLE:
         m_Dirty |= kDirtyProgram;
-        m_FixedProgram = nullptr;
+        ForgetFixedPrograms();
         break;
     default:
         // The texture factor is a uniform, compared at every draw; the other
@@ -193,7 +193,7 @@ HRESULT CDevice::SetTexture(DWORD stage, IDirect3DBaseTexture9* texture)
     if (!old != !wanted && stage < kMaxTextureStages)
     {
         m_Dirty |= kDirtyProgram;
-        m_FixedProgram = nullptr;
+        ForgetFixedPrograms();
     }
     return D3D_OK;
 }
@@ -216,7 +216,7 @@ HRESULT CDevice::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type
         return D3D_OK;
     m_StageStates[stage][type] = value;
     m_Dirty |= kDirtyProgram;
-    m_FixedProgram = nullptr;
+    ForgetFixedPrograms();
     return D3D_OK;
 }
 
@@ -304,9 +304,10 @@ HRESULT CDevice::GetPixelShaderConstantF(UINT startRegister, float* data, UINT v
     return D3D_OK;
 }
 
-std::string CDevice::FixedFunctionKey() const
+std::string CDevice::FixedFunctionKey(bool noPerspective) const
 {
-    std::string key(1, m_RenderStates[D3DRS_SPECULARENABLE] ? '\1' : '\0');
+    std::string key(1, static_cast<char>((m_RenderStates[D3DRS_SPECULARENABLE] ? kKeySpecular : 0) |
+                                         (noPerspective ? kKeyNoPerspective : 0)));
     for (DWORD stage = 0; stage < kMaxTextureStages; ++stage)
     {
         const DWORD* states = m_StageStates[stage];

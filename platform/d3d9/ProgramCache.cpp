@@ -33,19 +33,22 @@ void main()
 // get them all, under the names of their prelude.
 std::string VertexSource(unsigned varyings, bool pixelShader)
 {
+    // Where every vertex has w = 1 perspective-correct interpolation gives
+    // the same values, at the cost of a division per pixel.
+    const std::string out = (varyings & kVaryingsNoPerspective) ? "noperspective out " : "out ";
     std::string inputs = "#version 330 core\n"
                          "layout(location = 0) in vec4 mw_Position;\n"
                          "layout(location = 1) in vec4 mw_Diffuse;\n";
-    std::string outputs = "out vec4 mw_Color0;\n";
+    std::string outputs = out + "vec4 mw_Color0;\n";
     std::string body = "    mw_Color0 = mw_Diffuse;\n";
     if (varyings & kVaryingSpecular)
     {
         inputs += "layout(location = 2) in vec4 mw_Specular;\n";
-        outputs += "out vec4 mw_Color1;\n";
+        outputs += out + "vec4 mw_Color1;\n";
         body += "    mw_Color1 = mw_Specular;\n";
     }
     if (pixelShader)
-        outputs += "out vec2 mw_TexCoord[" + std::to_string(kMaxShaderTexCoords) + "];\n";
+        outputs += out + "vec2 mw_TexCoord[" + std::to_string(kMaxShaderTexCoords) + "];\n";
     for (unsigned i = 0; i < kMaxShaderTexCoords; ++i)
     {
         if (!(varyings & (kVaryingTexCoord0 << i)))
@@ -56,7 +59,7 @@ std::string VertexSource(unsigned varyings, bool pixelShader)
             body += "    mw_TexCoord[" + n + "] = mw_Tex" + n + ";\n";
         else
         {
-            outputs += "out vec2 mw_TexCoord" + n + ";\n";
+            outputs += out + "vec2 mw_TexCoord" + n + ";\n";
             body += "    mw_TexCoord" + n + " = mw_Tex" + n + ";\n";
         }
     }
@@ -187,11 +190,12 @@ bool CProgramCache::Create()
 
 GLuint CProgramCache::GetVertexShader(unsigned varyings, bool pixelShader)
 {
-    GLuint& shader = pixelShader ? m_PixelShaderVertex : m_FixedVertex[varyings & kAllVaryings];
+    varyings &= kAllVaryings | kVaryingsNoPerspective;
+    GLuint& shader = pixelShader ? m_PixelShaderVertex : m_FixedVertex[varyings];
     if (shader)
         return shader;
     std::string log;
-    shader = CompileShader(GL_VERTEX_SHADER, VertexSource(varyings & kAllVaryings, pixelShader), &log);
+    shader = CompileShader(GL_VERTEX_SHADER, VertexSource(varyings, pixelShader), &log);
     if (!shader)
         Warn("the vertex shader does not compile: %s", log.c_str());
     return shader;
@@ -229,7 +233,10 @@ void CProgramCache::DestroyProgram(CProgram& program)
 
 unsigned CProgramCache::FixedFunctionVaryings(const std::string& key)
 {
-    unsigned varyings = !key.empty() && key[0] != 0 ? kVaryingSpecular : 0u;
+    const char flags = key.empty() ? 0 : key[0];
+    unsigned varyings = (flags & kKeySpecular) ? kVaryingSpecular : 0u;
+    if (flags & kKeyNoPerspective)
+        varyings |= kVaryingsNoPerspective;
     for (size_t offset = 1; offset + kStageKeyBytes <= key.size(); offset += kStageKeyBytes)
     {
         const auto* stage = reinterpret_cast<const unsigned char*>(key.data() + offset);
@@ -248,13 +255,13 @@ unsigned CProgramCache::FixedFunctionVaryings(const std::string& key)
 std::string CProgramCache::FixedFunctionSource(const std::string& key)
 {
     const unsigned varyings = FixedFunctionVaryings(key);
-    std::string source = "#version 330 core\n"
-                         "in vec4 mw_Color0;\n";
+    const std::string in = (varyings & kVaryingsNoPerspective) ? "noperspective in " : "in ";
+    std::string source = "#version 330 core\n" + in + "vec4 mw_Color0;\n";
     if (varyings & kVaryingSpecular)
-        source += "in vec4 mw_Color1;\n";
+        source += in + "vec4 mw_Color1;\n";
     for (unsigned i = 0; i < kMaxShaderTexCoords; ++i)
         if (varyings & (kVaryingTexCoord0 << i))
-            source += "in vec2 mw_TexCoord" + std::to_string(i) + ";\n";
+            source += in + "vec2 mw_TexCoord" + std::to_string(i) + ";\n";
     source += "uniform vec4 mw_TextureFactor;\n"
               "uniform sampler2D mw_Sampler[8];\n"
               "out vec4 mw_FragColor;\n"
@@ -262,7 +269,7 @@ std::string CProgramCache::FixedFunctionSource(const std::string& key)
               "{\n"
               "    vec4 current = mw_Color0;\n"
               "    vec4 temp = vec4(0.0);\n";
-    const bool specular = !key.empty() && key[0] != 0;
+    const bool specular = !key.empty() && (key[0] & kKeySpecular);
     for (size_t offset = 1; offset + kStageKeyBytes <= key.size(); offset += kStageKeyBytes)
     {
         const auto* stage = reinterpret_cast<const unsigned char*>(key.data() + offset);

@@ -30,18 +30,24 @@ struct CProgram
     uint64_t SentConstantsVersion = 0;
 };
 
-// Fixed-function key: one byte for D3DRS_SPECULARENABLE, then per enabled
-// stage kStageKeyBytes bytes (colour op, colour args 1 and 2, alpha op,
+// Fixed-function key: one byte of kKeySpecular and kKeyNoPerspective, then
+// per enabled stage kStageKeyBytes bytes (colour op, colour args 1 and 2, alpha op,
 // alpha args 1 and 2, texture coordinate set, has a texture).
 constexpr size_t kStageKeyBytes = 8;
+// D3DRS_SPECULARENABLE is set.
+constexpr char kKeySpecular = 1;
+// Every vertex of the draw has rhw 1, so interpolation needs no division by w.
+constexpr char kKeyNoPerspective = 2;
 
 // Vertex outputs besides the position and the diffuse colour: texture
-// coordinate set n (kVaryingTexCoord0 << n) and the specular colour.
+// coordinate set n (kVaryingTexCoord0 << n) and the specular colour; and
+// whether they are interpolated without perspective.
 enum VaryingBits : unsigned
 {
     kVaryingTexCoord0 = 1u << 0,
     kVaryingSpecular = 1u << 4,
     kAllVaryings = (1u << 5) - 1,
+    kVaryingsNoPerspective = 1u << 5,
 };
 
 class CProgramCache
@@ -73,7 +79,7 @@ private:
                                    std::string* log);
 
     // By VaryingBits.
-    std::array<GLuint, kAllVaryings + 1> m_FixedVertex{};
+    std::array<GLuint, 2 * kVaryingsNoPerspective> m_FixedVertex{};
     // Writes every output, in the pixel-shader prelude's names.
     GLuint m_PixelShaderVertex = 0;
     std::unordered_map<std::string, std::unique_ptr<CProgram>> m_Fixed;

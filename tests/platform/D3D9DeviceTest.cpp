@@ -359,6 +359,41 @@ TEST_F(D3D9Device, FixedFunctionStagesReadTheCoordinateSetAndColoursTheyName)
     texture->Release();
 }
 
+TEST_F(D3D9Device, RhwMakesTextureCoordinatesPerspectiveCorrectAndRhwOneLeavesThemLinear)
+{
+    // Texel x holds grey x: the pixel shows the u it sampled.
+    std::vector<uint32_t> ramp(256);
+    for (uint32_t x = 0; x < 256; ++x)
+        ramp[x] = 0xFF000000u | x << 16 | x << 8 | x;
+    IDirect3DTexture9* texture = MakeArgbTexture(256, 1, ramp);
+    SetFrameworkStates();
+    m_Device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    m_Device->SetTexture(0, texture);
+    struct Case
+    {
+        const char* Name;
+        float RightRhw;
+        // Grey at pixel 31 of 64: t = 31.5 / 64, u = t rhw1 / ((1 - t) + t rhw1).
+        int Expected;
+    };
+    // Alternating, so that each form of program follows the other.
+    const Case cases[] = {{"rhw 1", 1.0f, 126}, {"rhw 1 to 3", 3.0f, 190}, {"rhw 1 again", 1.0f, 126}};
+    for (const Case& c : cases)
+    {
+        const float r = c.RightRhw;
+        const TLVertex quad[6] = {{-0.5f, -0.5f, 0, 1, 0xFFFFFFFF, 0, 0, 0},   {63.5f, -0.5f, 0, r, 0xFFFFFFFF, 0, 1, 0},
+                                  {-0.5f, 3.5f, 0, 1, 0xFFFFFFFF, 0, 0, 1},    {-0.5f, 3.5f, 0, 1, 0xFFFFFFFF, 0, 0, 1},
+                                  {63.5f, -0.5f, 0, r, 0xFFFFFFFF, 0, 1, 0},   {63.5f, 3.5f, 0, r, 0xFFFFFFFF, 0, 1, 1}};
+        m_Device->BeginScene();
+        ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, quad, sizeof(TLVertex)), D3D_OK);
+        m_Device->EndScene();
+        const auto grey = static_cast<uint32_t>(c.Expected);
+        EXPECT_TRUE(ArgbNear(At(ReadBackBuffer(), 31, 1), 0xFF000000u | grey << 16 | grey << 8 | grey, 1)) << c.Name;
+    }
+    m_Device->SetTexture(0, nullptr);
+    texture->Release();
+}
+
 TEST_F(D3D9Device, DrawsTheLayerCannotMakeAreRefused)
 {
     const TLVertex vertices[3] = {};
