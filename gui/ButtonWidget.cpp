@@ -252,7 +252,9 @@ bool CButtonWidget::OnMouseUp(CPoint point, int button, uint32_t modifiers, int 
     const bool over = HitTest(point);
     if (m_State == kDisabled)
     {
-        if (over)
+        // Once per release: the broadcast phase always reaches the button,
+        // the hit phase only when nothing above it took the release.
+        if (over && phase == kPhaseBroadcast)
             PlayWidgetSound(m_DisabledPressSound);
         return false;
     }

@@ -102,7 +102,7 @@ TEST_F(ButtonFixture, ADisabledButtonOnlyPlaysItsDeniedSound)
     Up({50, 10}, true);
     Up({150, 10}, false);
     EXPECT_TRUE(parent.TakeEvents().empty());
-    EXPECT_EQ(sounds.Take(), (Strings{"denied", "denied"})) << "both phases of the release over it";
+    EXPECT_EQ(sounds.Take(), Strings{"denied"}) << "once, though both phases saw the release over it";
     EXPECT_EQ(button->GetState(), CButtonWidget::kDisabled);
 
     button->SetDisabled(false);
@@ -242,6 +242,7 @@ TEST_F(ButtonFixture, LoadsSoundsColoursStateAndALabelFromItsTemplate)
     loaded->SetSize(40, 20);
     EXPECT_TRUE(loaded->HitTest({1, 1}));
     loaded->OnMouseUp({1, 1}, 0, 0, kPhaseHitTest);
+    loaded->OnMouseUp({1, 1}, 0, 0, kPhaseBroadcast);
     EXPECT_EQ(sounds.Take(), Strings{"d"});
 
     // An unknown template: no sounds, still a working rectangle.
