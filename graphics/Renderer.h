@@ -222,6 +222,8 @@ private:
     // Maps, clips and batches vertices of one draw call (primitive: 2 line
     // list, 4 triangle list). keepInWindow: cut the shape at the window's edges.
     void Submit(int primitive, IDirect3DTexture9* texture, RenderVertex* vertices, unsigned count, bool keepInWindow);
+    // The same for vertices already in window pixels: clipped and batched.
+    void SubmitMapped(int primitive, IDirect3DTexture9* texture, RenderVertex* vertices, unsigned count);
     // The colour a textured draw uses; false when it draws nothing.
     bool TexturedColor(const CColor& color, uint32_t& diffuse) const;
     bool ModulatedColor(const CColor& color, uint32_t& diffuse) const;

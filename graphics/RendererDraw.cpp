@@ -97,11 +97,12 @@ void CRenderer::Submit(int primitive, IDirect3DTexture9* texture, RenderVertex* 
                        bool keepInWindow)
 {
     m_Stacks->MapVertices(vertices, count);
-    // Room for a quad cut at the window's edges: each triangle becomes at
-    // most a heptagon, five triangles.
-    RenderVertex inWindow[2 * 5 * 3];
     if (keepInWindow)
     {
+        // Room for a quad cut at the window's edges: each triangle becomes at
+        // most a heptagon, five triangles. Made only here: every draw pays
+        // for the initialisation of an array it declares.
+        RenderVertex inWindow[2 * 5 * 3];
         ClipPolygon window;
         const auto w = static_cast<float>(m_Width);
         const auto h = static_cast<float>(m_Height);
@@ -112,9 +113,14 @@ void CRenderer::Submit(int primitive, IDirect3DTexture9* texture, RenderVertex* 
         window.Last = 3;
         CCollectSink collect(inWindow, static_cast<unsigned>(std::size(inWindow)));
         ClipTriangles(window, vertices, std::min(count, 6u), collect);
-        vertices = inWindow;
-        count = collect.Count();
+        SubmitMapped(primitive, texture, inWindow, collect.Count());
+        return;
     }
+    SubmitMapped(primitive, texture, vertices, count);
+}
+
+void CRenderer::SubmitMapped(int primitive, IDirect3DTexture9* texture, RenderVertex* vertices, unsigned count)
+{
     CBatchSink sink(*this, primitive, texture);
     const ClipPolygon* clip = m_Stacks->GetClip();
     if (!clip)
