@@ -342,37 +342,32 @@ void CGUIManager::OnMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam)
     switch (message)
     {
     case WM_MOUSEMOVE: OnMouseMoveMessage(client, modifiers); return;
-    case WM_LBUTTONDOWN:
-        SetCapture(true);
-        SendMouseDown(WindowToRoot(client), kButtonLeft, modifiers);
-        return;
-    case WM_LBUTTONUP:
-        SetCapture(false);
-        SendMouseUp(WindowToRoot(client), kButtonLeft, modifiers);
-        return;
+    case WM_LBUTTONDOWN: OnButtonMessage(true, client, kButtonLeft, modifiers); return;
+    case WM_LBUTTONUP: OnButtonMessage(false, client, kButtonLeft, modifiers); return;
     case WM_LBUTTONDBLCLK:
+        // The second press of a double click is sent as the double click only.
         SetCapture(true);
         SendMouseDoubleClick(WindowToRoot(client), modifiers);
         return;
+    // A right double click is a second press.
     case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-        SetCapture(true);
-        SendMouseDown(WindowToRoot(client), kButtonRight, modifiers);
-        return;
-    case WM_RBUTTONUP:
-        SetCapture(false);
-        SendMouseUp(WindowToRoot(client), kButtonRight, modifiers);
-        return;
-    case WM_MBUTTONDOWN:
-        SetCapture(true);
-        SendMouseDown(WindowToRoot(client), kButtonMiddle, modifiers);
-        return;
-    case WM_MBUTTONUP:
-        SetCapture(false);
-        SendMouseUp(WindowToRoot(client), kButtonMiddle, modifiers);
-        return;
+    case WM_RBUTTONDBLCLK: OnButtonMessage(true, client, kButtonRight, modifiers); return;
+    case WM_RBUTTONUP: OnButtonMessage(false, client, kButtonRight, modifiers); return;
+    case WM_MBUTTONDOWN: OnButtonMessage(true, client, kButtonMiddle, modifiers); return;
+    case WM_MBUTTONUP: OnButtonMessage(false, client, kButtonMiddle, modifiers); return;
     default: return;
     }
+}
+
+void CGUIManager::OnButtonMessage(bool pressed, CPoint client, int button, uint32_t modifiers)
+{
+    // The point is not clamped: with the capture, a release outside the
+    // window still ends a drag.
+    SetCapture(pressed);
+    if (pressed)
+        SendMouseDown(WindowToRoot(client), button, modifiers);
+    else
+        SendMouseUp(WindowToRoot(client), button, modifiers);
 }
 
 } // namespace mw::gui

@@ -118,6 +118,8 @@ private:
     void SendPointer(Call call);
     // WM_MOUSEMOVE at a client point.
     void OnMouseMoveMessage(CPoint client, uint32_t modifiers);
+    // A button press or release at a client point: capture, then the widgets.
+    void OnButtonMessage(bool pressed, CPoint client, int button, uint32_t modifiers);
 
     misc::CCountedRef<CBaseWindow> m_PendingRoot;
     misc::CCountedRef<CBaseWindow> m_Root;

@@ -1,6 +1,8 @@
 #include "gui/LayoutBox.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <string>
 
 #include "core/SettingsGroup.h"
 #include "gui/Widget.h"
@@ -28,6 +30,19 @@ float PackFactor(int32_t pack)
 float AlignFactor(int32_t align)
 {
     return align == Box::kAlignCenter ? 0.5f : align == Box::kAlignEnd ? 1.0f : 0.0f;
+}
+
+// The position of the text among the words, or current for any other text.
+int32_t Keyword(const std::string& text, std::initializer_list<const char*> words, int32_t current)
+{
+    int32_t index = 0;
+    for (const char* word : words)
+    {
+        if (text == word)
+            return index;
+        ++index;
+    }
+    return current;
 }
 
 bool NameIs(const core::CFixedString& name, const char* text)
@@ -264,29 +279,11 @@ void CBaseWidget::CLayoutBox::Load(const core::CSettingsGroup& element, const co
                ReadNumberValue("height", GetValueText(element, "height")));
     if (const std::string* absolute = FindValueText(element, "abs_pos"))
         m_Absolute = ReadFlagValue(*absolute);
-    const std::string& orient = GetValueText(element, "orient");
-    if (orient == "horizontal")
-        m_Horizontal = true;
-    else if (orient == "vertical")
-        m_Horizontal = false;
+    m_Horizontal = Keyword(GetValueText(element, "orient"), {"vertical", "horizontal"}, m_Horizontal) == 1;
     if (const std::string* flex = FindValueText(element, "flex"))
         m_Flex = uint32_t(std::max(0, ReadIntegerValue("flex", *flex)));
-    const std::string& align = GetValueText(element, "align");
-    if (align == "stretch")
-        m_Align = kAlignStretch;
-    else if (align == "start")
-        m_Align = kAlignStart;
-    else if (align == "center")
-        m_Align = kAlignCenter;
-    else if (align == "end")
-        m_Align = kAlignEnd;
-    const std::string& pack = GetValueText(element, "pack");
-    if (pack == "start")
-        m_Pack = kPackStart;
-    else if (pack == "center")
-        m_Pack = kPackCenter;
-    else if (pack == "end")
-        m_Pack = kPackEnd;
+    m_Align = Keyword(GetValueText(element, "align"), {"stretch", "start", "center", "end"}, m_Align);
+    m_Pack = Keyword(GetValueText(element, "pack"), {"start", "center", "end"}, m_Pack);
     if (const core::CSettingsGroup* insets = element.FindChild(XmlName("insets")))
     {
         m_Insets = ReadInsets(*insets);

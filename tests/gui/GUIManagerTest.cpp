@@ -17,20 +17,6 @@ namespace
 using gui::CPoint;
 using misc::CCountedRef;
 
-std::vector<std::string> Calls()
-{
-    std::vector<std::string> calls;
-    for (const SeenCall& call : Recorded())
-    {
-        std::string text = call.widget + "." + call.what;
-        if (call.phase >= 0)
-            text += "(" + std::to_string(call.point.x) + "," + std::to_string(call.point.y) + ")" +
-                    std::to_string(call.phase);
-        calls.push_back(text);
-    }
-    return calls;
-}
-
 // A double-click window of 320 x 240 client pixels at (100, 50) on the
 // screen, showing the 1920 x 1080 virtual screen at scale 1/8 in the
 // viewport (40, 20, 240, 135). The root window holds a "button" at virtual

@@ -53,6 +53,21 @@ inline std::vector<SeenCall>& Recorded()
     return s_Seen;
 }
 
+// The recorded calls as "widget.what", with "(x,y)phase" for pointer events.
+inline std::vector<std::string> Calls()
+{
+    std::vector<std::string> calls;
+    for (const SeenCall& call : Recorded())
+    {
+        std::string text = call.widget + "." + call.what;
+        if (call.phase >= 0)
+            text += "(" + std::to_string(call.point.x) + "," + std::to_string(call.point.y) + ")" +
+                    std::to_string(call.phase);
+        calls.push_back(text);
+    }
+    return calls;
+}
+
 inline core::CFixedString88 Name(const char* text)
 {
     return core::CFixedString88(text);

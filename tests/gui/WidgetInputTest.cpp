@@ -12,15 +12,6 @@ namespace
 
 using gui::CPoint;
 
-std::vector<std::string> Calls()
-{
-    std::vector<std::string> calls;
-    for (const SeenCall& call : Recorded())
-        calls.push_back(call.widget + "." + call.what + "(" + std::to_string(call.point.x) + "," +
-                        std::to_string(call.point.y) + ")" + std::to_string(call.phase));
-    return calls;
-}
-
 TEST(WidgetInput, AWidgetWithoutChildrenTakesNothing)
 {
     gui::CWidget widget(Name("lonely"), 1, 0xFFFF);

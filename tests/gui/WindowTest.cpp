@@ -19,20 +19,6 @@ namespace
 using gui::CPoint;
 using misc::CCountedRef;
 
-std::vector<std::string> Calls()
-{
-    std::vector<std::string> calls;
-    for (const SeenCall& call : Recorded())
-    {
-        std::string text = call.widget + "." + call.what;
-        if (call.phase >= 0)
-            text += "(" + std::to_string(call.point.x) + "," + std::to_string(call.point.y) + ")" +
-                    std::to_string(call.phase);
-        calls.push_back(text);
-    }
-    return calls;
-}
-
 // A window "owner" of 400 x 300 with a child "under" covering it that takes
 // presses, and a modal child "modal" at (100, 50) holding "inside" at (10, 10).
 struct ModalScene
