@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Log.h"
+#include "gui/FrameworkWidgets.h"
 #include "gui/Widget.h"
 
 namespace mw::gui
@@ -64,11 +65,12 @@ CWidget* CWidgetFactory::Create(const core::CFixedString& typeName) const
 
 void CWidgetFactory::RegisterStandardWidgets()
 {
-    // The framework's kinds register here, in this order, as each is built:
-    // "label_widget", "image_widget", "button_widget", "checkbox_widget",
+    // The framework's kinds, in this order: "label_widget", "image_widget",
+    // "button_widget", "checkbox_widget", then, as each is built,
     // "scroll_widget", "list_widget", "combobox_widget", "edit_widget",
     // "slider_widget", "tab_widget", "table_widget", "image_box_widget",
-    // "progress_bar_widget", "clip_widget", "flash_widget". None exists yet.
+    // "progress_bar_widget", "clip_widget", "flash_widget".
+    RegisterFrameworkWidgets(*this);
 }
 
 } // namespace mw::gui

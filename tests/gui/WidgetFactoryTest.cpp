@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/SettingsGroup.h"
+#include "gui/LabelWidget.h"
 #include "gui/WidgetFactory.h"
 #include "tests/gui/GuiFixtures.h"
 
@@ -33,6 +34,20 @@ TEST(WidgetFactory, ANameIsRegisteredOnceAndComparedExactly)
     for (const char* other : {"Label_widget", "label_widgeT", "label_widget ", "label_widge", ""})
         EXPECT_FALSE(factory.IsRegistered(Name(other))) << other;
     EXPECT_EQ(factory.Create(Name("Label_widget")), nullptr);
+}
+
+TEST(WidgetFactory, TheStandardKindsCannotBeReplaced)
+{
+    gui::CWidgetFactory factory;
+    factory.RegisterStandardWidgets();
+    for (const char* name : {"label_widget", "image_widget", "button_widget", "checkbox_widget"})
+        EXPECT_TRUE(factory.IsRegistered(Name(name))) << name;
+    EXPECT_FALSE(factory.Register(Name("label_widget"), [] { return new CKindA(); }));
+    const misc::CCountedRef<gui::CWidget> label(factory.Create(Name("label_widget")));
+    EXPECT_NE(dynamic_cast<gui::CLabelWidget*>(label.Get()), nullptr);
+    const size_t count = factory.GetCount();
+    factory.RegisterStandardWidgets();
+    EXPECT_EQ(factory.GetCount(), count);
 }
 
 TEST(WidgetFactory, EachCreateMakesANewWidgetWithoutHolders)
