@@ -6,6 +6,8 @@
 #include <ctime>
 #include <string>
 
+#include "app/InputReplay.h"
+#include "core/CrashHandler.h"
 #include "core/FileHelpers.h"
 #include "core/FixedString.h"
 #include "core/FramePacer.h"
@@ -16,6 +18,8 @@
 #include "core/TimeManager.h"
 #include "graphics/FontManager.h"
 #include "graphics/TextureManager.h"
+#include "gui/CursorManager.h"
+#include "gui/WidgetFactory.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/Input.h"
 #include "platform/win32/Module.h"
@@ -117,6 +121,20 @@ CApplication::CApplication()
     hooks.ReleaseRenderTargets = [] { graphics::CTextureManager::GetInstance().ReleaseRenderTargets(); };
     hooks.ReleaseAllDeviceTextures = [] { graphics::CTextureManager::GetInstance().ReleaseAllDeviceTextures(); };
     m_Renderer.SetDeviceResourceHooks(std::move(hooks));
+    // The GUI maps window pixels through the letterboxed viewport the
+    // renderer computes, ignores real input while a replay plays, and lets
+    // the cursor manager see every move before the widgets do.
+    m_Renderer.SetViewportListener(
+        [this](const graphics::RectF& viewport, const graphics::Vector2& k) { m_GUIManager.SetViewport(viewport, k); });
+    m_GUIManager.SetRenderer(&m_Renderer);
+    m_GUIManager.SetSettingsRoot(&m_Settings);
+    m_GUIManager.SetReplayCheck([] { return CInputReplay::GetInstance().IsPlaying(); });
+    m_GUIManager.SetCursorHooks(
+        [](float x, float y) {
+            gui::CCursorManager::GetInstance().OnMouseMove(
+                gui::CPoint{static_cast<int32_t>(x), static_cast<int32_t>(y)});
+        },
+        [] { gui::CCursorManager::GetInstance().Update(); });
 
     MakeProcessDpiAware();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -129,6 +147,7 @@ CApplication::CApplication()
     m_DataFolder = PathJoin(PathJoin(GetAppDataFolder(), m_Company), m_Product);
     if (!PathExists(m_DataFolder))
         CreateFolder(m_DataFolder);
+    diag::SetCrashDumpFolder(m_DataFolder);
     CLog& log = CLog::GetInstance();
     log.Open(m_DataFolder + u"/log.mwlog");
     log.Print(kChannel, 1, "app created");
@@ -166,6 +185,7 @@ bool CApplication::Init()
     CLog& log = CLog::GetInstance();
     log.Print(kChannel, 1, "app init...");
     m_Renderer.PrepareDevice();
+    gui::CWidgetFactory::GetInstance().RegisterStandardWidgets();
 
     // Every texture may be unloaded by the video-memory budget unless the
     // configuration says otherwise.
@@ -195,6 +215,7 @@ void CApplication::Shutdown()
         return;
     CLog& log = CLog::GetInstance();
     log.Print(kChannel, 0, "shutdown...");
+    m_GUIManager.Clear();
     m_Renderer.ReleaseDeviceResources(false);
     if (m_SystemIntegration)
         m_SystemIntegration->Shutdown();
@@ -205,8 +226,34 @@ void CApplication::Shutdown()
     log.Print(kChannel, 1, "shutdown complete...");
 }
 
-void CApplication::Render(graphics::CRenderer&)
+void CApplication::Render(graphics::CRenderer& renderer)
 {
+    const misc::CCountedRef<gui::CBaseWindow> root = m_GUIManager.GetRootWindow();
+    if (root && !root->HasFlags(gui::kFlagDisabled | gui::kFlagClosing))
+        root->Render(renderer);
+}
+
+misc::CCountedRef<gui::CBaseWindow> CApplication::GetActiveWindow() const
+{
+    return m_GUIManager.GetRootWindow();
+}
+
+void CApplication::SetActiveWindow(const misc::CCountedRef<gui::CBaseWindow>& window)
+{
+    m_GUIManager.SetRootWindow(window);
+}
+
+misc::CCountedRef<gui::CBaseWindow> CApplication::GetTopWindow() const
+{
+    misc::CCountedRef<gui::CBaseWindow> window = m_GUIManager.GetRootWindow();
+    while (window)
+    {
+        misc::CCountedRef<gui::CBaseWindow> modal = window->GetModalWindow();
+        if (!modal)
+            break;
+        window = modal;
+    }
+    return window;
 }
 
 void CApplication::DoLoad()
@@ -249,11 +296,29 @@ void CApplication::UpdateFrame()
         return;
     }
     CFramePacer::GetInstance().Wait();
+    CReplayTargetFor<gui::CGUIManager> replayTarget(m_GUIManager);
+    CInputReplay::GetInstance().Update(replayTarget);
+    m_FpsMeter.Tick();
     // Windows updated before the time manager see the previous frame's delta.
+    m_GUIManager.Update();
     CTimeManager::GetInstance().Update();
     sound::CAudioManager::GetInstance().Update();
     graphics::CTextureManager::GetInstance().Update();
     Update();
+    UpdateCursor();
+}
+
+void CApplication::UpdateCursor()
+{
+    if (!m_SystemIntegration)
+        return;
+    CPointI point;
+    m_SystemIntegration->GetCursorPos(point);
+    m_SystemIntegration->ScreenToClient(point);
+    CRectI client;
+    m_SystemIntegration->GetClientRect(client);
+    if (point.x >= 0 && point.x < client.width && point.y >= 0 && point.y < client.height)
+        gui::CCursorManager::GetInstance().Update();
 }
 
 void CApplication::RenderFrame()
@@ -269,6 +334,9 @@ void CApplication::RenderFrame()
     if (!m_Renderer.BeginFrame())
         return;
     Render(m_Renderer);
+    CInputReplay::GetInstance().Draw(m_Renderer);
+    if (!m_Minimized && m_Active)
+        gui::CCursorManager::GetInstance().Draw(m_Renderer);
     DrawLetterboxBars();
     m_Renderer.EndFrame();
 }

@@ -6,10 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "app/FpsMeter.h"
 #include "app/SystemIntegration.h"
 #include "core/DeclarationRegistry.h"
 #include "core/Settings.h"
 #include "graphics/Renderer.h"
+#include "gui/GUIManager.h"
 
 namespace mw::core
 {
@@ -18,8 +20,8 @@ class CFontManager;
 
 // The one application object of the process. It reads the build
 // configuration "game.xml", makes the per-user data folder and opens the
-// log there, owns the settings root, the declaration registry, the renderer
-// and the platform layer,
+// log there, owns the settings root, the declaration registry, the renderer,
+// the GUI manager, the frame-rate meter and the platform layer,
 // and runs one frame per pass of the platform layer's message loop: an
 // update step and a render step. It turns the window's activation,
 // minimising, workstation lock and close messages into pausing and resuming
@@ -65,7 +67,8 @@ public:
     virtual void OnScreenModeChanging(bool, bool, int, int) {}
     // Whenever the running state (active, not minimised, not locked) flips.
     virtual void OnActiveChanged(bool) {}
-    // Draws one frame's contents in virtual-screen units.
+    // Draws one frame's contents in virtual-screen units: the GUI manager's
+    // root window, unless there is none or it is disabled or closing.
     virtual void Render(graphics::CRenderer& renderer);
     // Once per frame from the update step.
     virtual void Update() {}
@@ -83,11 +86,13 @@ public:
     void Quit();
 
     // ---- one frame
-    // Clocks, sounds, textures and the virtual Update; skipped with a sleep
-    // while minimised or inactive.
+    // The replay, the frame-rate meter, the GUI, clocks, sounds, textures,
+    // the virtual Update and the cursor; skipped with a sleep while
+    // minimised or inactive.
     void UpdateFrame();
     // Applies a pending screen mode, then draws a frame when active and not
-    // minimised, or once when a redraw was requested.
+    // minimised, or once when a redraw was requested: Render, the replay
+    // marker, the software cursor and the letterbox bars.
     void RenderFrame();
     // Opaque black over the window outside the virtual screen.
     void DrawLetterboxBars();
@@ -101,6 +106,15 @@ public:
     bool ChangeScreenMode(bool fullscreen, bool is32BitColor, int width, int height);
     // Fits a windowed client size to the desktop's work area (see FitClientSize).
     void FitWindowSize(int& width, int& height) const;
+
+    // ---- windows
+    // The GUI manager's root window (null when none).
+    misc::CCountedRef<gui::CBaseWindow> GetActiveWindow() const;
+    // Makes the window the pending root: it becomes the root at the next GUI update.
+    void SetActiveWindow(const misc::CCountedRef<gui::CBaseWindow>& window);
+    // The innermost modal window, following modal children from the root;
+    // null when there is no root.
+    misc::CCountedRef<gui::CBaseWindow> GetTopWindow() const;
 
     // ---- state
     // Active and not minimised (the workstation lock does not count).
@@ -130,6 +144,10 @@ public:
     // Font declarations ("properties/fonts.xml" and the like).
     CDeclarationRegistry m_DeclarationRegistry;
     graphics::CRenderer m_Renderer;
+    // Input dispatch and the root window; built after the renderer.
+    gui::CGUIManager m_GUIManager;
+    // Ticked once per frame by the update step.
+    CFpsMeter m_FpsMeter;
     // Null until the game sets one.
     std::unique_ptr<CSystemIntegration> m_SystemIntegration;
     // From `debug` of "game.xml"; developer behaviour from 1 up.
@@ -143,6 +161,8 @@ private:
     void ReadBuildConfiguration(std::vector<std::string>& problems);
     // WM_SIZE other than a maximise.
     void OnSize(bool minimized);
+    // Applies the current cursor while the pointer lies in the client area.
+    void UpdateCursor();
     void PauseMedia(bool pause);
 
     std::u16string m_Company;

@@ -1,7 +1,9 @@
 // The application's window-message handling and its running state.
 
 #include "app/Application.h"
+#include "app/InputReplay.h"
 #include "core/TimeManager.h"
+#include "gui/CursorManager.h"
 #include "platform/win32/Input.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/Session.h"
@@ -40,6 +42,11 @@ void CApplication::OnMessage()
         }
         OnSize(msg.wParam == SIZE_MINIMIZED);
         break;
+    case WM_SETCURSOR:
+        // The cursor manager has no handler of its own for this message:
+        // re-applying the current cursor is what it asks for.
+        gui::CCursorManager::GetInstance().Update();
+        break;
     case WM_CLOSE:
     case WM_QUIT:
         Quit();
@@ -58,6 +65,7 @@ void CApplication::OnMessage()
         // Ctrl+Alt+P and Ctrl+Alt+F1 belong to the developer replay.
         if ((msg.wParam == 'P' || msg.wParam == VK_F1) && IsDown(VK_CONTROL) && IsDown(VK_MENU))
         {
+            CInputReplay::GetInstance().Toggle();
             msg.result = 1;
             return;
         }
@@ -75,6 +83,8 @@ void CApplication::OnMessage()
     default:
         break;
     }
+    if (!m_Minimized && m_Active)
+        m_GUIManager.OnMessage(msg.window, msg.message, msg.wParam, msg.lParam);
     m_SystemIntegration->DefaultProcessing();
 }
 
@@ -113,6 +123,7 @@ void CApplication::UpdateActiveState()
         OnActiveChanged(true);
         return;
     }
+    m_GUIManager.ReleaseCapture();
     ClipCursor(nullptr);
     if (m_SystemIntegration)
         m_SystemIntegration->ShowSystemCursor(true);

@@ -62,6 +62,7 @@ bool CApplication::ChangeScreenMode(bool fullscreen, bool is32BitColor, int widt
         {
             if (windows->GetWindowHandle() != m_Renderer.GetWindow())
                 m_Renderer.SetWindow(windows->GetWindowHandle());
+            m_GUIManager.SetWindow(windows->GetWindowHandle());
         }
         if (m_Renderer.SetScreenMode(fullscreen, is32BitColor ? 1 : 0, static_cast<unsigned>(width),
                                      static_cast<unsigned>(height)))
