@@ -1,37 +1,71 @@
 // The program's entry. With "--version" anywhere on the command line it
-// shows the version box and ends; otherwise it makes the program's folder
-// the current directory (every data path is relative to it), builds the
-// application on the data found there ("game.xml" names the per-user data
-// folder, where the log goes) and runs it: Init, the main loop when Init
-// succeeded, Shutdown. The exit code is always 0.
+// shows the version box and ends; otherwise it installs the crash handler,
+// makes the program's folder the current directory (every data path is
+// relative to it), builds the application on the data found there
+// ("game.xml" names the per-user data folder, where the log goes) and runs
+// it: Init, the main loop when Init succeeded, Shutdown. The exit code is
+// always 0.
 
 #include <memory>
 #include <string>
 
+#include "anim/Clip.h"
+#include "anim/ClipLibrary.h"
+#include "anim/ParticleLibrary.h"
 #include "app/Application.h"
 #include "app/StandaloneApplicationWindows.h"
+#include "core/CrashHandler.h"
+#include "core/FixedString.h"
+#include "core/ResourceFileSystem.h"
+#include "core/StringTable.h"
+#include "core/TextHelpers.h"
 #include "graphics/Color.h"
+#include "graphics/FontManager.h"
 #include "graphics/Renderer.h"
+#include "graphics/ResourceRegistry.h"
+#include "graphics/SurfaceDraw.h"
+#include "graphics/TextDraw.h"
+#include "graphics/TextureManager.h"
 #include "platform/win32/Base.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/Handle.h"
+#include "sound/AudioManager.h"
+#include "sound/SoundRegistry.h"
 
 namespace
 {
 
-// The version box: the game's identification line and the framework's and
-// the quest engine's banners.
-constexpr const char* kVersionText = "Brivora Moonwick Elderwyn 5316\n"
-                                     "Moonwick Framework Library 1.4.2:22753 (stable, branches)\n"
-                                     "Moonwick Framework Quest Engine 2.1.2:19947 (stable, branches)";
+// The game's identification line and the quest engine's banner; the
+// framework's banner comes from the framework itself.
+constexpr const char* kGameLine = "Brivora Moonwick Elderwyn 5316";
+constexpr const char* kQuestEngineBanner = "Moonwick Framework Quest Engine 2.1.2:19947 (stable, branches)";
 
 constexpr int kVirtualWidth = 1920;
 constexpr int kVirtualHeight = 1080;
 constexpr uint32_t kFramesPerSecond = 60;
 // The program path buffer holds this many characters, the terminator included.
 constexpr DWORD kPathCapacity = 2048;
-// Until the main menu exists, the virtual screen shows a plain backdrop.
+// Until the main menu exists, the virtual screen shows a plain backdrop
+// with the demo's picture, text and clip on it.
 constexpr mw::graphics::CColor kBackdrop{38, 52, 92, 255};
+constexpr mw::graphics::CColor kWhite{255, 255, 255, 255};
+// String-table ids of the demo's title and paragraph.
+constexpr int kTitleString = 2;
+constexpr int kParagraphString = 10;
+
+std::string VersionText()
+{
+    return std::string(kGameLine) + "\n" + mw::core::WideToUtf8(mw::diag::GetFrameworkVersion()) + "\n" +
+           kQuestEngineBanner;
+}
+
+// A string-table text with its references to other texts filled in.
+std::u16string DemoText(int id)
+{
+    const mw::core::CStringTable& strings = mw::core::CStringTable::GetInstance();
+    const char16_t* text = strings.GetString(id);
+    return text ? strings.Expand(text) : std::u16string();
+}
 
 // Makes the folder of the executable the current directory; a path that
 // cannot be read or does not fit leaves the current directory as it is.
@@ -52,7 +86,9 @@ void EnterProgramFolder()
 
 // The game's start-up as far as the framework carries it: the platform
 // window, the 1920x1080 virtual screen at 60 frames per second, the
-// framework's Init, and a window that fits the desktop's work area.
+// framework's Init, a window that fits the desktop's work area, then the
+// data the game loads at start-up. The demo draws a picture, a title over a
+// paragraph and a clip with particles, and plays the theme.
 class CShellApplication : public mw::core::CApplication
 {
 public:
@@ -63,11 +99,20 @@ public:
         SetFrameRate(kFramesPerSecond);
         if (!CApplication::Init())
             return false;
+        LoadGuiProperties();
         int width = 0;
         int height = 0;
         GetWindowSize(width, height);
         ChangeScreenMode(false, true, width, height);
+        LoadStartupData();
+        StartDemo();
         return true;
+    }
+
+    void Update() override
+    {
+        if (m_Clip)
+            m_Clip->Update();
     }
 
     void Render(mw::graphics::CRenderer& renderer) override
@@ -76,8 +121,69 @@ public:
         const auto h = static_cast<float>(kVirtualHeight);
         const mw::core::CPointF screen[4] = {{0.0f, 0.0f}, {w, 0.0f}, {w, h}, {0.0f, h}};
         renderer.FillQuad(screen, kBackdrop);
+        DrawDemo(renderer);
         CApplication::Render(renderer);
     }
+
+private:
+    // The GUI's templates and properties, when the data has them.
+    void LoadGuiProperties()
+    {
+        const mw::core::CResourceFileSystem& files = mw::core::CResourceFileSystem::GetInstance();
+        for (const char* path : {"properties/guitemplates.xml", "properties/gui.xml"})
+        {
+            if (files.FileExists(path))
+                m_Settings.LoadXml(path);
+        }
+    }
+
+    // Surface declarations, font declarations, sound declarations, texture
+    // information, sound types, fonts, particles and clips, in that order:
+    // each later one finds what it names in the earlier ones.
+    void LoadStartupData()
+    {
+        mw::core::CResourceRegistry& surfaces = mw::core::CResourceRegistry::GetInstance();
+        surfaces.Load();
+        m_DeclarationRegistry.Load("properties/fonts.xml", nullptr);
+        mw::sound::CSoundRegistry sounds;
+        sounds.Load();
+        mw::graphics::CTextureManager::GetInstance().LoadTextureInformation(surfaces);
+        mw::sound::CAudioManager::GetInstance().LoadSoundTypes(sounds);
+        GetFontManager().LoadGroup(m_DeclarationRegistry, nullptr);
+        mw::misc::anim::CParticleLibrary::GetInstance().Load();
+        mw::misc::anim::CClipLibrary::GetInstance().Load();
+    }
+
+    void StartDemo()
+    {
+        m_Title = DemoText(kTitleString);
+        m_Paragraph = DemoText(kParagraphString);
+        m_Clip = std::make_unique<mw::misc::anim::CClip>();
+        if (m_Clip->Load(mw::core::CFixedString88("candle_scene"), true))
+            m_Clip->SetPosition({960.0f, 600.0f});
+        else
+            m_Clip.reset();
+        mw::sound::CAudioManager::GetInstance().Play(mw::core::CFixedString88("music_theme"));
+    }
+
+    void DrawDemo(mw::graphics::CRenderer& renderer)
+    {
+        using namespace mw::graphics;
+        DrawSurfaceFrame(renderer, CTextureManager::GetInstance().GetSurface("sky"),
+                         RectF{80.0f, 170.0f, 640.0f, 360.0f}, 0, kWhite);
+        mw::core::CFontManager& fonts = GetFontManager();
+        DrawTextString(renderer, fonts.FindFont("title"), m_Title, TextBox{80, 40, 1760, 110},
+                       TextAlignCenter | TextAlignMiddle);
+        DrawTextString(renderer, fonts.FindFont("body"), m_Paragraph, TextBox{800, 170, 1040, 360},
+                       TextWordWrap | TextJustify | TextAlignTop);
+        if (m_Clip)
+            m_Clip->Render(renderer);
+    }
+
+    std::u16string m_Title;
+    std::u16string m_Paragraph;
+    // The demo clip, placed lower than its template so it clears the text.
+    std::unique_ptr<mw::misc::anim::CClip> m_Clip;
 };
 
 } // namespace
@@ -93,10 +199,11 @@ int main(int argc, char** argv)
     }
     if (commandLine.find("--version") != std::string::npos)
     {
-        MessageBoxA(nullptr, kVersionText, "Version", MB_OK);
+        MessageBoxA(nullptr, VersionText().c_str(), "Version", MB_OK);
         return 0;
     }
 
+    mw::diag::InstallCrashHandler();
     EnterProgramFolder();
     CShellApplication application;
     if (application.Init())
