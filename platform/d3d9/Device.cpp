@@ -678,9 +678,9 @@ HRESULT CDevice::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR 
     // X8 targets take alpha 1 whatever the colour says. The clear writes
     // every channel: a masked clear costs a software rasteriser several
     // times an unmasked one.
-    const bool alphaIsOne = target->GetFormatInfo().AlphaIsOne;
+    const float alpha = target->GetFormatInfo().AlphaIsOne ? 1.0f : static_cast<float>(color >> 24) / 255.0f;
     glClearColor(static_cast<float>((color >> 16) & 0xFF) / 255.0f, static_cast<float>((color >> 8) & 0xFF) / 255.0f,
-                 static_cast<float>(color & 0xFF) / 255.0f, alphaIsOne ? 1.0f : static_cast<float>(color >> 24) / 255.0f);
+                 static_cast<float>(color & 0xFF) / 255.0f, alpha);
     if (target->MasksAlpha())
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     const LONG targetWidth = static_cast<LONG>(target->GetWidth());

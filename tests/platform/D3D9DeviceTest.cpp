@@ -34,6 +34,31 @@ protected:
                                   << ", expected " << Hex(expected(x, y));
         EXPECT_EQ(wrong, 0) << what;
     }
+
+    // Runs body with render target 0 set to the back buffer, then to a
+    // window-sized render-target texture of the format: the back buffer is
+    // drawn upside down into the window, a texture is not.
+    void InBackBufferAndTexture(D3DFORMAT textureFormat,
+                                const std::function<void(IDirect3DSurface9* target, const char* name)>& body)
+    {
+        IDirect3DTexture9* texture = nullptr;
+        ASSERT_EQ(m_Device->CreateTexture(kWidth, kHeight, 1, D3DUSAGE_RENDERTARGET, textureFormat, D3DPOOL_DEFAULT,
+                                          &texture, nullptr),
+                  D3D_OK);
+        IDirect3DSurface9* targets[2] = {};
+        m_Device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &targets[0]);
+        texture->GetSurfaceLevel(0, &targets[1]);
+        const char* names[2] = {"back buffer", "texture target"};
+        for (int i = 0; i < 2; ++i)
+        {
+            m_Device->SetRenderTarget(0, targets[i]);
+            body(targets[i], names[i]);
+        }
+        RestoreBackBuffer();
+        for (IDirect3DSurface9* target : targets)
+            target->Release();
+        texture->Release();
+    }
 };
 
 TEST_F(D3D9Device, ClearFillsTheViewportOrTheGivenRectanglesWithinIt)
@@ -187,21 +212,9 @@ TEST_F(D3D9Device, CullModeDropsTrianglesOfTheCulledScreenWinding)
     const TLVertex counterClockwise[3] = {{20, 0, 0, 1, 0xFFFFFFFF, 0, 0, 0},
                                           {20, 10, 0, 1, 0xFFFFFFFF, 0, 0, 0},
                                           {30, 0, 0, 1, 0xFFFFFFFF, 0, 0, 0}};
-    // The back buffer is drawn upside down into the window, a texture target
-    // is not: the screen winding must decide alike in both.
-    IDirect3DSurface9* backBuffer = nullptr;
-    m_Device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer);
-    IDirect3DTexture9* texture = nullptr;
-    ASSERT_EQ(m_Device->CreateTexture(kWidth, kHeight, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT,
-                                      &texture, nullptr),
-              D3D_OK);
-    IDirect3DSurface9* textureTarget = nullptr;
-    texture->GetSurfaceLevel(0, &textureTarget);
+    // The screen winding decides alike in both kinds of target.
     SetFrameworkStates();
-    for (IDirect3DSurface9* target : {backBuffer, textureTarget})
-    {
-        const char* name = target == backBuffer ? "back buffer" : "texture target";
-        m_Device->SetRenderTarget(0, target);
+    InBackBufferAndTexture(D3DFMT_X8R8G8B8, [&](IDirect3DSurface9* target, const char* name) {
         for (const Case& c : cases)
         {
             m_Device->SetRenderState(D3DRS_CULLMODE, c.Mode);
@@ -214,29 +227,15 @@ TEST_F(D3D9Device, CullModeDropsTrianglesOfTheCulledScreenWinding)
             EXPECT_EQ(At(pixels, 2, 2) == 0xFFFFFFFF, c.ClockwiseDrawn) << name << ", cull mode " << c.Mode;
             EXPECT_EQ(At(pixels, 22, 2) == 0xFFFFFFFF, c.CounterClockwiseDrawn) << name << ", cull mode " << c.Mode;
         }
-    }
-    RestoreBackBuffer();
-    textureTarget->Release();
-    texture->Release();
-    backBuffer->Release();
+    });
 }
 
 TEST_F(D3D9Device, ViewportLimitsDrawsToItsRectangleInTheBackBufferAndInTextures)
 {
-    IDirect3DSurface9* backBuffer = nullptr;
-    m_Device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer);
-    IDirect3DTexture9* texture = nullptr;
-    ASSERT_EQ(m_Device->CreateTexture(kWidth, kHeight, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
-                                      &texture, nullptr),
-              D3D_OK);
-    IDirect3DSurface9* textureTarget = nullptr;
-    texture->GetSurfaceLevel(0, &textureTarget);
     SetFrameworkStates();
     // Near the top, so that a viewport placed from the wrong end lands elsewhere.
     const D3DVIEWPORT9 viewport = {10, 3, 20, 8, 0.0f, 1.0f};
-    for (IDirect3DSurface9* target : {backBuffer, textureTarget})
-    {
-        m_Device->SetRenderTarget(0, target);
+    InBackBufferAndTexture(D3DFMT_A8R8G8B8, [&](IDirect3DSurface9* target, const char* name) {
         m_Device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 0.0f, 0);
         ASSERT_EQ(m_Device->SetViewport(&viewport), D3D_OK);
         m_Device->BeginScene();
@@ -250,12 +249,8 @@ TEST_F(D3D9Device, ViewportLimitsDrawsToItsRectangleInTheBackBufferAndInTextures
                 const bool inside = x >= 10 && x < 30 && y >= 3 && y < 11;
                 wrong += At(pixels, x, y) != (inside ? 0xFFFFFFFFu : 0xFF000000u);
             }
-        EXPECT_EQ(wrong, 0) << (target == backBuffer ? "back buffer" : "texture target");
-    }
-    RestoreBackBuffer();
-    textureTarget->Release();
-    texture->Release();
-    backBuffer->Release();
+        EXPECT_EQ(wrong, 0) << name;
+    });
 }
 
 TEST_F(D3D9Device, TextureStagesFollowTheFixedFunctionOperations)
@@ -342,7 +337,9 @@ TEST_F(D3D9Device, FixedFunctionStagesReadTheCoordinateSetAndColoursTheyName)
     m_Device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
     m_Device->SetFVF(kFvf);
     m_Device->SetTexture(0, texture);
-    const auto corner = [](float x, float y) { return Vertex{x - 0.5f, y - 0.5f, 0, 1, 0xFFFFFFFF, 0x808080, 0.25f, 0.5f, 0.75f, 0.5f}; };
+    const auto corner = [](float x, float y) {
+        return Vertex{x - 0.5f, y - 0.5f, 0, 1, 0xFFFFFFFF, 0x808080, 0.25f, 0.5f, 0.75f, 0.5f};
+    };
     const Vertex quad[6] = {corner(0, 0), corner(4, 0), corner(0, 4), corner(0, 4), corner(4, 0), corner(4, 4)};
     for (const Case& c : cases)
     {
@@ -381,9 +378,11 @@ TEST_F(D3D9Device, RhwMakesTextureCoordinatesPerspectiveCorrectAndRhwOneLeavesTh
     for (const Case& c : cases)
     {
         const float r = c.RightRhw;
-        const TLVertex quad[6] = {{-0.5f, -0.5f, 0, 1, 0xFFFFFFFF, 0, 0, 0},   {63.5f, -0.5f, 0, r, 0xFFFFFFFF, 0, 1, 0},
-                                  {-0.5f, 3.5f, 0, 1, 0xFFFFFFFF, 0, 0, 1},    {-0.5f, 3.5f, 0, 1, 0xFFFFFFFF, 0, 0, 1},
-                                  {63.5f, -0.5f, 0, r, 0xFFFFFFFF, 0, 1, 0},   {63.5f, 3.5f, 0, r, 0xFFFFFFFF, 0, 1, 1}};
+        const TLVertex topLeft{-0.5f, -0.5f, 0, 1, 0xFFFFFFFF, 0, 0, 0};
+        const TLVertex topRight{63.5f, -0.5f, 0, r, 0xFFFFFFFF, 0, 1, 0};
+        const TLVertex bottomLeft{-0.5f, 3.5f, 0, 1, 0xFFFFFFFF, 0, 0, 1};
+        const TLVertex bottomRight{63.5f, 3.5f, 0, r, 0xFFFFFFFF, 0, 1, 1};
+        const TLVertex quad[6] = {topLeft, topRight, bottomLeft, bottomLeft, topRight, bottomRight};
         m_Device->BeginScene();
         ASSERT_EQ(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, quad, sizeof(TLVertex)), D3D_OK);
         m_Device->EndScene();
