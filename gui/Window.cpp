@@ -200,22 +200,32 @@ void CWindow::Render(graphics::CRenderer& renderer)
     label->RenderChild(renderer);
 }
 
+bool CWindow::GetToolTipBox(core::CPointF& origin, CSizeF& size) const
+{
+    if (!m_ToolTipLabel)
+        return false;
+    const auto corners = m_ToolTipLabel->GetCorners();
+    core::CPointF low = corners[0];
+    core::CPointF high = corners[0];
+    for (const core::CPointF& corner : corners)
+    {
+        low = core::CPointF{std::min(low.x, corner.x), std::min(low.y, corner.y)};
+        high = core::CPointF{std::max(high.x, corner.x), std::max(high.y, corner.y)};
+    }
+    const IntInsets insets = m_ToolTipBackground ? m_ToolTipInsets : IntInsets{};
+    origin = core::CPointF{low.x + float(insets.left), low.y + float(insets.top)};
+    size = CSizeF{high.x - low.x - float(insets.left + insets.right), high.y - low.y - float(insets.top + insets.bottom)};
+    return true;
+}
+
 void CWindow::Update()
 {
-    if (m_ToolTipBackground && m_ToolTipLabel)
+    core::CPointF origin;
+    CSizeF size;
+    if (m_ToolTipBackground && GetToolTipBox(origin, size))
     {
-        const auto corners = m_ToolTipLabel->GetCorners();
-        core::CPointF low = corners[0];
-        core::CPointF high = corners[0];
-        for (const core::CPointF& corner : corners)
-        {
-            low = core::CPointF{std::min(low.x, corner.x), std::min(low.y, corner.y)};
-            high = core::CPointF{std::max(high.x, corner.x), std::max(high.y, corner.y)};
-        }
-        const IntInsets& insets = m_ToolTipInsets;
-        m_ToolTipBackground->SetPosition(std::trunc(low.x + float(insets.left)), std::trunc(low.y + float(insets.top)));
-        m_ToolTipBackground->SetSize(std::trunc(high.x - low.x - float(insets.left + insets.right)),
-                                     std::trunc(high.y - low.y - float(insets.top + insets.bottom)));
+        m_ToolTipBackground->SetPosition(std::trunc(origin.x), std::trunc(origin.y));
+        m_ToolTipBackground->SetSize(std::trunc(size.width), std::trunc(size.height));
     }
     CBaseWindow::Update();
 }

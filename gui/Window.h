@@ -57,6 +57,12 @@ public:
     // Plays the close sound; starts the hide effect at most once; true.
     bool OnClose() override;
 
+    // The box the tool-tip background takes around the label, in the
+    // window's space: the label's bounding box moved by the left and top
+    // insets and shrunk by both pairs; the label's own box without a
+    // background; false without a label.
+    bool GetToolTipBox(core::CPointF& origin, CSizeF& size) const;
+
     bool IsMoveable() const { return m_Moveable; }
     void SetMoveable(bool moveable) { m_Moveable = moveable; }
     bool IsDragging() const { return m_Dragging; }

@@ -359,6 +359,11 @@ TEST_F(Window, TheToolTipBackgroundIsFittedAroundTheLabelAtEachUpdate)
     EXPECT_FLOAT_EQ(background->GetX(), 97);
     EXPECT_FLOAT_EQ(background->GetY(), 39);
     EXPECT_EQ(background->GetSize(), (gui::CSizeF{55, 25}));
+    core::CPointF origin;
+    gui::CSizeF size;
+    ASSERT_TRUE(window->GetToolTipBox(origin, size));
+    EXPECT_EQ(origin, (core::CPointF{97.5f, 39}));
+    EXPECT_EQ(size, (gui::CSizeF{55, 25}));
 }
 
 // A root window filling a 1920 x 1080 virtual screen holds a moveable
