@@ -16,6 +16,7 @@
 #include "app/StandaloneApplicationWindows.h"
 #include "core/CrashHandler.h"
 #include "core/FixedString.h"
+#include "core/Log.h"
 #include "core/ResourceFileSystem.h"
 #include "core/StringTable.h"
 #include "core/TextHelpers.h"
@@ -163,7 +164,8 @@ private:
             m_Clip->SetPosition({960.0f, 600.0f});
         else
             m_Clip.reset();
-        mw::sound::CAudioManager::GetInstance().Play(mw::core::CFixedString88("music_theme"));
+        if (mw::sound::CAudioManager::GetInstance().Play(mw::core::CFixedString88("music_theme")) == 0)
+            mw::core::CLog::GetInstance().Print("app", 2, "the theme \"music_theme\" did not start");
     }
 
     void DrawDemo(mw::graphics::CRenderer& renderer)
