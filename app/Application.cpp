@@ -17,6 +17,7 @@
 #include "core/ThreadPool.h"
 #include "core/TimeManager.h"
 #include "graphics/FontManager.h"
+#include "graphics/PixelShader.h"
 #include "graphics/TextureManager.h"
 #include "gui/CursorManager.h"
 #include "gui/WidgetFactory.h"
@@ -120,6 +121,9 @@ CApplication::CApplication()
     graphics::CRenderer::DeviceResourceHooks hooks;
     hooks.ReleaseRenderTargets = [] { graphics::CTextureManager::GetInstance().ReleaseRenderTargets(); };
     hooks.ReleaseAllDeviceTextures = [] { graphics::CTextureManager::GetInstance().ReleaseAllDeviceTextures(); };
+    // Pixel shaders on the renderer's stack reach the device through their table.
+    hooks.ReleaseAllPixelShaders = [] { graphics::ReleaseAllPixelShaders(); };
+    hooks.GetDeviceShader = [](graphics::CPixelShader* shader) { return shader ? shader->GetDeviceShader() : nullptr; };
     m_Renderer.SetDeviceResourceHooks(std::move(hooks));
     // The GUI maps window pixels through the letterboxed viewport the
     // renderer computes, ignores real input while a replay plays, and lets
