@@ -364,6 +364,29 @@ TEST_F(D3D9Texture, X8TargetsKeepAlphaAtFullWhileA8TargetsStoreIt)
     IDirect3DTexture9* white = MakeArgbTexture(1, 1, {0x20FFFFFF});
     EXPECT_EQ(Hex(DrawIntoArgbTarget(white, 2, 2, D3DFMT_A8R8G8B8).at(0)), Hex(0x20FFFFFF));
     EXPECT_EQ(Hex(DrawIntoArgbTarget(white, 2, 2, D3DFMT_X8R8G8B8).at(0)), Hex(0xFFFFFFFF));
+
+    // Sampled as a texture, an X8 target that was cleared and drawn with
+    // alpha below 255 reads 255 as well.
+    IDirect3DTexture9* x8 = nullptr;
+    ASSERT_EQ(m_Device->CreateTexture(2, 2, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &x8, nullptr),
+              D3D_OK);
+    IDirect3DSurface9* level = nullptr;
+    x8->GetSurfaceLevel(0, &level);
+    SetFrameworkStates();
+    m_Device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    m_Device->SetRenderTarget(0, level);
+    m_Device->Clear(0, nullptr, D3DCLEAR_TARGET, 0x00808080, 0.0f, 0);
+    m_Device->SetTexture(0, white);
+    m_Device->BeginScene();
+    DrawQuad(0, 0, 1, 2, 0xFFFFFFFF);
+    m_Device->EndScene();
+    RestoreBackBuffer();
+    const std::vector<uint32_t> sampled = DrawIntoArgbTarget(x8, 2, 2);
+    EXPECT_EQ(Hex(sampled.at(0)), Hex(0xFFFFFFFF)) << "drawn with alpha 0x20";
+    EXPECT_EQ(Hex(sampled.at(1)), Hex(0xFF808080)) << "cleared with alpha 0";
+    m_Device->SetTexture(0, nullptr);
+    level->Release();
+    x8->Release();
     white->Release();
 }
 
