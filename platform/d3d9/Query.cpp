@@ -11,7 +11,7 @@ using namespace gl;
 namespace
 {
 // How long a flushing GetData waits before it answers S_FALSE.
-constexpr GLuint64 kFlushWaitNs = 1000000;
+constexpr GLuint64 kFlushWaitNs = 5000000;
 } // namespace
 
 CQuery::~CQuery()
