@@ -50,6 +50,13 @@ void RegisterFrameworkWidgets(CWidgetFactory& factory)
     factory.Register(core::CFixedString88("image_widget"), [] { return new CImageWidget(); });
     factory.Register(core::CFixedString88("button_widget"), [] { return new CButtonWidget(); });
     factory.Register(core::CFixedString88("checkbox_widget"), [] { return new CCheckboxWidget(); });
+    RegisterSliderAndScrollWidgets(factory);
+    RegisterEditWidget(factory);
+    RegisterListAndComboWidgets(factory);
+    RegisterTabWidget(factory);
+    RegisterTableWidget(factory);
+    RegisterPanelWidgets(factory);
+    RegisterFlashWidget(factory);
 
     CWidgetKindHooks& hooks = CWidgetKindHooks::Get();
     hooks.MakeImage = [](const core::CFixedString& surface, uint32_t spriteFlags) {

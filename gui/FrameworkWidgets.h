@@ -13,4 +13,15 @@ class CWidgetFactory;
 // nothing.
 void RegisterFrameworkWidgets(CWidgetFactory& factory);
 
+// Each family of widget kinds registers itself from its own source file;
+// RegisterFrameworkWidgets calls them all.
+void RegisterSliderAndScrollWidgets(CWidgetFactory& factory); // "slider_widget", "scroll_widget"
+void RegisterEditWidget(CWidgetFactory& factory);             // "edit_widget"
+void RegisterListAndComboWidgets(CWidgetFactory& factory);    // "list_widget", "combobox_widget"
+void RegisterTabWidget(CWidgetFactory& factory);              // "tab_widget"
+void RegisterTableWidget(CWidgetFactory& factory);            // "table_widget"
+// "image_box_widget", "progress_bar_widget", "clip_widget"
+void RegisterPanelWidgets(CWidgetFactory& factory);
+void RegisterFlashWidget(CWidgetFactory& factory); // "flash_widget"
+
 } // namespace mw::gui

@@ -1,0 +1,10 @@
+#include "gui/FrameworkWidgets.h"
+
+namespace mw::gui
+{
+
+void RegisterEditWidget(CWidgetFactory&)
+{
+}
+
+} // namespace mw::gui

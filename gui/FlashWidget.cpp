@@ -1,0 +1,10 @@
+#include "gui/FrameworkWidgets.h"
+
+namespace mw::gui
+{
+
+void RegisterFlashWidget(CWidgetFactory&)
+{
+}
+
+} // namespace mw::gui
