@@ -14,3 +14,10 @@ pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbis vorbisenc vorbisfile)
 pkg_check_modules(LZO2 REQUIRED IMPORTED_TARGET lzo2)
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
+# Videos (graphics): Ogg Theora, VP8 through libvpx, WebM demultiplexing through
+# libwebm; zlib for compressed movie files.
+pkg_check_modules(THEORADEC REQUIRED IMPORTED_TARGET theoradec)
+pkg_check_modules(THEORAENC REQUIRED IMPORTED_TARGET theoraenc)
+pkg_check_modules(VPX REQUIRED IMPORTED_TARGET vpx)
+find_library(WEBM_LIBRARY webm REQUIRED)
+find_package(ZLIB REQUIRED)
