@@ -15,6 +15,56 @@ packages=(
   xvfb xauth xdotool x11-apps
 )
 
+repo=$(cd "$(dirname "$0")/.." && pwd)
+
+# Debian's libwebm-dev ships the library but not the headers of its mkvparser
+# and mkvmuxer classes. They come from the source package of the same version,
+# fetched with apt's own client from the deb-src twin of the machine's sources
+# (checked against the archive's signed index) into <repo>/.deps/libwebm.
+# Only headers are used from it; the program links the system library.
+ensure_libwebm_headers() {
+  local dest="$repo/.deps/libwebm"
+  if [ -f "$dest/mkvparser/mkvparser.h" ] && [ -f "$dest/mkvmuxer/mkvmuxer.h" ]; then
+    return 0
+  fi
+  local version
+  version=$(dpkg-query -W -f='${source:Version}' libwebm-dev 2>/dev/null || true)
+  local work
+  work=$(mktemp -d)
+  chmod 755 "$work"
+  mkdir -p "$work/parts" "$work/lists/partial" "$work/cache/archives/partial" "$work/dl"
+  local src
+  for src in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$src" ] && sed 's/^Types: deb$/Types: deb-src/' "$src" >"$work/parts/$(basename "$src")"
+  done
+  if [ -f /etc/apt/sources.list ]; then
+    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >"$work/parts/main.list"
+  fi
+  local opts=(-o "Dir::Etc::SourceList=/dev/null" -o "Dir::Etc::SourceParts=$work/parts"
+    -o "Dir::State::Lists=$work/lists" -o "Dir::Cache=$work/cache")
+  local want=libwebm
+  [ -n "$version" ] && want="libwebm=$version"
+  echo "Fetching the libwebm source headers ($want) into $dest"
+  if ! apt-get "${opts[@]}" update -qq ||
+    ! (cd "$work/dl" && apt-get "${opts[@]}" source --download-only -qq "$want" &&
+      tar xf libwebm_*.orig.tar.*); then
+    rm -rf "$work"
+    echo "Could not fetch the libwebm source package" >&2
+    return 1
+  fi
+  local top
+  top=$(find "$work/dl" -mindepth 2 -maxdepth 2 -name mkvparser -type d | head -n 1)
+  if [ -z "$top" ]; then
+    rm -rf "$work"
+    echo "The libwebm source package holds no mkvparser folder" >&2
+    return 1
+  fi
+  rm -rf "$dest"
+  mkdir -p "$(dirname "$dest")"
+  mv "$(dirname "$top")" "$dest"
+  rm -rf "$work"
+}
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -23,6 +73,7 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
+  ensure_libwebm_headers
   exit 0
 fi
 
@@ -40,3 +91,4 @@ echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+ensure_libwebm_headers
