@@ -43,9 +43,7 @@ void CApplication::OnMessage()
         OnSize(msg.wParam == SIZE_MINIMIZED);
         break;
     case WM_SETCURSOR:
-        // The cursor manager has no handler of its own for this message:
-        // re-applying the current cursor is what it asks for.
-        gui::CCursorManager::GetInstance().Update();
+        gui::CCursorManager::GetInstance().OnSetCursor();
         break;
     case WM_CLOSE:
     case WM_QUIT:

@@ -176,6 +176,11 @@ void CCursorManager::Update()
     m_DrawnAttachment = &entry->attachmentSprite;
 }
 
+void CCursorManager::OnSetCursor()
+{
+    Update();
+}
+
 bool CCursorManager::ClientToVirtual(POINT client, const graphics::RectF& viewport, const graphics::Vector2& scale,
                                      bool fullscreen, CPoint& point)
 {

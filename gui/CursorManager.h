@@ -95,6 +95,9 @@ public:
     CPoint GetMousePosition() const { return m_MousePosition; }
     // Applies the current choice to the system cursor and the drawn sprites.
     void Update();
+    // The window's set-cursor message: the system is about to show its own
+    // pointer over the window, so the current choice is applied again.
+    void OnSetCursor();
     // The custom look at the pointer, or the attachment beside the system cursor.
     void Draw(graphics::CRenderer& renderer);
 

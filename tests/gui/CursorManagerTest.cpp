@@ -117,6 +117,31 @@ TEST(CursorManager, UnknownIdsKeepTheLastLookAndCustomModeHidesOnlyWhileActive)
     EXPECT_EQ(manager.GetCursor(), 101);
 }
 
+TEST(CursorManager, TheSetCursorMessageReappliesTheCurrentChoice)
+{
+    RecordedCursor cursor;
+    CCursorManager& manager = cursor.manager;
+    // A widget chose the text cursor during the move; the system then asks
+    // the window for its cursor and would otherwise show its own arrow.
+    manager.OnMouseMove({40, 40});
+    manager.SetCursor(102);
+    manager.OnSetCursor();
+    EXPECT_EQ(cursor.calls, std::vector<std::string>{"shape 32513"});
+
+    cursor.calls.clear();
+    manager.SetCursorHidden(true);
+    manager.OnSetCursor();
+    EXPECT_EQ(cursor.calls, std::vector<std::string>{"hide"});
+
+    // Custom look: the system pointer is kept hidden and the image is drawn.
+    cursor.calls.clear();
+    manager.SetCursorHidden(false);
+    manager.SetCustomCursor(true);
+    manager.OnSetCursor();
+    EXPECT_EQ(cursor.calls, std::vector<std::string>{"hide"});
+    EXPECT_EQ(manager.GetDrawnCursor(), &manager.FindEntry(102)->cursorSprite);
+}
+
 TEST(CursorManager, TheTableStopsAtThirtyTwoCursors)
 {
     RecordedCursor cursor;
