@@ -1,0 +1,44 @@
+#include "graphics/Video.h"
+
+#include "graphics/Texture.h"
+#include "graphics/TextureManager.h"
+
+namespace mw::graphics
+{
+
+CVideo::~CVideo() = default;
+
+void CVideo::Render(CRenderer& renderer, float x, float y, float width, float height)
+{
+    Render(renderer, x, y, width, height, kColorWhite);
+}
+
+void CVideo::Render(CRenderer& renderer, float x, float y)
+{
+    Render(renderer, x, y, -1.0f, -1.0f, kColorWhite);
+}
+
+bool CVideo::EnsureTexture(unsigned width, unsigned height)
+{
+    if (m_Texture)
+        return true;
+    m_Texture = CTextureManager::GetInstance().CreateTexture(width, height);
+    if (!m_Texture)
+    {
+        m_Surface = CSurface();
+        return false;
+    }
+    m_Surface = CSurface(m_Texture);
+    return true;
+}
+
+void CVideo::ReleaseTexture()
+{
+    if (!m_Texture)
+        return;
+    m_Surface = CSurface();
+    m_Texture = nullptr;
+    CTextureManager::GetInstance().ReleaseUnusedTextures();
+}
+
+} // namespace mw::graphics
