@@ -1,10 +1,27 @@
 #include "graphics/Video.h"
 
+#include "core/TimeManager.h"
 #include "graphics/Texture.h"
 #include "graphics/TextureManager.h"
 
 namespace mw::graphics
 {
+namespace
+{
+
+core::CTimeManager* g_TimeManager = nullptr;
+
+} // namespace
+
+core::CTimeManager& GetVideoTimeManager()
+{
+    return g_TimeManager ? *g_TimeManager : core::CTimeManager::GetInstance();
+}
+
+void SetVideoTimeManager(core::CTimeManager* manager)
+{
+    g_TimeManager = manager;
+}
 
 CVideo::~CVideo() = default;
 

@@ -6,6 +6,11 @@
 #include "graphics/Color.h"
 #include "graphics/Surface.h"
 
+namespace mw::core
+{
+class CTimeManager;
+}
+
 namespace mw::graphics
 {
 
@@ -74,6 +79,8 @@ protected:
     // reference, forgets the texture and lets the manager free unused ones.
     void ReleaseTexture();
 
+    // The kind's record; T must be complete where this is used, so kinds
+    // call it from their source file.
     template <typename T> T* State() const { return static_cast<T*>(m_State.get()); }
 
     // Owned; the kind's own derived record, null while it has none.
@@ -82,6 +89,12 @@ protected:
     CTexture* m_Texture = nullptr;
     CSurface m_Surface;
 };
+
+// The time manager whose frame delta every player's Update adds: the
+// process-wide one unless another was set (tests drive time with their own;
+// null restores the process-wide one).
+core::CTimeManager& GetVideoTimeManager();
+void SetVideoTimeManager(core::CTimeManager* manager);
 
 // A new player for the path: Ogg Theora when the path contains ".ogv"
 // (case-sensitive) anywhere, else WebM, opened on the path. A failed open
