@@ -306,23 +306,25 @@ void CBaseWidget::RenderChild(graphics::CRenderer& renderer)
         effect->AfterRender(*this, renderer);
 }
 
-void CBaseWidget::UpdateTree()
+void CBaseWidget::RemoveClosedChildren()
 {
-    // 1. Closed children leave; they are unlinked first, so that whatever
-    // ClearParent does cannot disturb the list being walked.
+    // They are unlinked first, so that whatever ClearParent does cannot
+    // disturb the list being walked.
     ChildList closed;
     for (const auto& child : m_Children)
         if (child->HasFlags(kFlagClosing))
             closed.push_back(child);
-    if (!closed.empty())
-    {
-        std::erase_if(m_Children, [](const misc::CCountedRef<CWidget>& child) {
-            return child->HasFlags(kFlagClosing);
-        });
-        for (const auto& child : closed)
-            DetachChild(*child);
-        closed.clear();
-    }
+    if (closed.empty())
+        return;
+    std::erase_if(m_Children, [](const misc::CCountedRef<CWidget>& child) { return child->HasFlags(kFlagClosing); });
+    for (const auto& child : closed)
+        DetachChild(*child);
+}
+
+void CBaseWidget::UpdateTree()
+{
+    // 1. Closed children leave.
+    RemoveClosedChildren();
 
     // 2. Effects.
     std::erase_if(m_Effects, [](const misc::CCountedRef<CWidgetEffect>& effect) { return effect->IsFinished(); });

@@ -129,6 +129,9 @@ public:
     bool CloseChild(CWidget* child);
     // The same, releasing the caller's reference.
     bool CloseChild(misc::CCountedRef<CWidget>& child);
+    // Removes the closing children now instead of at the next update (a
+    // widget that rebuilds its children while loading).
+    void RemoveClosedChildren();
 
     // ---- flags
     // Replaces the flags, telling OnHiddenChanged and OnDisabledChanged
