@@ -20,6 +20,7 @@
 #include "core/ResourceFileSystem.h"
 #include "core/StringTable.h"
 #include "core/TextHelpers.h"
+#include "game/shell/DemoWindows.h"
 #include "graphics/Color.h"
 #include "graphics/FontManager.h"
 #include "graphics/Renderer.h"
@@ -27,6 +28,7 @@
 #include "graphics/SurfaceDraw.h"
 #include "graphics/TextDraw.h"
 #include "graphics/TextureManager.h"
+#include "gui/CheckboxWidget.h"
 #include "platform/win32/Base.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/Handle.h"
@@ -107,6 +109,7 @@ public:
         ChangeScreenMode(false, true, width, height);
         LoadStartupData();
         StartDemo();
+        OpenMenu();
         return true;
     }
 
@@ -161,11 +164,50 @@ private:
         m_Paragraph = DemoText(kParagraphString);
         m_Clip = std::make_unique<mw::misc::anim::CClip>();
         if (m_Clip->Load(mw::core::CFixedString88("candle_scene"), true))
-            m_Clip->SetPosition({960.0f, 600.0f});
+            m_Clip->SetPosition({1500.0f, 600.0f});
         else
             m_Clip.reset();
         if (mw::sound::CAudioManager::GetInstance().Play(mw::core::CFixedString88("music_theme")) == 0)
             mw::core::CLog::GetInstance().Print("app", 2, "the theme \"music_theme\" did not start");
+    }
+
+    // The GUI: the menu window as the root; its media button shows the
+    // media window in its place, whose back button returns to the menu.
+    void OpenMenu()
+    {
+        using game::shell::CDemoWindow;
+        auto onEvent = [this](std::string_view event, mw::gui::CBaseWidget* sender) {
+            OnGuiEvent(event, sender);
+        };
+        m_Menu = mw::misc::CCountedRef<CDemoWindow>(new CDemoWindow());
+        m_Menu->SetCommand(onEvent);
+        if (!m_Menu->Load(m_Settings, "demo_menu"))
+        {
+            m_Menu.Reset();
+            return;
+        }
+        m_Media = mw::misc::CCountedRef<CDemoWindow>(new CDemoWindow());
+        m_Media->SetCommand(onEvent);
+        if (!m_Media->Load(m_Settings, "demo_media"))
+            m_Media.Reset();
+        m_GUIManager.SetRootWindow(m_Menu);
+    }
+
+    void OnGuiEvent(std::string_view event, mw::gui::CBaseWidget* sender)
+    {
+        const std::string id = game::shell::WidgetName(sender);
+        if (event == "pressed" && id == "media_button" && m_Media)
+            m_GUIManager.SetRootWindow(m_Media);
+        else if (event == "pressed" && id == "back_button" && m_Menu)
+            m_GUIManager.SetRootWindow(m_Menu);
+        else if (event == "pressed" && id == "quit_button")
+            Quit();
+        else if (event == "check_changed" && id == "music_check")
+        {
+            if (const auto* check = dynamic_cast<const mw::gui::CCheckboxWidget*>(sender))
+                mw::sound::CAudioManager::GetInstance().SetGroupVolume(mw::core::CFixedString88("music"),
+                                                                       check->IsChecked() ? 100 : 0);
+        }
     }
 
     void DrawDemo(mw::graphics::CRenderer& renderer)
@@ -184,8 +226,11 @@ private:
 
     std::u16string m_Title;
     std::u16string m_Paragraph;
-    // The demo clip, placed lower than its template so it clears the text.
+    // The demo clip, placed lower and to the right of its template so that
+    // it clears the text and the menu window.
     std::unique_ptr<mw::misc::anim::CClip> m_Clip;
+    mw::misc::CCountedRef<game::shell::CDemoWindow> m_Menu;
+    mw::misc::CCountedRef<game::shell::CDemoWindow> m_Media;
 };
 
 } // namespace

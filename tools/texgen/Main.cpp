@@ -25,6 +25,40 @@ bool Write(const std::filesystem::path& folder, const char* name, const std::vec
     return true;
 }
 
+// The looks of the demo's GUI: panels drawn as nine-patches (corner thirds
+// kept), strips of button looks, marks and cursors.
+bool WriteGuiSkins(const std::filesystem::path& folder)
+{
+    constexpr uint32_t kGold = 0xFFD8B868;
+    bool ok = true;
+    ok &= Write(folder, "gui_window.png", EncodePng(PanelPicture(96, 96, 4, 0xF0283250, kGold)));
+    ok &= Write(folder, "gui_tooltip.png", EncodePng(PanelPicture(24, 24, 2, 0xFFF4ECD0, 0xFF604820)));
+    // Normal, over, pressed, disabled.
+    ok &= Write(folder, "gui_button.png",
+                EncodePng(StripPicture({PanelPicture(96, 48, 3, 0xFF3C5C90, kGold),
+                                        PanelPicture(96, 48, 3, 0xFF5A84C8, 0xFFFFE8A0),
+                                        PanelPicture(96, 48, 3, 0xFF223858, kGold),
+                                        PanelPicture(96, 48, 3, 0xFF5C5C5C, 0xFF9A9A9A)})));
+    ok &= Write(folder, "gui_checkbox_box.png", EncodePng(PanelPicture(36, 36, 3, 0xFF1C2438, kGold)));
+    ok &= Write(folder, "gui_checkbox_box_gray.png", EncodePng(PanelPicture(36, 36, 3, 0xFF383838, 0xFF8A8A8A)));
+    const std::vector<Stroke> tick = {{8, 18, 15, 26}, {15, 26, 28, 9}};
+    ok &= Write(folder, "gui_checkbox_check.png", EncodePng(StrokePicture(36, 36, tick, 5, 0xFF70E070)));
+    ok &= Write(folder, "gui_checkbox_check_gray.png", EncodePng(StrokePicture(36, 36, tick, 5, 0xFFA0A0A0)));
+    // Pointer, hand, text beam and hourglass, 32 x 32 each, centred on the hot spot.
+    ok &= Write(folder, "gui_cursors.png",
+                EncodePng(StripPicture({StrokePicture(32, 32, {{16, 16, 16, 30}, {16, 16, 27, 25}, {16, 30, 27, 25}},
+                                                      3, 0xFFFFFFFF),
+                                        StrokePicture(32, 32, {{12, 28, 12, 8}, {12, 8, 16, 8}, {16, 8, 16, 20},
+                                                               {16, 20, 24, 20}, {24, 20, 24, 28}, {12, 28, 24, 28}},
+                                                      3, 0xFFFFE0A0),
+                                        StrokePicture(32, 32, {{16, 6, 16, 26}, {11, 6, 21, 6}, {11, 26, 21, 26}},
+                                                      3, 0xFFFFFFFF),
+                                        StrokePicture(32, 32, {{8, 4, 24, 4}, {8, 28, 24, 28}, {9, 5, 23, 27},
+                                                               {23, 5, 9, 27}},
+                                                      3, 0xFFE0C080)})));
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -54,5 +88,6 @@ int main(int argc, char** argv)
     ok &= Write(folder, "panel.pvrlzo", PackLzo(MakePvr(128, 64, 5, PvrPixelData(panel, 5))));
     // An animation sheet: eight frames of 64x64 in four columns and two rows.
     ok &= Write(folder, "flame_anim.png", EncodePng(FrameSheetPicture(256, 128, 4, 2)));
+    ok &= WriteGuiSkins(folder);
     return ok ? 0 : 1;
 }

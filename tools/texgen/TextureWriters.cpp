@@ -130,6 +130,80 @@ Picture FrameSheetPicture(unsigned width, unsigned height, unsigned columns, uns
     return p;
 }
 
+Picture PanelPicture(unsigned width, unsigned height, unsigned border, uint32_t fill, uint32_t edge)
+{
+    Picture p = SolidPicture(width, height, 0);
+    const float radius = float(std::max(border * 2, 2u));
+    for (unsigned y = 0; y < height; ++y)
+        for (unsigned x = 0; x < width; ++x)
+        {
+            // Distance outside the rounded corner's circle, 0 along the straight edges.
+            const float cx = std::clamp(float(x) + 0.5f, radius, float(width) - radius);
+            const float cy = std::clamp(float(y) + 0.5f, radius, float(height) - radius);
+            const float d = std::hypot(float(x) + 0.5f - cx, float(y) + 0.5f - cy);
+            if (d > radius)
+                continue;
+            const bool rim = x < border || y < border || x + border >= width || y + border >= height ||
+                             d > radius - float(border);
+            uint32_t c = rim ? edge : fill;
+            if (!rim && height > 1)
+            {
+                // Up to a quarter darker at the bottom.
+                const uint32_t k = 255 - 64 * y / (height - 1);
+                c = (c & 0xFF000000u) | (R(c) * k / 255) << 16 | (G(c) * k / 255) << 8 | B(c) * k / 255;
+            }
+            p.Pixels[size_t(y) * width + x] = c;
+        }
+    return p;
+}
+
+Picture StripPicture(const std::vector<Picture>& pictures)
+{
+    unsigned width = 0;
+    unsigned height = 0;
+    for (const Picture& each : pictures)
+    {
+        width += each.Width;
+        height = std::max(height, each.Height);
+    }
+    Picture p = SolidPicture(width, height, 0);
+    unsigned left = 0;
+    for (const Picture& each : pictures)
+    {
+        for (unsigned y = 0; y < each.Height; ++y)
+            for (unsigned x = 0; x < each.Width; ++x)
+                p.Pixels[size_t(y) * width + left + x] = each.At(x, y);
+        left += each.Width;
+    }
+    return p;
+}
+
+Picture StrokePicture(unsigned width, unsigned height, const std::vector<Stroke>& strokes, float thickness,
+                      uint32_t argb)
+{
+    Picture p = SolidPicture(width, height, 0);
+    for (unsigned y = 0; y < height; ++y)
+        for (unsigned x = 0; x < width; ++x)
+        {
+            const float px = float(x) + 0.5f;
+            const float py = float(y) + 0.5f;
+            for (const Stroke& s : strokes)
+            {
+                const float dx = s.X1 - s.X0;
+                const float dy = s.Y1 - s.Y0;
+                const float length2 = dx * dx + dy * dy;
+                const float t =
+                    length2 > 0.0f ? std::clamp(((px - s.X0) * dx + (py - s.Y0) * dy) / length2, 0.0f, 1.0f) : 0.0f;
+                if (std::hypot(px - (s.X0 + t * dx), py - (s.Y0 + t * dy)) <= thickness / 2.0f)
+                {
+                    p.Pixels[size_t(y) * width + x] = argb;
+                    break;
+                }
+            }
+        }
+    return p;
+}
+
 std::vector<uint8_t> EncodePng(const Picture& picture, const PngOptions& options)
 {
     std::vector<uint8_t> out;

@@ -34,6 +34,20 @@ Picture GlowPicture(unsigned size, uint32_t rgb);
 // white bar whose length grows with i along its top.
 Picture FrameSheetPicture(unsigned width, unsigned height, unsigned columns, unsigned rows);
 uint32_t FrameColor(unsigned index);
+// A GUI panel for nine-patch drawing: a rounded rectangle of `border`
+// pixels in the edge colour around a fill that darkens slightly downwards;
+// the corners outside the rounding are transparent.
+Picture PanelPicture(unsigned width, unsigned height, unsigned border, uint32_t fill, uint32_t edge);
+// The pictures side by side, left to right, each at the top; as high as the highest.
+Picture StripPicture(const std::vector<Picture>& pictures);
+// Straight strokes of the given thickness over a transparent picture; each
+// stroke runs from (x0, y0) to (x1, y1) in pixels.
+struct Stroke
+{
+    float X0, Y0, X1, Y1;
+};
+Picture StrokePicture(unsigned width, unsigned height, const std::vector<Stroke>& strokes, float thickness,
+                      uint32_t argb);
 
 // ---- PNG
 struct PngOptions

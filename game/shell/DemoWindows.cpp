@@ -1,0 +1,62 @@
+#include "game/shell/DemoWindows.h"
+
+#include <cmath>
+
+#include "core/FixedString.h"
+#include "core/Log.h"
+#include "core/Matrix3.h"
+#include "graphics/Renderer.h"
+
+namespace game::shell
+{
+
+std::string WidgetName(const mw::gui::CBaseWidget* widget)
+{
+    if (!widget || widget->GetId().IsEmpty())
+        return "?";
+    const mw::core::CFixedString& id = widget->GetId();
+    return std::string(static_cast<const char*>(id.RawChars()), id.Length());
+}
+
+bool CDemoWindow::Load(const mw::core::CSettingsGroup& settingsRoot, std::string_view windowId)
+{
+    using mw::core::CFixedString88;
+    const mw::core::CSettingsGroup* element = settingsRoot.GetChild(CFixedString88("GUI"))
+                                                  .FindChildByValue(CFixedString88("window"), CFixedString88("id"),
+                                                                    windowId);
+    if (!element)
+    {
+        mw::core::CLog::GetInstance().Print("demo", 3, "the GUI has no window \"%.*s\"", int(windowId.size()),
+                                            windowId.data());
+        return false;
+    }
+    LoadFromXml(*element, settingsRoot.GetChild(CFixedString88("GUITemplates")));
+    UpdateLayout();
+    return true;
+}
+
+void CDemoWindow::OnEvent(std::string_view name, mw::gui::CBaseWidget* sender)
+{
+    mw::core::CLog& log = mw::core::CLog::GetInstance();
+    const std::string from = WidgetName(sender);
+    log.Print("demo", 1, "gui event %.*s from %s", int(name.size()), name.data(), from.c_str());
+    log.Flush();
+    if (m_Command)
+        m_Command(name, sender);
+}
+
+void CDemoWindow::Render(mw::graphics::CRenderer& renderer)
+{
+    if (GetParentWindow())
+    {
+        // Drawn by its parent, which has already moved it.
+        CWindow::Render(renderer);
+        return;
+    }
+    renderer.PushState();
+    mw::graphics::CRenderStateScope scope(renderer);
+    renderer.MultiplyTransform(mw::core::MakeTranslationMatrix(std::trunc(GetX()), std::trunc(GetY())));
+    CWindow::Render(renderer);
+}
+
+} // namespace game::shell

@@ -1,0 +1,47 @@
+#pragma once
+
+// The demo's GUI windows: the menu window that opens the program (the start
+// of the game's menus, with every framework widget kind) and the media
+// window reached from it. Both are laid out by "properties/gui.xml" with the
+// looks of "properties/guitemplates.xml", and log each GUI event their
+// widgets raise on the channel "demo" as "gui event <name> from <id>", so
+// that a run can be checked from its log.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/SettingsGroup.h"
+#include "gui/Window.h"
+
+namespace game::shell
+{
+
+// A demo window built from the "window" element of the group "GUI" whose
+// "id" is given, with the templates of the group "GUITemplates".
+class CDemoWindow : public mw::gui::CWindow
+{
+public:
+    // Called with each GUI event and the id of the widget that raised it.
+    using Command = std::function<void(std::string_view event, mw::gui::CBaseWidget* sender)>;
+
+    // False, with an error on "demo", when the settings hold no such window.
+    bool Load(const mw::core::CSettingsGroup& settingsRoot, std::string_view windowId);
+    void SetCommand(Command command) { m_Command = std::move(command); }
+
+    // Logs the event, then hands it to the command.
+    void OnEvent(std::string_view name, mw::gui::CBaseWidget* sender) override;
+    // The application draws its root window in the virtual screen's own
+    // space, while input reaches the root through its position; a root demo
+    // window therefore moves itself to its position before it draws, so
+    // that it is seen where the pointer finds it.
+    void Render(mw::graphics::CRenderer& renderer) override;
+
+private:
+    Command m_Command;
+};
+
+// The id of the widget, or "?" for a widget without one.
+std::string WidgetName(const mw::gui::CBaseWidget* widget);
+
+} // namespace game::shell
