@@ -7,6 +7,7 @@
 namespace mw::graphics
 {
 
+class CWebMReader;
 struct CWebMOpaqueState;
 struct CWebMTranslucentState;
 
@@ -42,10 +43,14 @@ public:
     bool IsOpen() const;
     // True once a non-looping video has played to its end; Seek clears it.
     bool IsFinished() const;
+    // The converted pixels (B, G, R, A; width x height), null while closed.
+    const uint8_t* GetPixels() const;
+    const CWebMReader& GetReader() const;
 
 private:
-    CWebMOpaqueState* Data() const { return State<CWebMOpaqueState>(); }
+    CWebMOpaqueState* Data() const;
     void Advance();
+    void ConvertAndUpload();
 };
 
 // A colour WebM video whose alpha is the luma of a second, grey WebM video of
@@ -75,10 +80,13 @@ public:
 
     bool IsOpen() const;
     bool IsFinished() const;
+    const uint8_t* GetPixels() const;
+    const CWebMReader& GetColourReader() const;
 
 private:
-    CWebMTranslucentState* Data() const { return State<CWebMTranslucentState>(); }
+    CWebMTranslucentState* Data() const;
     void Advance();
+    void ConvertAndUpload();
 };
 
 } // namespace mw::graphics
