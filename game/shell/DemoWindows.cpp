@@ -45,6 +45,33 @@ void CDemoWindow::OnEvent(std::string_view name, mw::gui::CBaseWidget* sender)
         m_Command(name, sender);
 }
 
+namespace
+{
+
+void LogLayout(const std::string& window, const mw::gui::CBaseWidget& parent, mw::core::CLog& log)
+{
+    for (const auto& child : parent.GetChildren())
+    {
+        if (!child->GetId().IsEmpty())
+        {
+            const mw::core::CPointF at = child->GetAbsolutePosition(true);
+            log.Print("demo", 1, "layout %s %s %d %d %d %d", window.c_str(), WidgetName(child.Get()).c_str(),
+                      int(at.x), int(at.y), int(child->GetWidth()), int(child->GetHeight()));
+        }
+        LogLayout(window, *child, log);
+    }
+}
+
+} // namespace
+
+void CDemoWindow::OnOpen()
+{
+    CWindow::OnOpen();
+    mw::core::CLog& log = mw::core::CLog::GetInstance();
+    LogLayout(WidgetName(this), *this, log);
+    log.Flush();
+}
+
 void CDemoWindow::Render(mw::graphics::CRenderer& renderer)
 {
     if (GetParentWindow())

@@ -31,6 +31,9 @@ public:
 
     // Logs the event, then hands it to the command.
     void OnEvent(std::string_view name, mw::gui::CBaseWidget* sender) override;
+    // Opens as a window does, then logs where each widget with an id lies
+    // in the virtual screen: "layout <window> <widget> <x> <y> <width> <height>".
+    void OnOpen() override;
     // The application draws its root window in the virtual screen's own
     // space, while input reaches the root through its position; a root demo
     // window therefore moves itself to its position before it draws, so

@@ -4,23 +4,13 @@
 
 #include <chrono>
 #include <csignal>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <map>
 #include <spawn.h>
-#include <sstream>
-#include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "tests/support/TempDir.h"
+#include "tests/app/ProgramFixtures.h"
 
 extern char** environ;
 
@@ -29,54 +19,9 @@ namespace mw::test
 namespace
 {
 
-const std::filesystem::path kProgram = std::filesystem::path(MW_DEMO_DIR) / "elderwyn";
-
 constexpr const char* kVersionLines = "Brivora Moonwick Elderwyn 5316\n"
                                       "Moonwick Framework Library 1.4.2:22753 (stable, branches)\n"
                                       "Moonwick Framework Quest Engine 2.1.2:19947 (stable, branches)";
-
-// A program's standard output and error together, and its exit code.
-struct Finished
-{
-    std::string output;
-    int exitCode = -1;
-};
-
-Finished RunAndWait(const std::string& command)
-{
-    Finished result;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return result;
-    char buffer[512];
-    size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-        result.output.append(buffer, count);
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-// Private folders for the per-user data and the instance locks.
-class CProgramFolders
-{
-public:
-    CProgramFolders()
-    {
-        std::filesystem::create_directories(m_Dir.Path() / "run");
-        chmod((m_Dir.Path() / "run").c_str(), 0700);
-    }
-    std::string Environment() const
-    {
-        return "XDG_DATA_HOME='" + (m_Dir.Path() / "appdata").string() + "' XDG_RUNTIME_DIR='" +
-               (m_Dir.Path() / "run").string() + "' ALSOFT_DRIVERS=null";
-    }
-    std::string Log() const { return ReadFileBytes(m_Dir.Path() / "appdata" / "Brivora" / "Elderwyn" / "log.mwlog"); }
-    const CTempDir& Dir() const { return m_Dir; }
-
-private:
-    CTempDir m_Dir;
-};
 
 TEST(Program, VersionAnywhereOnTheCommandLineShowsTheVersionBox)
 {
@@ -118,90 +63,6 @@ TEST(Program, HeadlessRunEndsCleanlyOnATerminationSignal)
                              "[app][1]: shutdown complete...", "[app][1]: app destroyed"})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
     EXPECT_NE(log.find("m_Width=1024 m_Height=768 m_IsFullscreen=0"), std::string::npos) << log;
-}
-
-// An X window dump: its size and 0xRRGGBB pixels, rows from the top.
-struct Screenshot
-{
-    uint32_t width = 0;
-    uint32_t height = 0;
-    std::vector<uint32_t> pixels;
-
-    uint32_t At(uint32_t x, uint32_t y) const { return pixels.at(size_t(y) * width + x); }
-};
-
-uint32_t BigEndian32(const std::string& bytes, size_t at)
-{
-    return (uint32_t(uint8_t(bytes[at])) << 24) | (uint32_t(uint8_t(bytes[at + 1])) << 16) |
-           (uint32_t(uint8_t(bytes[at + 2])) << 8) | uint32_t(uint8_t(bytes[at + 3]));
-}
-
-// The channel of a pixel value under a mask, as 0..255.
-uint32_t Channel(uint32_t value, uint32_t mask)
-{
-    if (mask == 0)
-        return 0;
-    int shift = 0;
-    while (((mask >> shift) & 1u) == 0)
-        ++shift;
-    const uint32_t bits = mask >> shift;
-    return ((value & mask) >> shift) * 255u / bits;
-}
-
-// Reads a true-colour dump of 24 or 32 bits per pixel as xwd writes it;
-// false for anything else.
-bool ReadXwd(const std::string& bytes, Screenshot& shot)
-{
-    constexpr size_t kHeaderFields = 25;
-    if (bytes.size() < kHeaderFields * 4)
-        return false;
-    auto field = [&](size_t index) { return BigEndian32(bytes, index * 4); };
-    const uint32_t headerSize = field(0);
-    const uint32_t width = field(4);
-    const uint32_t height = field(5);
-    const bool msbFirst = field(7) != 0;
-    const uint32_t bitsPerPixel = field(11);
-    const uint32_t bytesPerLine = field(12);
-    const uint32_t masks[3] = {field(14), field(15), field(16)};
-    const uint32_t colors = field(19);
-    if ((bitsPerPixel != 24 && bitsPerPixel != 32) || headerSize < kHeaderFields * 4 || width == 0 ||
-        colors > 65536)
-        return false;
-    const uint32_t pixelBytes = bitsPerPixel / 8;
-    if (bytesPerLine < width * pixelBytes)
-        return false;
-    const uint64_t start = uint64_t(headerSize) + uint64_t(colors) * 12;
-    if (start + uint64_t(bytesPerLine) * height > bytes.size())
-        return false;
-    shot.width = width;
-    shot.height = height;
-    shot.pixels.resize(size_t(width) * height);
-    for (uint32_t y = 0; y < height; ++y)
-        for (uint32_t x = 0; x < width; ++x)
-        {
-            const size_t at = size_t(start) + size_t(y) * bytesPerLine + size_t(x) * pixelBytes;
-            uint32_t value = 0;
-            for (uint32_t i = 0; i < pixelBytes; ++i)
-                value |= uint32_t(uint8_t(bytes[at + i])) << (msbFirst ? 8 * (pixelBytes - 1 - i) : 8 * i);
-            shot.pixels[size_t(y) * width + x] =
-                (Channel(value, masks[0]) << 16) | (Channel(value, masks[1]) << 8) | Channel(value, masks[2]);
-        }
-    return true;
-}
-
-// "KEY=value" lines into a map.
-std::map<std::string, int> ReadShellValues(const std::string& text)
-{
-    std::map<std::string, int> values;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line))
-    {
-        const size_t equals = line.find('=');
-        if (equals != std::string::npos)
-            values[line.substr(0, equals)] = std::atoi(line.c_str() + equals + 1);
-    }
-    return values;
 }
 
 constexpr const char* kXvfbScript = R"(#!/bin/sh

@@ -1,0 +1,239 @@
+// The demo program in a real X window, driven by xdotool like a player: the
+// pointer rests on a button until its tool tip shows, clicks press buttons
+// and toggle the check box, and the media button switches to the media
+// window. The program logs each GUI event its windows receive and where
+// their widgets lie; the test reads that log and looks at dumps of the
+// window, which it also keeps as PNG files beside the test for a look.
+// Runs where an X display is set (tools/test.sh starts one) and xdotool and
+// xwd are installed; skipped elsewhere.
+
+#include <chrono>
+#include <csignal>
+#include <spawn.h>
+#include <thread>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/app/ProgramFixtures.h"
+#include "tools/texgen/TextureWriters.h"
+
+extern char** environ;
+
+namespace mw::test
+{
+namespace
+{
+
+constexpr float kVirtualWidth = 1920.0f;
+constexpr float kVirtualHeight = 1080.0f;
+
+// A widget's box in virtual-screen units, from the program's layout lines.
+struct Box
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+class DemoGuiX11 : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY") ||
+            std::system("command -v xdotool >/dev/null 2>&1 && command -v xwd >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "needs an X display, xdotool and xwd";
+        ASSERT_TRUE(std::filesystem::exists(kProgram)) << kProgram;
+        const std::string command = "cd '" + m_Folders.Dir().Path().string() + "' && " + m_Folders.Environment() +
+                                    " SDL_VIDEODRIVER=x11 exec '" + kProgram.string() + "'";
+        const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
+        ASSERT_EQ(posix_spawn(&m_Pid, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(argv), environ), 0);
+
+        const Finished search = RunAndWait("timeout 20 xdotool search --sync --onlyvisible --name '^Elderwyn' | head -n 1");
+        m_Window = std::strtoul(search.output.c_str(), nullptr, 10);
+        ASSERT_NE(m_Window, 0ul) << search.output << m_Folders.Log();
+        ASSERT_TRUE(WaitForLog("layout demo_menu play_button")) << m_Folders.Log();
+        std::map<std::string, int> geometry =
+            ReadShellValues(RunAndWait("xdotool getwindowgeometry --shell " + std::to_string(m_Window)).output);
+        m_ClientWidth = geometry["WIDTH"];
+        m_ClientHeight = geometry["HEIGHT"];
+        ASSERT_GT(m_ClientWidth, 0);
+        Xdotool("windowfocus --sync %w");
+    }
+
+    void TearDown() override
+    {
+        if (m_Pid <= 0)
+            return;
+        if (m_Window != 0)
+            RunAndWait("xdotool windowfocus --sync " + std::to_string(m_Window) + " key alt+F4");
+        int status = 0;
+        for (int i = 0; i < 100 && waitpid(m_Pid, &status, WNOHANG) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (waitpid(m_Pid, &status, WNOHANG) == 0)
+        {
+            kill(m_Pid, SIGKILL);
+            waitpid(m_Pid, &status, 0);
+            ADD_FAILURE() << "the program did not end on Alt+F4";
+        }
+        else
+        {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+    }
+
+    // Runs xdotool with %w standing for the window.
+    void Xdotool(const std::string& arguments)
+    {
+        std::string command = "xdotool " + arguments;
+        for (size_t at = command.find("%w"); at != std::string::npos; at = command.find("%w"))
+            command.replace(at, 2, std::to_string(m_Window));
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
+    bool WaitForLog(const std::string& text, int count = 1)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            if (Occurrences(text) >= count)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        return false;
+    }
+
+    int Occurrences(const std::string& text) const
+    {
+        const std::string log = m_Folders.Log();
+        int count = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
+            ++count;
+        return count;
+    }
+
+    // The widget's last logged box; fails the test when it was never logged.
+    Box LayoutOf(const std::string& window, const std::string& widget) const
+    {
+        Box box;
+        const std::string key = "layout " + window + " " + widget + " ";
+        const std::string log = m_Folders.Log();
+        const size_t at = log.rfind(key);
+        EXPECT_NE(at, std::string::npos) << key;
+        if (at != std::string::npos)
+            std::sscanf(log.c_str() + at + key.size(), "%d %d %d %d", &box.x, &box.y, &box.width, &box.height);
+        return box;
+    }
+
+    // A virtual-screen point in window pixels, as the letterboxed viewport shows it.
+    std::pair<int, int> ToWindow(float x, float y) const
+    {
+        const float scale = std::min(float(m_ClientWidth) / kVirtualWidth, float(m_ClientHeight) / kVirtualHeight);
+        const float left = (float(m_ClientWidth) - kVirtualWidth * scale) / 2.0f;
+        const float top = (float(m_ClientHeight) - kVirtualHeight * scale) / 2.0f;
+        return {int(left + x * scale), int(top + y * scale)};
+    }
+
+    std::string PointerAt(const Box& box) const
+    {
+        const auto [x, y] = ToWindow(float(box.x) + float(box.width) / 2.0f, float(box.y) + float(box.height) / 2.0f);
+        return "mousemove --sync --window %w " + std::to_string(x) + " " + std::to_string(y);
+    }
+
+    // A dump of the window, also written as a PNG file beside the test.
+    Screenshot Shoot(const std::string& pngName)
+    {
+        const std::filesystem::path dump = m_Folders.Dir().Path() / "window.xwd";
+        Xdotool("sleep 0.1");
+        EXPECT_EQ(std::system(("xwd -silent -id " + std::to_string(m_Window) + " > '" + dump.string() + "'").c_str()),
+                  0);
+        Screenshot shot;
+        EXPECT_TRUE(ReadXwd(ReadFileBytes(dump), shot));
+        tools::Picture picture{shot.width, shot.height, {}};
+        for (uint32_t pixel : shot.pixels)
+            picture.Pixels.push_back(0xFF000000u | pixel);
+        tools::WriteFile(pngName, tools::EncodePng(picture));
+        return shot;
+    }
+
+    // The pixel at a virtual-screen point.
+    uint32_t PixelAt(const Screenshot& shot, float x, float y) const
+    {
+        const auto [px, py] = ToWindow(x, y);
+        return shot.At(uint32_t(px), uint32_t(py));
+    }
+
+    CProgramFolders m_Folders;
+    pid_t m_Pid = 0;
+    unsigned long m_Window = 0;
+    int m_ClientWidth = 0;
+    int m_ClientHeight = 0;
+};
+
+bool IsGold(uint32_t rgb)
+{
+    const uint32_t r = rgb >> 16 & 0xFF;
+    const uint32_t g = rgb >> 8 & 0xFF;
+    const uint32_t b = rgb & 0xFF;
+    return r > 180 && g > 150 && b < 140 && r > b + 60;
+}
+
+TEST_F(DemoGuiX11, ClicksAndTheToolTipReachTheMenuAndTheMediaButtonOpensTheMediaWindow)
+{
+    const Box menu = LayoutOf("demo_menu", "play_button");
+    const Box music = LayoutOf("demo_menu", "music_check");
+    const Box media = LayoutOf("demo_menu", "media_button");
+    ASSERT_GT(menu.width, 0);
+
+    // Resting on the button: it lights up and its tool tip appears below the pointer.
+    Xdotool(PointerAt(menu));
+    EXPECT_TRUE(WaitForLog("gui event overed from play_button"));
+    Xdotool("sleep 0.8");
+    const Screenshot tip = Shoot("demo-gui-menu.png");
+    const float centreX = float(menu.x) + float(menu.width) / 2.0f;
+    const float centreY = float(menu.y) + float(menu.height) / 2.0f;
+    bool tipShown = false;
+    for (float dy = 30.0f; dy < 90.0f && !tipShown; dy += 2.0f)
+    {
+        const uint32_t pixel = PixelAt(tip, centreX, centreY + dy);
+        // The tool tip's light box.
+        tipShown = (pixel >> 16 & 0xFF) > 200 && (pixel >> 8 & 0xFF) > 200 && (pixel & 0xFF) > 170;
+    }
+    EXPECT_TRUE(tipShown) << "no tool tip below the pointer";
+
+    Xdotool("click 1");
+    EXPECT_TRUE(WaitForLog("gui event pressed from play_button")) << m_Folders.Log();
+
+    // Moving off the button and onto the check box, then clicking it twice
+    // (far enough apart not to make a double click).
+    Xdotool(PointerAt(music));
+    EXPECT_TRUE(WaitForLog("gui event lost_over from play_button"));
+    Xdotool("click 1 sleep 0.7 click 1");
+    EXPECT_TRUE(WaitForLog("gui event check_changed from music_check", 2)) << m_Folders.Log();
+
+    // The media button puts the media window in the menu's place.
+    Xdotool(PointerAt(media));
+    Xdotool("click 1");
+    EXPECT_TRUE(WaitForLog("gui event pressed from media_button"));
+    ASSERT_TRUE(WaitForLog("layout demo_media back_button")) << m_Folders.Log();
+    const Box picture = LayoutOf("demo_media", "media_picture");
+    Xdotool("sleep 0.3");
+    const Screenshot shot = Shoot("demo-gui-media.png");
+    // The window's gold rim at its left edge, beside the picture.
+    const Box back = LayoutOf("demo_media", "back_button");
+    bool rim = false;
+    for (float x = 0.0f; x < float(picture.x) && !rim; x += 1.0f)
+        rim = IsGold(PixelAt(shot, x, float(picture.y)));
+    EXPECT_TRUE(rim) << "no window rim left of the picture";
+
+    // Back to the menu.
+    Xdotool(PointerAt(back));
+    Xdotool("click 1");
+    EXPECT_TRUE(WaitForLog("gui event pressed from back_button"));
+    EXPECT_TRUE(WaitForLog("layout demo_menu play_button", 2));
+}
+
+} // namespace
+} // namespace mw::test
