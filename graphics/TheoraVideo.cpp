@@ -78,8 +78,9 @@ private:
     bool Fail(const char* why);
     // Hands the sync state the next chunk; 0 (and end of data) when none is left.
     uint32_t ReadChunk();
-    // Puts every complete page of the sync state into the stream.
-    void PagesIntoStream();
+    // Puts every complete page of the sync state into the stream; true when
+    // one of them was the stream's.
+    bool PagesIntoStream();
     bool ReadStreamStart();
     bool ReadHeaders(int headers);
 
@@ -104,6 +105,9 @@ private:
     bool m_InfoReady = false;
     bool m_Opened = false;
     bool m_EndOfData = false;
+    // A picture was decoded since the decoder was made (before that the
+    // decoder has no picture to give).
+    bool m_HasPicture = false;
     // Presentation time (ms) of the newest decoded frame.
     uint32_t m_Decoded = 0;
 };
@@ -135,12 +139,14 @@ uint32_t CTheoraStream::ReadChunk()
     return count;
 }
 
-void CTheoraStream::PagesIntoStream()
+bool CTheoraStream::PagesIntoStream()
 {
+    bool any = false;
     int result;
     while ((result = ogg_sync_pageout(&m_Sync, &m_Page)) != 0)
         if (result > 0)
-            ogg_stream_pagein(&m_Stream, &m_Page);
+            any = ogg_stream_pagein(&m_Stream, &m_Page) == 0 || any;
+    return any;
 }
 
 bool CTheoraStream::Open(const char* path)
@@ -199,7 +205,7 @@ bool CTheoraStream::ReadStreamStart()
         if (result == 0)
         {
             if (ReadChunk() == 0)
-                return Fail("no Theora stream before the data ends");
+                return Fail(m_StreamReady ? "the data ends inside the headers" : "no Theora stream before the data ends");
             continue;
         }
         if (!ogg_page_bos(&m_Page))
@@ -277,6 +283,7 @@ void CTheoraStream::Close()
     m_Size = m_ReadPos = m_Chunk = 0;
     m_Opened = false;
     m_EndOfData = false;
+    m_HasPicture = false;
     m_Decoded = 0;
     std::memset(m_Picture, 0, sizeof(m_Picture));
 }
@@ -326,6 +333,7 @@ void CTheoraStream::Restart()
     ogg_stream_reset(&m_Stream);
     th_decode_free(m_Decoder);
     m_Decoder = th_decode_alloc(&m_Info, m_Setup);
+    m_HasPicture = false;
     ogg_sync_reset(&m_Sync);
     m_ReadPos = 0;
     m_Decoded = 0;
@@ -345,9 +353,11 @@ bool CTheoraStream::DecodeNextFrame()
             break;
         if (result < 0)
             continue; // a gap in the data: the next packet follows
+        // Pages read along with the headers may still wait in the sync state.
+        if (PagesIntoStream())
+            continue;
         if (ReadChunk() == 0)
             return false;
-        PagesIntoStream();
     }
     ogg_int64_t granule = -1;
     const int result = th_decode_packetin(m_Decoder, &m_Packet, &granule);
@@ -355,6 +365,8 @@ bool CTheoraStream::DecodeNextFrame()
     // restart, damaged packets) change nothing.
     if (result == 0 || result == TH_DUPFRAME)
         m_Decoded = GranuleMilliseconds(m_Decoder, granule);
+    if (result == 0)
+        m_HasPicture = true;
     return true;
 }
 
@@ -368,7 +380,7 @@ bool CTheoraStream::DecodeUntil(uint32_t target)
 
 bool CTheoraStream::GetPicture(VideoPicture& picture)
 {
-    if (!m_Decoder || th_decode_ycbcr_out(m_Decoder, m_Picture) != 0 || !m_Picture[0].data)
+    if (!m_Decoder || !m_HasPicture || th_decode_ycbcr_out(m_Decoder, m_Picture) != 0 || !m_Picture[0].data)
         return false;
     picture.Luma = m_Picture[0].data;
     picture.Cb = m_Picture[1].data;
