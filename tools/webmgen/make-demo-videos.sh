@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Regenerates the demo data's WebM videos in data/videos/ and the WebM fuzz
+# target's seeds with mwwebmgen.
+# Usage: tools/webmgen/make-demo-videos.sh [path/to/mwwebmgen]
+# Without a path, mwwebmgen is built in build/ first.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+gen=${1:-}
+if [ -z "$gen" ]; then
+  cmake -S . -B build -G Ninja >/dev/null
+  cmake --build build --target mwwebmgen
+  gen=build/tools/webmgen/mwwebmgen
+fi
+mkdir -p data/videos
+
+# A translucent pair of 2 s at 25 frames a second: a moving colour field and
+# the breathing soft disc that cuts it out; a key frame every second.
+"$gen" --size 256x144 --frames 50 --interval 40 --keyframe-every 25 --quality 32 \
+  -o data/videos/demo_color.webm --alpha data/videos/demo_alpha.webm
+
+# Seeds of the reader's fuzz target: a tiny video with key frames, one
+# without a segment duration, and one with tenth-of-a-millisecond ticks.
+seeds=fuzz/seeds/graphics_WebMFuzz
+mkdir -p "$seeds"
+"$gen" --size 16x16 --frames 6 --interval 40 --keyframe-every 3 --quality 40 -o "$seeds/keys.webm"
+"$gen" --size 24x16 --frames 4 --interval 50 --no-duration --picture frames -o "$seeds/noduration.webm"
+"$gen" --size 16x8 --frames 3 --interval 33 --timecode-scale 100000 --picture flat:81:90:240 -o "$seeds/ticks.webm"
