@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "gui/BaseWindow.h"
 #include "gui/ScrollWidget.h"
+#include "tests/graphics/RendererFixture.h"
 #include "tests/gui/GuiFixtures.h"
 #include "tests/gui/ProgramSurfaces.h"
 #include "tests/gui/WidgetKindFixtures.h"
@@ -17,14 +19,17 @@ namespace
 
 using gui::CTableWidget;
 
-// The surfaces every test here uses. Button strips hold four looks, so the
-// 64-pixel arrows make a 16-pixel scroll.
+constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF;
+
+// The surfaces every test here uses: red grid lines, green cells, blue cells
+// of their own. Button strips hold four looks, so the 64-pixel arrows make a
+// 16-pixel scroll.
 bool Surfaces()
 {
-    return DeclareProgramSurfaces({{"lines", 150, 6},
+    return DeclareProgramSurfaces({{"lines", 150, 6, 0xFF000000u | kRed},
                                    {"narrow_lines", 20, 6},
-                                   {"cell", 8, 8},
-                                   {"own", 8, 8},
+                                   {"cell", 8, 8, 0xFF000000u | kGreen},
+                                   {"own", 8, 8, 0xFF000000u | kBlue},
                                    {"picked", 8, 8},
                                    {"chosen", 8, 8},
                                    {"sb_back", 16, 16},
@@ -40,13 +45,18 @@ constexpr const char* kTemplates = R"(<t>
     <table_template id="narrow" lines_image="narrow_lines"/>
   </t>)";
 
-// n rows of the same cells.
-std::string Rows(int n, const std::string& cells)
+// n "row" elements of the same cells.
+std::string RowElements(int n, const std::string& cells)
 {
-    std::string rows = "<rows>";
+    std::string rows;
     for (int i = 0; i < n; ++i)
         rows += "<row>" + cells + "</row>";
-    return rows + "</rows>";
+    return rows;
+}
+
+std::string Rows(int n, const std::string& cells)
+{
+    return "<rows>" + RowElements(n, cells) + "</rows>";
 }
 
 struct TableFixture : ::testing::Test
@@ -377,6 +387,51 @@ TEST_F(TableFixture, ReloadingClosesTheOldCellsAndScrollAndClearsTheSelection)
     EXPECT_EQ(scrolls, 1u);
     EXPECT_EQ(table->GetChildren().size(), 2u * 2u + 1u);
     EXPECT_EQ(table->GetSize(), (gui::CSizeF{20 + table->GetScroll()->GetWidth(), 20}));
+}
+
+TEST_F(TableFixture, TheTitleBandStaysDrawnOverTheScrolledBodyAndItsGrid)
+{
+    CRendererWindow screen{200, 150, 200, 150};
+    if (!screen.Ready())
+        GTEST_SKIP() << "no device";
+    // A blue title row over nine green rows of 30, four rows shown; the grid
+    // pieces are 8 x 6 and red.
+    const auto table = Load(R"(<table_widget table_template="scrolled" table_height="4" has_title="true"><rows>)" +
+                            RowElements(1, R"(<cell width="100" height="30" back_image="own"/>)"
+                                           R"(<cell width="60" height="30" back_image="own"/>)") +
+                            RowElements(9, R"(<cell width="100" height="30"/><cell width="60" height="30"/>)") +
+                            "</rows></table_widget>");
+    auto root = Make<gui::CBaseWindow>(Name("root"));
+    root->SetSize(200, 150);
+    root->AddChild(misc::CCountedRef<gui::CWidget>(table));
+    const auto draw = [&] {
+        graphics::CRenderer& renderer = screen.Renderer();
+        EXPECT_TRUE(renderer.BeginFrame());
+        root->RenderChild(renderer);
+        std::vector<uint32_t> pixels = screen.ReadPixels();
+        renderer.EndFrame();
+        return pixels;
+    };
+
+    auto pixels = draw();
+    EXPECT_EQ(screen.At(pixels, 50, 15), kBlue);
+    EXPECT_EQ(screen.At(pixels, 50, 45), kGreen);
+    EXPECT_EQ(screen.At(pixels, 50, 29), kRed) << "the separator under the title";
+    EXPECT_EQ(screen.At(pixels, 50, 61), kRed) << "a row separator";
+    EXPECT_EQ(screen.At(pixels, 100, 50), kRed) << "the column separator";
+    EXPECT_EQ(screen.At(pixels, 2, 50), kRed) << "the left border";
+    EXPECT_EQ(screen.At(pixels, 50, 118), kRed) << "the bottom border";
+    EXPECT_EQ(screen.At(pixels, 50, 135), 0u) << "rows below the shown ones are clipped";
+
+    // Scrolled by 45 the row boundaries stand at 45, 75 and 105; the rows
+    // going under the title are cut at its edge.
+    table->GetScroll()->SetValue(45);
+    pixels = draw();
+    EXPECT_EQ(screen.At(pixels, 50, 15), kBlue);
+    EXPECT_EQ(screen.At(pixels, 50, 22), kBlue);
+    EXPECT_EQ(screen.At(pixels, 50, 45), kRed);
+    EXPECT_EQ(screen.At(pixels, 50, 61), kGreen);
+    EXPECT_EQ(screen.At(pixels, 100, 15), kRed) << "the title's column separator";
 }
 
 } // namespace
