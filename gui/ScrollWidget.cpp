@@ -7,6 +7,7 @@
 #include "core/OrientedRect.h"
 #include "graphics/Surface.h"
 #include "gui/FrameworkWidgets.h"
+#include "gui/SliderWidget.h"
 #include "gui/WidgetFactory.h"
 #include "gui/WidgetSound.h"
 #include "gui/XmlValues.h"
@@ -353,6 +354,7 @@ void CScrollWidget::LoadFromXml(const core::CSettingsGroup& element, const core:
 
 void RegisterSliderAndScrollWidgets(CWidgetFactory& factory)
 {
+    factory.Register(core::CFixedString88("slider_widget"), [] { return new CSliderWidget(); });
     factory.Register(core::CFixedString88("scroll_widget"), [] { return new CScrollWidget(); });
 }
 
