@@ -7,7 +7,7 @@
 #include "gui/GUIManager.h"
 #include "platform/win32/Input.h"
 #include "tests/gui/GuiFixtures.h"
-#include "tests/platform/WindowFixture.h"
+#include "tests/gui/GuiMessageFixture.h"
 
 namespace mw::test
 {
@@ -22,12 +22,12 @@ using misc::CCountedRef;
 // viewport (40, 20, 240, 135). The root window holds a "button" at virtual
 // (800, 400), 160 x 80, that takes presses and releases, and a "watcher"
 // elsewhere that wants every pointer event in the broadcast.
-class GUIManager : public CWindowFixture
+class GUIManager : public CGuiMessageFixture
 {
 protected:
     void SetUp() override
     {
-        CWindowFixture::SetUp();
+        CGuiMessageFixture::SetUp();
         m_Window = Create(kWindowed, RECT{100, 50, 420, 290}, kDoubleClickClassName);
         Drain();
         m_Manager.SetWindow(m_Window);
@@ -45,33 +45,11 @@ protected:
         Recorded().clear();
     }
 
-    void TearDown() override
-    {
-        m_Manager.Clear();
-        ReleaseCapture();
-        CWindowFixture::TearDown();
-    }
-
-    // Hands every queued message to the GUI manager, as the application's
-    // handler does while the window is active.
-    void Pump()
-    {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-        {
-            if (msg.message == WM_PAINT)
-                ValidateRect(msg.hwnd, nullptr);
-            else
-                m_Manager.OnMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
-        }
-    }
-
     // The client pixel of a virtual-screen point.
     static int PixelX(int x) { return 40 + x / 8; }
     static int PixelY(int y) { return 20 + y / 8; }
 
     HWND m_Window = nullptr;
-    gui::CGUIManager m_Manager;
     CCountedRef<CRecordingWindow> m_Root = Make<CRecordingWindow>("root");
     CCountedRef<CRecordingWidget> m_Button = Make<CRecordingWidget>("button", 2, gui::kEventMouseDown | gui::kEventMouseUp);
     CCountedRef<CRecordingWidget> m_Watcher = Make<CRecordingWidget>("watcher", 1, 0xFFFF);
