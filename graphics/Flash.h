@@ -7,11 +7,9 @@
 
 #include "core/FixedString.h"
 #include "graphics/Surface.h"
+#include "platform/com/Ole.h"
 
 struct IShockwaveFlash;
-struct IOleObject;
-struct IOleInPlaceObjectWindowless;
-struct IViewObject;
 
 namespace mw::graphics
 {
@@ -114,6 +112,113 @@ private:
     // The sound manager's handle of this player's sound; 0 when none.
     int32_t m_SoundHandle = 0;
     float m_SoundVolume = 100.0f;
+};
+
+// The windowless in-place site and client site of a player's control: a
+// host without a window, device context or capture. Freed by its last
+// Release; detached from its player when the player goes first.
+class CControlSite final : public IOleInPlaceSiteWindowless, public IOleClientSite
+{
+public:
+    explicit CControlSite(CFlash* owner);
+
+    // IUnknown
+    HRESULT QueryInterface(REFIID iid, void** object) override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+    // IOleWindow
+    HRESULT GetWindow(HWND* window) override;
+    HRESULT ContextSensitiveHelp(BOOL enterMode) override;
+    // IOleInPlaceSite
+    HRESULT CanInPlaceActivate() override;
+    HRESULT OnInPlaceActivate() override;
+    HRESULT OnUIActivate() override;
+    HRESULT GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document, LPRECT position,
+                             LPRECT clip, LPOLEINPLACEFRAMEINFO frameInfo) override;
+    HRESULT Scroll(SIZE extent) override;
+    HRESULT OnUIDeactivate(BOOL undoable) override;
+    HRESULT OnInPlaceDeactivate() override;
+    HRESULT DiscardUndoState() override;
+    HRESULT DeactivateAndUndo() override;
+    HRESULT OnPosRectChange(LPCRECT position) override;
+    // IOleInPlaceSiteEx
+    HRESULT OnInPlaceActivateEx(BOOL* noRedraw, DWORD flags) override;
+    HRESULT OnInPlaceDeactivateEx(BOOL noRedraw) override;
+    HRESULT RequestUIActivate() override;
+    // IOleInPlaceSiteWindowless
+    HRESULT CanWindowlessActivate() override;
+    HRESULT GetCapture() override;
+    HRESULT SetCapture(BOOL capture) override;
+    HRESULT GetFocus() override;
+    HRESULT SetFocus(BOOL focus) override;
+    HRESULT GetDC(LPCRECT rect, DWORD flags, HDC* dc) override;
+    HRESULT ReleaseDC(HDC dc) override;
+    HRESULT InvalidateRect(LPCRECT rect, BOOL erase) override;
+    HRESULT InvalidateRgn(HRGN region, BOOL erase) override;
+    HRESULT ScrollRect(INT dx, INT dy, LPCRECT scroll, LPCRECT clip) override;
+    HRESULT AdjustRect(LPRECT rect) override;
+    HRESULT OnDefWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    // IOleClientSite
+    HRESULT SaveObject() override;
+    HRESULT GetMoniker(DWORD assign, DWORD which, IMoniker** moniker) override;
+    HRESULT GetContainer(IOleContainer** container) override;
+    HRESULT ShowObject() override;
+    HRESULT OnShowWindow(BOOL show) override;
+    HRESULT RequestNewObjectLayout() override;
+
+    IOleClientSite* GetClientSite() { return this; }
+    // The player is going away: the site no longer points back to it.
+    void Detach();
+
+private:
+    virtual ~CControlSite();
+
+    ULONG m_References = 1;
+    CFlash* m_Owner;
+};
+
+// Receives the control's events: FSCommand (id 150, command and argument),
+// progress (1958) and ready-state changes (-609) are accepted, anything else
+// is not a member. Freed by its last Release.
+class CFlashSink final : public IDispatch
+{
+public:
+    explicit CFlashSink(CFlash* owner);
+
+    // IUnknown
+    HRESULT QueryInterface(REFIID iid, void** object) override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+    // IDispatch
+    HRESULT GetTypeInfoCount(UINT* count) override;
+    HRESULT GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
+    HRESULT GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
+    HRESULT Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
+                   EXCEPINFO* exception, UINT* argumentError) override;
+
+    // Finds the control's event connection point and advises it; false when
+    // the control has none.
+    bool Connect(IUnknown* control);
+    // Unadvises and releases the connection point.
+    void Disconnect();
+    void Detach();
+
+    // The last command the movie sent and how many arrived; kept for
+    // whoever looks at a player (the events have no other effect).
+    const std::u16string& GetLastCommand() const { return m_LastCommand; }
+    const std::u16string& GetLastArguments() const { return m_LastArguments; }
+    int GetCommandCount() const { return m_CommandCount; }
+
+private:
+    virtual ~CFlashSink();
+
+    IConnectionPoint* m_ConnectionPoint = nullptr;
+    DWORD m_Cookie = 0;
+    ULONG m_References = 1;
+    CFlash* m_Owner;
+    std::u16string m_LastCommand;
+    std::u16string m_LastArguments;
+    int m_CommandCount = 0;
 };
 
 } // namespace mw::graphics

@@ -4,6 +4,7 @@
 #include "platform/d3d9/Device.h"
 #include "platform/d3d9/RefCounted.h"
 #include "platform/d3d9/Texture.h"
+#include "platform/sdl/SdlWindows.h"
 
 namespace mw::platform::d3d9
 {
@@ -23,6 +24,8 @@ CSurface::CSurface(Kind kind, CDevice* device, UINT width, UINT height, const Fo
 
 CSurface::~CSurface()
 {
+    if (m_Dc)
+        ReleaseDC(m_Dc);
     DeleteFramebuffer();
     if (m_Kind == Kind::Offscreen)
     {
@@ -226,16 +229,37 @@ HRESULT CSurface::UnlockRect()
     return D3D_OK;
 }
 
+// A memory device context over a whole texture level, locked until
+// ReleaseDC (32-bit formats only, one context at a time); that is what a
+// windowless control draws into. Other surfaces have no context.
 HRESULT CSurface::GetDC(HDC* dc)
 {
-    if (dc)
-        *dc = nullptr;
-    return D3DERR_INVALIDCALL;
+    if (!dc)
+        return D3DERR_INVALIDCALL;
+    *dc = nullptr;
+    if (m_Kind != Kind::TextureLevel || m_Dc ||
+        (m_Format->Format != D3DFMT_A8R8G8B8 && m_Format->Format != D3DFMT_X8R8G8B8))
+        return D3DERR_INVALIDCALL;
+    D3DLOCKED_RECT locked{};
+    const HRESULT result = LockRect(&locked, nullptr, 0);
+    if (FAILED(result))
+        return result;
+    m_Dc = new HDC__();
+    m_Dc->bits = locked.pBits;
+    m_Dc->width = static_cast<int>(m_Width);
+    m_Dc->height = static_cast<int>(m_Height);
+    m_Dc->pitch = locked.Pitch;
+    *dc = m_Dc;
+    return D3D_OK;
 }
 
-HRESULT CSurface::ReleaseDC(HDC)
+HRESULT CSurface::ReleaseDC(HDC dc)
 {
-    return D3DERR_INVALIDCALL;
+    if (!dc || dc != m_Dc)
+        return D3DERR_INVALIDCALL;
+    delete m_Dc;
+    m_Dc = nullptr;
+    return UnlockRect();
 }
 
 bool CSurface::GetFramebuffer(GLuint* framebuffer)

@@ -106,6 +106,8 @@ private:
     // Offscreen: the pixels, rows of RowPitch bytes.
     std::vector<uint8_t> m_Memory;
     bool m_Locked = false;
+    // The device context handed out by GetDC over the locked pixels.
+    HDC m_Dc = nullptr;
 };
 
 } // namespace mw::platform::d3d9

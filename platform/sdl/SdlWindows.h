@@ -17,6 +17,12 @@ struct HDC__
 {
     // The window the context draws in; null for the screen's.
     HWND window = nullptr;
+    // A memory context over locked pixels instead (32-bit words, bytes
+    // B, G, R, A; rows pitch bytes apart); null bits for a window's context.
+    void* bits = nullptr;
+    int width = 0;
+    int height = 0;
+    int pitch = 0;
 };
 
 namespace mw::platform

@@ -1,0 +1,185 @@
+// The picture of a player: outlines filled with the nonzero rule, sampled at
+// pixel centres, blended over the background with straight alpha.
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/flash/SwfPlayer.h"
+
+namespace mw::platform::flash
+{
+
+namespace
+{
+
+struct Crossing
+{
+    double x;
+    int direction;
+};
+
+struct Target
+{
+    uint8_t* pixels;
+    int width;
+    int height;
+    int pitch;
+
+    uint32_t* Row(int y) const { return reinterpret_cast<uint32_t*>(pixels + size_t(y) * size_t(pitch)); }
+};
+
+// Source over destination, both straight alpha.
+uint32_t Blend(uint32_t dest, SwfRgba src)
+{
+    if (src.a == 255)
+        return 0xFF000000u | uint32_t(src.r) << 16 | uint32_t(src.g) << 8 | src.b;
+    if (src.a == 0)
+        return dest;
+    const double sa = src.a / 255.0;
+    const double da = (dest >> 24) / 255.0;
+    const double oa = sa + da * (1 - sa);
+    auto mix = [&](unsigned s, unsigned d) {
+        const double v = (s * sa + d * da * (1 - sa)) / oa;
+        return uint32_t(std::clamp(std::lround(v), 0l, 255l));
+    };
+    const uint32_t r = mix(src.r, (dest >> 16) & 255);
+    const uint32_t g = mix(src.g, (dest >> 8) & 255);
+    const uint32_t b = mix(src.b, dest & 255);
+    const uint32_t a = uint32_t(std::clamp(std::lround(oa * 255), 0l, 255l));
+    return a << 24 | r << 16 | g << 8 | b;
+}
+
+// Calls span(y, x0, x1) for the pixels [x0, x1) of each row whose centres
+// lie inside the outline (already in device pixels).
+template <typename Span>
+void FillOutline(const std::vector<SwfSegment>& segments, int width, int height, Span span)
+{
+    std::vector<std::vector<Crossing>> rows(static_cast<size_t>(height));
+    for (const SwfSegment& s : segments)
+    {
+        if (s.y0 == s.y1 || !std::isfinite(s.x0) || !std::isfinite(s.y0) || !std::isfinite(s.x1) ||
+            !std::isfinite(s.y1))
+            continue;
+        const int direction = s.y1 > s.y0 ? 1 : -1;
+        const double top = std::min(s.y0, s.y1), bottom = std::max(s.y0, s.y1);
+        // Rows whose centre y + 0.5 is in [top, bottom).
+        const int first = std::max(0, int(std::ceil(std::clamp(top - 0.5, -1.0, double(height)))));
+        const int last = std::min(height, int(std::ceil(std::clamp(bottom - 0.5, -1.0, double(height)))));
+        for (int y = first; y < last; ++y)
+        {
+            const double centre = y + 0.5;
+            const double t = (centre - s.y0) / (s.y1 - s.y0);
+            rows[size_t(y)].push_back({s.x0 + t * (s.x1 - s.x0), direction});
+        }
+    }
+    for (int y = 0; y < height; ++y)
+    {
+        std::vector<Crossing>& row = rows[size_t(y)];
+        if (row.empty())
+            continue;
+        std::sort(row.begin(), row.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+        int winding = 0;
+        for (size_t i = 0; i + 1 < row.size(); ++i)
+        {
+            winding += row[i].direction;
+            if (winding == 0)
+                continue;
+            const double left = std::clamp(row[i].x - 0.5, -1.0, double(width));
+            const double right = std::clamp(row[i + 1].x - 0.5, -1.0, double(width));
+            const int x0 = std::max(0, int(std::ceil(left)));
+            const int x1 = std::min(width, int(std::ceil(right)));
+            if (x1 > x0)
+                span(y, x0, x1);
+        }
+    }
+}
+
+} // namespace
+
+void CSwfPlayer::Render(uint8_t* pixels, int width, int height, int pitch) const
+{
+    if (!pixels || width <= 0 || height <= 0 || pitch < width * 4)
+        return;
+    const Target target{pixels, width, height, pitch};
+    const SwfRgba bg = m_Movie.background;
+    const uint32_t background = 0xFF000000u | uint32_t(bg.r) << 16 | uint32_t(bg.g) << 8 | bg.b;
+    for (int y = 0; y < height; ++y)
+        std::fill_n(target.Row(y), width, background);
+    if (!m_Loaded)
+        return;
+    // Stage twips to device pixels: the stage is stretched over the target.
+    SwfMatrix stage;
+    stage.a = double(width) / (m_Movie.stageRight - m_Movie.stageLeft);
+    stage.d = double(height) / (m_Movie.stageBottom - m_Movie.stageTop);
+    stage.tx = -m_Movie.stageLeft * stage.a;
+    stage.ty = -m_Movie.stageTop * stage.d;
+    for (const auto& [depth, object] : m_DisplayList)
+    {
+        auto shape = m_Movie.shapes.find(object.characterId);
+        if (shape != m_Movie.shapes.end())
+            DrawShape(shape->second, object, stage, pixels, width, height, pitch);
+    }
+}
+
+void CSwfPlayer::DrawShape(const SwfShape& shape, const DisplayObject& object, const SwfMatrix& stage,
+                           uint8_t* pixels, int width, int height, int pitch) const
+{
+    const Target target{pixels, width, height, pitch};
+    const SwfMatrix toDevice = stage * object.matrix;
+    std::vector<SwfSegment> device;
+    for (size_t i = 0; i < shape.fills.size(); ++i)
+    {
+        const SwfFillStyle& fill = shape.fills[i];
+        device.clear();
+        for (const SwfSegment& s : shape.outlines[i])
+        {
+            SwfSegment d;
+            toDevice.Apply(s.x0, s.y0, &d.x0, &d.y0);
+            toDevice.Apply(s.x1, s.y1, &d.x1, &d.y1);
+            device.push_back(d);
+        }
+        if (fill.kind == SwfFillStyle::EKind::Solid)
+        {
+            const SwfRgba color = object.colorTransform.Apply(fill.color);
+            FillOutline(device, width, height, [&](int y, int x0, int x1) {
+                uint32_t* row = target.Row(y);
+                for (int x = x0; x < x1; ++x)
+                    row[x] = Blend(row[x], color);
+            });
+            continue;
+        }
+        auto found = m_Movie.bitmaps.find(fill.bitmapId);
+        SwfMatrix toBitmap;
+        if (found == m_Movie.bitmaps.end() || !(toDevice * fill.matrix).Invert(&toBitmap))
+            continue;
+        const SwfBitmap& bitmap = found->second;
+        FillOutline(device, width, height, [&](int y, int x0, int x1) {
+            uint32_t* row = target.Row(y);
+            for (int x = x0; x < x1; ++x)
+            {
+                double u, v;
+                toBitmap.Apply(x + 0.5, y + 0.5, &u, &v);
+                if (!std::isfinite(u) || !std::isfinite(v))
+                    continue;
+                long bx = long(std::floor(std::clamp(u, -1e9, 1e9)));
+                long by = long(std::floor(std::clamp(v, -1e9, 1e9)));
+                if (fill.repeat)
+                {
+                    bx = ((bx % bitmap.width) + bitmap.width) % bitmap.width;
+                    by = ((by % bitmap.height) + bitmap.height) % bitmap.height;
+                }
+                else
+                {
+                    bx = std::clamp(bx, 0l, long(bitmap.width - 1));
+                    by = std::clamp(by, 0l, long(bitmap.height - 1));
+                }
+                const uint32_t p = bitmap.pixels[size_t(by) * size_t(bitmap.width) + size_t(bx)];
+                const SwfRgba texel{uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(p >> 24)};
+                row[x] = Blend(row[x], object.colorTransform.Apply(texel));
+            }
+        });
+    }
+}
+
+} // namespace mw::platform::flash
