@@ -15,6 +15,17 @@ namespace
 
 constexpr long long kNsPerMs = 1000000;
 
+// The picture size a VP8 key frame declares (its 3-byte tag, the start code
+// 9D 01 2A, then 14-bit width and height); false for other frames.
+bool KeyFrameSize(const unsigned char* frame, long length, long long& width, long long& height)
+{
+    if (length < 10 || (frame[0] & 1) != 0 || frame[3] != 0x9D || frame[4] != 0x01 || frame[5] != 0x2A)
+        return false;
+    width = (frame[6] | (frame[7] << 8)) & 0x3FFF;
+    height = (frame[8] | (frame[9] << 8)) & 0x3FFF;
+    return true;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -278,6 +289,11 @@ bool CWebMReader::DecodeCurrent()
     ++m_DecodedCount;
     if (frame.len <= 0 || size_t(frame.len) > m_FrameBuffer.size() ||
         frame.Read(m_Reader.get(), m_FrameBuffer.data()) != 0)
+        return false;
+    // A key frame of another size than the track's could not be shown, and
+    // the decoder would first allocate whatever size it claims.
+    long long width = 0, height = 0;
+    if (KeyFrameSize(m_FrameBuffer.data(), frame.len, width, height) && (width != m_Width || height != m_Height))
         return false;
     if (vpx_codec_decode(&m_Decoder, m_FrameBuffer.data(), unsigned(frame.len), nullptr, 1) != VPX_CODEC_OK)
         return false;

@@ -590,8 +590,9 @@ TEST_F(WebMVideoTest, FramesOfAnotherSizeThanTheTrackAreNotConverted)
     CWebMOpaqueVideo video;
     ASSERT_TRUE(video.Open(path.c_str()));
     EXPECT_EQ(video.GetWidth(), 64);
-    // The buffer keeps its white fill rather than taking a picture of the
-    // wrong size.
+    // Its key frames are not decoded at all (the decoder would allocate
+    // whatever a key frame claims) and the buffer keeps its white fill.
+    EXPECT_EQ(video.GetReader().GetImage(), nullptr);
     EXPECT_EQ(video.GetPixels()[0], 255);
     video.Seek(50);
     EXPECT_EQ(video.GetPixels()[0], 255);
