@@ -69,12 +69,12 @@ void CEditWidget::PlaceChildren()
 void CEditWidget::LoadFromXml(const core::CSettingsGroup& element, const core::CSettingsGroup& templates)
 {
     const core::CSettingsGroup& look = FindWidgetTemplate(templates, "edit_template", element);
-    if (const std::string* font = FindValueText(look, "font"))
-        m_Font = core::CFontManager::GetInstance().FindFont(font->c_str());
-    if (const std::string* justification = FindValueText(look, "justification"))
-        m_Justification = *justification == "right"    ? graphics::TextAlignRight
-                          : *justification == "center" ? graphics::TextAlignCenter
-                                                        : graphics::TextAlignLeft;
+    const std::string* font = FindValueText(look, "font");
+    m_Font = font ? core::CFontManager::GetInstance().FindFont(font->c_str()) : nullptr;
+    const std::string& justification = GetValueText(look, "justification");
+    m_Justification = justification == "right"    ? graphics::TextAlignRight
+                      : justification == "center" ? graphics::TextAlignCenter
+                                                  : graphics::TextAlignLeft;
     // A colour the template does not give keeps its default: an absent
     // text colour would otherwise make the text invisible.
     if (const std::string* color = FindValueText(look, "color_text"))
@@ -83,7 +83,7 @@ void CEditWidget::LoadFromXml(const core::CSettingsGroup& element, const core::C
         m_SelectedTextColor = graphics::ParseColor(*color);
     if (const std::string* color = FindValueText(look, "color_selection"))
         m_SelectionColor = graphics::ParseColor(*color);
-    if (const core::CSettingsGroup* insets = look.FindNamedObject(XmlName("insets")))
+    if (const core::CSettingsGroup* insets = FindLookPart(look, "insets"))
         m_TextInsets = ReadInsets(*insets);
     for (const auto& [image, key] : {std::pair{&m_CaretImage, "cursor_image"}, std::pair{&m_BackImage, "back_image"}})
     {
@@ -106,6 +106,14 @@ void CEditWidget::LoadFromXml(const core::CSettingsGroup& element, const core::C
     m_SelectionStart = m_SelectionEnd = int(m_Text.size());
     SetCaretPosition(int(m_Text.size()), false);
     m_CaretImage->AddFlags(kFlagHidden);
+}
+
+const core::CSettingsGroup* CEditWidget::FindLookPart(const core::CSettingsGroup& look, const char* name)
+{
+    const core::CFixedString88 key = XmlName(name);
+    if (const core::CSettingsGroup* part = look.FindNamedObject(key))
+        return part;
+    return look.FindChild(key);
 }
 
 void CEditWidget::SetMultiLine(bool multiLine)

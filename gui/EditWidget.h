@@ -167,6 +167,10 @@ private:
     void Undo();
     void Redo();
     void RaiseEvent(std::string_view name);
+    // A part of the template: registered under the name as a named object,
+    // or a plain child of that name as other templates write their insets;
+    // null when neither.
+    static const core::CSettingsGroup* FindLookPart(const core::CSettingsGroup& look, const char* name);
     // The scroll bars made from the template when the element asks for them.
     void LoadScrollBars(const core::CSettingsGroup& look, const core::CSettingsGroup& element,
                         const core::CSettingsGroup& templates);

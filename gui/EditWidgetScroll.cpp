@@ -58,7 +58,8 @@ void CEditWidget::LoadScrollBars(const core::CSettingsGroup& look, const core::C
         auto bar = misc::CCountedRef<CScrollWidget>(
             new CScrollWidget(graphics::CSprite(), graphics::CSprite(), graphics::CSprite(), graphics::CSprite(),
                               b.vertical, core::CFixedString88(), 0, 0));
-        bar->LoadFromXml(look.GetNamedObject(XmlName(b.look)), templates);
+        const core::CSettingsGroup* part = FindLookPart(look, b.look);
+        bar->LoadFromXml(part ? *part : core::CSettingsGroup::GetEmpty(), templates);
         bar->SetValue(0.0f);
         bar->SetButtonValue(kScrollStep);
         bar->SetAnchorFlags(b.anchors);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,10 @@
 #include "gui/CursorManager.h"
 #include "gui/EditWidget.h"
 #include "gui/FrameworkWidgets.h"
+#include "gui/ScrollWidget.h"
+#include "tests/anim/SurfaceFixtures.h"
+#include "tests/graphics/RendererFixture.h"
+#include "tests/graphics/TextureFixtures.h"
 #include "tests/graphics/FontFixtures.h"
 #include "tests/gui/GuiFixtures.h"
 #include "tests/gui/GuiMessageFixture.h"
@@ -103,6 +108,13 @@ TEST(EditWidget, UndoAndRedoWalkTheRecordedTextsAndNewTypingDropsTheRedo)
     EXPECT_EQ(field.Text(), typed) << "typing dropped the redo states";
     field.Key('Z', gui::kModCtrl);
     EXPECT_EQ(field.Text(), "ab");
+    // A selection reaching past the restored text is cut back with it.
+    field.Type(u"c");
+    field.Key('A', gui::kModCtrl);
+    field.Key('Z', gui::kModCtrl);
+    EXPECT_EQ(field.Text(), "ab");
+    EXPECT_LE(field.edit->GetSelectionEnd(), 2);
+    EXPECT_LE(field.edit->GetCaretPosition(), 2);
     // Without Ctrl the letters are no commands.
     EXPECT_FALSE(field.edit->OnKeyDown('Z', 0, 0, gui::kPhaseHitTest));
     EXPECT_EQ(field.Text(), "ab");
@@ -504,12 +516,225 @@ TEST(EditWidget, LoadsItsKeysFromTheElementAndTheLookFromTheTemplate)
     const auto plain = Document("<widget max_chars='' text='x'/>");
     auto other = Make<CEditWidget>();
     other->SetMaxChars(5);
+    other->SetFont(&Font());
+    other->SetJustification(graphics::TextAlignRight);
     other->LoadFromXml(plain->GetFirstChild(), templates->GetFirstChild());
     EXPECT_EQ(other->GetMaxChars(), 0u);
     EXPECT_FALSE(other->IsMultiLine());
     EXPECT_EQ(other->GetLayoutMode(), CEditWidget::kSingleLineMode);
     EXPECT_EQ(other->GetJustification(), uint32_t(graphics::TextAlignLeft));
     EXPECT_EQ(other->GetTextColor(), graphics::kColorWhite);
+    EXPECT_EQ(other->GetFont(), nullptr) << "a look without a font has none";
+}
+
+// Scroll-bar surfaces, declared once for the program (the texture manager
+// builds its surfaces once): a vertical bar 16 wide, a horizontal one 12
+// high (button strips hold four looks).
+bool ScrollSurfaces()
+{
+    static CTempDir s_Dir;
+    static CWorkingDir s_Cwd(s_Dir.Path());
+    static const bool s_Ready = DeclareSurfaces(s_Dir.Path(), {{"vb_back", 16, 100},
+                                                               {"vb_thumb", 64, 20},
+                                                               {"vb_arrow", 64, 16},
+                                                               {"hb_back", 100, 12},
+                                                               {"hb_thumb", 80, 12},
+                                                               {"hb_arrow", 40, 12}});
+    return s_Ready;
+}
+
+// A field of 200 x 60 with insets of 5 loaded with the bars its element
+// asks for; the horizontal bar's look is a plain child of the template, the
+// vertical one's a named object.
+CCountedRef<CEditWidget> LoadScrolled(EditField& field, const char* bars, bool multiLine)
+{
+    const auto templates = Document(
+        "<t>"
+        "<scroll_template id='v' back_image='vb_back' thumb_image='vb_thumb' top_image='vb_arrow'"
+        " bottom_image='vb_arrow'/>"
+        "<scroll_template id='h' vertical='false' back_image='hb_back' thumb_image='hb_thumb'"
+        " top_image='hb_arrow' bottom_image='hb_arrow'/>"
+        "<edit_template id='e'>"
+        "<insets left='5' top='5' right='5' bottom='5'/>"
+        "<horizontal_scroll scroll_template='h'/>"
+        "<named_object name='vertical_scroll'><scroll scroll_template='v'/></named_object>"
+        "</edit_template></t>");
+    const auto element = Document(std::string("<widget edit_template='e' ") + bars +
+                                  (multiLine ? " multiline='true'/>" : "/>"));
+    CCountedRef<CEditWidget> edit = field.edit;
+    edit->LoadFromXml(element->GetFirstChild(), templates->GetFirstChild());
+    edit->SetFont(&Font());
+    edit->SetSize(200, 60);
+    edit->GetCaretImage()->SetSize(2, 20);
+    field.Focus();
+    field.parent->TakeEvents();
+    return edit;
+}
+
+TEST(EditWidgetScroll, BarsAreMadeOnlyWhenAskedForAndTakeTheirRoomFromTheTextArea)
+{
+    ASSERT_TRUE(ScrollSurfaces());
+    {
+        EditField field;
+        auto edit = LoadScrolled(field, "", false);
+        EXPECT_EQ(edit->GetHorizontalScroll(), nullptr);
+        EXPECT_EQ(edit->GetVerticalScroll(), nullptr);
+        EXPECT_EQ(edit->GetTextArea().width, 190);
+    }
+    EditField field;
+    auto edit = LoadScrolled(field, "horz_scroll='true' vert_scroll='true'", false);
+    gui::CScrollWidget* horizontal = edit->GetHorizontalScroll();
+    gui::CScrollWidget* vertical = edit->GetVerticalScroll();
+    ASSERT_NE(horizontal, nullptr);
+    ASSERT_NE(vertical, nullptr);
+    EXPECT_FALSE(horizontal->IsVertical());
+    EXPECT_TRUE(vertical->IsVertical());
+    EXPECT_EQ(horizontal->GetParent(), edit.Get());
+    EXPECT_EQ(horizontal->GetAnchorFlags(), 11u);
+    EXPECT_EQ(vertical->GetAnchorFlags(), 14u);
+    EXPECT_EQ(horizontal->GetButtonValue(), 20.0f);
+    EXPECT_EQ(vertical->GetButtonValue(), 20.0f);
+    // Along the bottom and the right edge, each leaving the corner to the other.
+    EXPECT_EQ(horizontal->GetHeight(), 12.0f);
+    EXPECT_EQ(horizontal->GetY(), 48.0f);
+    EXPECT_EQ(horizontal->GetWidth(), 184.0f);
+    EXPECT_EQ(vertical->GetWidth(), 16.0f);
+    EXPECT_EQ(vertical->GetX(), 184.0f);
+    EXPECT_EQ(vertical->GetHeight(), 48.0f);
+    const graphics::TextBox area = edit->GetTextArea();
+    EXPECT_EQ(area.width, 200 - 10 - 16);
+    EXPECT_EQ(area.height, 60 - 10 - 12);
+}
+
+TEST(EditWidgetScroll, TheCaretIsKeptInViewAndFollowsTheBar)
+{
+    ASSERT_TRUE(ScrollSurfaces());
+    EditField field;
+    auto edit = LoadScrolled(field, "horz_scroll='true'", false);
+    gui::CScrollWidget* bar = edit->GetHorizontalScroll();
+    ASSERT_NE(bar, nullptr);
+    // 30 characters are 300 wide in a text area of 190.
+    field.Type(std::u16string(30, u'm'));
+    EXPECT_EQ(bar->GetMaxValue(), 300.0f);
+    EXPECT_EQ(bar->GetPageSize(), 190.0f);
+    EXPECT_EQ(bar->GetValue(), 110.0f);
+    EXPECT_EQ(edit->GetTextArea().x, 5 - 110);
+    // The caret at the area's right edge (5 + 190), its image centred on it.
+    EXPECT_EQ(edit->GetCaretImage()->GetX(), 194.0f);
+    // Left of the area the bar moves back by the overhang; at 0 it returns to 0.
+    field.Key(gui::kKeyLeft);
+    for (int i = 0; i < 20; ++i)
+        field.Key(gui::kKeyLeft);
+    EXPECT_EQ(edit->GetCaretPosition(), 9);
+    EXPECT_EQ(bar->GetValue(), 80.0f);
+    EXPECT_EQ(edit->GetCaretImage()->GetX(), 4.0f + 90 - 80);
+    field.Key(gui::kKeyHome);
+    EXPECT_EQ(bar->GetValue(), 0.0f);
+    EXPECT_EQ(edit->GetCaretImage()->GetX(), 4.0f);
+    // The bar moved by its own input: the caret image moves with the text.
+    bar->SetValue(50);
+    EXPECT_EQ(edit->GetCaretImage()->GetX(), 4.0f - 50);
+    EXPECT_EQ(edit->GetCharIndexAt(CPoint{8, 20}), 5) << "points map through the scrolled area";
+    // The parent hears the bar's events as well.
+    const Strings events = field.parent->TakeEvents();
+    EXPECT_NE(std::find(events.begin(), events.end(), "value_changed"), events.end());
+    // A shorter text shrinks the range; the value stays within it.
+    edit->SetText(u"abc");
+    EXPECT_EQ(bar->GetMaxValue(), 30.0f);
+    EXPECT_EQ(bar->GetPageSize(), 30.0f) << "the page is at most the whole";
+    EXPECT_EQ(bar->GetValue(), 0.0f);
+}
+
+TEST(EditWidgetScroll, AVerticalBarScrollsMultiLineTextByLines)
+{
+    ASSERT_TRUE(ScrollSurfaces());
+    EditField field;
+    auto edit = LoadScrolled(field, "vert_scroll='true'", true);
+    gui::CScrollWidget* bar = edit->GetVerticalScroll();
+    ASSERT_NE(bar, nullptr);
+    // Area 50 high; three lines reach 5 + 50 + 20.
+    field.Type(u"a");
+    field.Key(gui::kKeyEnter);
+    field.Type(u"b");
+    field.Key(gui::kKeyEnter);
+    field.Type(u"c");
+    EXPECT_EQ(edit->GetTextArea().height, 50);
+    EXPECT_EQ(bar->GetValue(), 20.0f);
+    // The last line's top, 5 + 50 before the scroll, now ends at the area's bottom.
+    EXPECT_EQ(edit->GetCaretImage()->GetY(), 5.0f + 50 - 20);
+    field.Key(gui::kKeyPageUp);
+    EXPECT_EQ(bar->GetValue(), 0.0f);
+    EXPECT_EQ(edit->GetCaretImage()->GetY(), 5.0f);
+}
+
+// A 256 x 128 window showing a 256 x 128 virtual screen, and the measuring
+// font on a texture whose glyph cells hold opaque white 8 x 12 blocks
+// (drawn 4 below the line's top).
+class EditPixels : public ::testing::Test
+{
+protected:
+    EditPixels()
+    {
+        if (!m_Window.Ready())
+            return;
+        std::vector<uint32_t> pixels(256 * 256, 0);
+        for (const TestGlyph& g : MeasuringFont().Glyphs)
+            for (int y = g.Y; y < g.Y + g.Height; ++y)
+                for (int x = g.X; x < g.X + g.Width; ++x)
+                    pixels[size_t(y) * 256 + size_t(x)] = 0xFFFFFFFFu;
+        graphics::CTexture* texture = m_Textures.CreateTexture(256, 256);
+        if (texture && texture->UploadPixels(pixels.data()))
+            m_Surface = graphics::CSurface(texture);
+        m_Font.Font.SetSurface(&m_Surface);
+        m_Field.edit->SetFont(&m_Font.Font);
+    }
+
+    std::vector<uint32_t> Draw()
+    {
+        graphics::CRenderer& renderer = m_Window.Renderer();
+        EXPECT_TRUE(renderer.BeginFrame());
+        m_Field.window->RenderChild(renderer);
+        std::vector<uint32_t> pixels = m_Window.ReadPixels();
+        renderer.EndFrame();
+        return pixels;
+    }
+    uint32_t At(const std::vector<uint32_t>& pixels, int x, int y) { return m_Window.At(pixels, x, y); }
+
+    CRendererWindow m_Window{256, 128, 256, 128};
+    graphics::CTextureManager m_Textures;
+    graphics::CSurface m_Surface;
+    CImageFont m_Font{MeasuringFont()};
+    EditField m_Field;
+};
+
+TEST_F(EditPixels, TheSelectionIsDrawnOnlyWhileFocusedAndTheTextOnlyInsideItsArea)
+{
+    ASSERT_TRUE(m_Window.Ready());
+    ASSERT_NE(m_Surface.GetTexture(), nullptr);
+    m_Field.Start(u"ABCDEF", 6);
+    m_Field.edit->SetSelection(0, 2);
+    // Unfocused: white glyphs on black, no highlight.
+    auto pixels = Draw();
+    EXPECT_EQ(At(pixels, 8, 14), 0xFFFFFFu);
+    EXPECT_EQ(At(pixels, 8, 6), 0x000000u);
+    m_Field.Focus();
+    m_Field.edit->SetSelection(0, 2);
+    pixels = Draw();
+    // "A" and "B" in the selected-text colour on the selection colour; "C" as before.
+    EXPECT_EQ(At(pixels, 8, 14), 0x404040u);
+    EXPECT_EQ(At(pixels, 18, 14), 0x404040u);
+    EXPECT_EQ(At(pixels, 8, 6), 0xC0C0C0u);
+    EXPECT_EQ(At(pixels, 28, 14), 0xFFFFFFu);
+    EXPECT_EQ(At(pixels, 28, 6), 0x000000u);
+    // A field 50 wide shows four characters: its area ends at 45.
+    m_Field.edit->SetSize(50, 30);
+    pixels = Draw();
+    EXPECT_EQ(At(pixels, 38, 14), 0xFFFFFFu);
+    EXPECT_EQ(At(pixels, 48, 14), 0x000000u);
+    // Without a font nothing of the text is drawn.
+    m_Field.edit->SetFont(nullptr);
+    pixels = Draw();
+    EXPECT_EQ(At(pixels, 8, 14), 0x000000u);
 }
 
 // Through the GUI manager's message path: SDL events become window
