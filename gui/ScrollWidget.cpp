@@ -225,8 +225,9 @@ void CScrollWidget::UpdateThumbPosition()
 
 void CScrollWidget::SetMaxValue(float maxValue)
 {
-    // Also a NaN maximum becomes 1: the range must stay a number.
-    if (!(maxValue >= 1.0f))
+    // Also a NaN or infinite maximum becomes 1: the range and the value
+    // scaled by it must stay numbers.
+    if (!(maxValue >= 1.0f) || std::isinf(maxValue))
         maxValue = 1.0f;
     m_Value *= maxValue / m_MaxValue;
     m_MaxValue = maxValue;

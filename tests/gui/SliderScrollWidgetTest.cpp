@@ -1,3 +1,5 @@
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -227,8 +229,13 @@ TEST_F(ScrollFixture, RangeSettersScaleClampAndPlaceTheThumb)
     EXPECT_FLOAT_EQ(scroll->GetPageSize(), 50);
     EXPECT_FLOAT_EQ(scroll->GetValue(), 37.5f);
     EXPECT_TRUE(parent.TakeEvents().empty());
-    scroll->SetMaxValue(std::numeric_limits<float>::quiet_NaN());
-    EXPECT_FLOAT_EQ(scroll->GetMaxValue(), 1) << "no NaN range";
+    for (float wild : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+    {
+        scroll->SetValue(0.5f);
+        scroll->SetMaxValue(wild);
+        EXPECT_FLOAT_EQ(scroll->GetMaxValue(), 1) << wild;
+        EXPECT_FALSE(std::isnan(scroll->GetValue())) << wild;
+    }
 
     // Resized, a vertical scroll keeps its width; the back and thumb follow.
     scroll->SetMaxValue(10);
