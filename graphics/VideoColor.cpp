@@ -1,6 +1,12 @@
 #include "graphics/VideoColor.h"
 
 #include <cstddef>
+#include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <vpx/vpx_image.h>
 
@@ -62,12 +68,117 @@ inline Chroma ChromaTerms(const ConversionTables& t, uint8_t cb, uint8_t cr)
     return {t.Rv[cr], -t.Gu[cb] - t.Gv[cr], t.Bu[cb]};
 }
 
-inline void WriteColour(const ConversionTables& t, uint8_t* out, uint8_t y, const Chroma& c)
+// One pixel as the word whose bytes in memory are B, G, R, A.
+inline uint32_t Pixel(const ConversionTables& t, uint8_t y, const Chroma& c, uint32_t alpha)
 {
     const int32_t yt = t.Yt[y];
-    out[0] = t.Clamped(yt + c.B);
-    out[1] = t.Clamped(yt + c.G);
-    out[2] = t.Clamped(yt + c.R);
+    return uint32_t(t.Clamped(yt + c.B)) | uint32_t(t.Clamped(yt + c.G)) << 8 |
+           uint32_t(t.Clamped(yt + c.R)) << 16 | alpha << 24;
+}
+
+inline void Store(uint8_t* out, uint32_t pixel)
+{
+    std::memcpy(out, &pixel, 4);
+}
+
+// The chroma terms of one chroma row over the columns a region needs, so
+// that the two luma rows sharing them look them up once.
+struct ChromaRow
+{
+    std::vector<int32_t> R;
+    std::vector<int32_t> G;
+    std::vector<int32_t> B;
+    unsigned Row = ~0u;
+
+    void Build(const ConversionTables& t, const uint8_t* cbRow, const uint8_t* crRow, unsigned first, unsigned count)
+    {
+        R.resize(count);
+        G.resize(count);
+        B.resize(count);
+        for (unsigned i = 0; i < count; ++i)
+        {
+            const Chroma c = ChromaTerms(t, cbRow[first + i], crRow[first + i]);
+            R[i] = c.R;
+            G[i] = c.G;
+            B[i] = c.B;
+        }
+    }
+    Chroma At(unsigned i) const { return {R[i], G[i], B[i]}; }
+};
+
+#if defined(__SSE2__)
+// Eight pixels from eight luma samples and the terms of four chroma pairs,
+// to the same values as the tables: Yt = (Y - 16) x 9536 less the part the
+// truncated factor 9535.988 drops (1 up to Y - 16 = 83, 2 up to 166, else 3;
+// none at or below 16), and packing with saturation is the clamp.
+inline void ConvertEight(const uint8_t* y, const int32_t* r, const int32_t* g, const int32_t* b, __m128i alpha,
+                         uint8_t* out)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i n = _mm_sub_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(y)), zero),
+                                    _mm_set1_epi16(16));
+    const __m128i dropped = _mm_add_epi16(_mm_add_epi16(_mm_cmpgt_epi16(n, zero), _mm_cmpgt_epi16(n, _mm_set1_epi16(83))),
+                                          _mm_cmpgt_epi16(n, _mm_set1_epi16(166)));
+    const __m128i factor = _mm_set1_epi32(9536);
+    const __m128i ytLow = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(n, zero), factor),
+                                        _mm_srai_epi32(_mm_unpacklo_epi16(dropped, dropped), 16));
+    const __m128i ytHigh = _mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(n, zero), factor),
+                                         _mm_srai_epi32(_mm_unpackhi_epi16(dropped, dropped), 16));
+    auto channel = [&](const int32_t* terms) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(terms));
+        const __m128i low = _mm_srai_epi32(_mm_add_epi32(ytLow, _mm_unpacklo_epi32(four, four)), 13);
+        const __m128i high = _mm_srai_epi32(_mm_add_epi32(ytHigh, _mm_unpackhi_epi32(four, four)), 13);
+        const __m128i words = _mm_packs_epi32(low, high);
+        return _mm_packus_epi16(words, words);
+    };
+    const __m128i blueGreen = _mm_unpacklo_epi8(channel(b), channel(g));
+    const __m128i redAlpha = _mm_unpacklo_epi8(channel(r), alpha);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(blueGreen, redAlpha));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi16(blueGreen, redAlpha));
+}
+#endif
+
+// One row of the region starting at column x; with an alpha row A comes from
+// its luma, else A is 255. Pixel c takes the chroma terms at
+// (x + c) / 2 - x / 2.
+template <bool kWithAlpha>
+void ConvertRow(const ConversionTables& t, const uint8_t* __restrict yRow, const ChromaRow& chroma,
+                const uint8_t* __restrict aRow, unsigned x, unsigned width, uint8_t* __restrict out)
+{
+    auto alphaAt = [&](unsigned c) -> uint32_t { return kWithAlpha ? t.Alpha[aRow[c]] : 255u; };
+    unsigned c = 0;
+    unsigned k = 0;
+    // A region starting on an odd column shares its first chroma pair with
+    // the column before it: that pixel goes on its own.
+    if ((x & 1) && width > 0)
+    {
+        Store(out, Pixel(t, yRow[0], chroma.At(0), alphaAt(0)));
+        c = 1;
+        k = 1;
+    }
+#if defined(__SSE2__)
+    for (; c + 8 <= width; c += 8, k += 4)
+    {
+        __m128i alpha = _mm_set1_epi8(char(0xFF));
+        if constexpr (kWithAlpha)
+        {
+            uint8_t eight[8];
+            for (unsigned i = 0; i < 8; ++i)
+                eight[i] = t.Alpha[aRow[c + i]];
+            alpha = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(eight));
+        }
+        ConvertEight(yRow + c, &chroma.R[k], &chroma.G[k], &chroma.B[k], alpha, out + c * 4);
+    }
+#endif
+    // Then two pixels per chroma pair.
+    for (; c + 1 < width; c += 2, ++k)
+    {
+        const Chroma terms = chroma.At(k);
+        Store(out + c * 4, Pixel(t, yRow[c], terms, alphaAt(c)));
+        Store(out + c * 4 + 4, Pixel(t, yRow[c + 1], terms, alphaAt(c + 1)));
+    }
+    if (c < width)
+        Store(out + c * 4, Pixel(t, yRow[c], chroma.At(k), alphaAt(c)));
 }
 
 VideoPicture FromImage(const vpx_image* image)
@@ -88,57 +199,40 @@ VideoPicture FromImage(const vpx_image* image)
 
 void ConvertVideoPicture(const VideoPicture& colour, const VideoPicture* alpha, uint8_t* bgra)
 {
-    if (!bgra || !colour.Luma || !colour.Cb || !colour.Cr)
+    if (!bgra || !colour.Luma || !colour.Cb || !colour.Cr || colour.Width == 0)
         return;
     if (alpha && (!alpha->Luma || alpha->Width < colour.Width || alpha->Height < colour.Height))
         return;
     const ConversionTables& t = Tables();
-    const unsigned width = colour.Width;
+    const unsigned firstChroma = colour.X / 2;
+    const unsigned chromaCount = (colour.X + colour.Width - 1) / 2 - firstChroma + 1;
+    ChromaRow chroma;
     for (unsigned r = 0; r < colour.Height; ++r)
     {
         const unsigned lumaRow = colour.Y + r;
         const uint8_t* yRow = colour.Luma + std::ptrdiff_t(lumaRow) * colour.LumaStride + colour.X;
         // The chroma rows advance after every odd luma row.
-        const uint8_t* cbRow = colour.Cb + std::ptrdiff_t(lumaRow / 2) * colour.CbStride;
-        const uint8_t* crRow = colour.Cr + std::ptrdiff_t(lumaRow / 2) * colour.CrStride;
-        uint8_t* out = bgra + size_t(r) * width * 4;
-        unsigned c = 0;
-        // A region starting on an odd column shares its first chroma pair
-        // with the column before it: convert that pixel on its own.
-        if ((colour.X & 1) && c < width)
+        if (chroma.Row != lumaRow / 2)
         {
-            const unsigned cx = colour.X / 2;
-            WriteColour(t, out, yRow[0], ChromaTerms(t, cbRow[cx], crRow[cx]));
-            ++c;
+            chroma.Row = lumaRow / 2;
+            chroma.Build(t, colour.Cb + std::ptrdiff_t(chroma.Row) * colour.CbStride,
+                         colour.Cr + std::ptrdiff_t(chroma.Row) * colour.CrStride, firstChroma, chromaCount);
         }
-        // Then two pixels per chroma pair.
-        for (; c + 1 < width; c += 2)
-        {
-            const unsigned cx = (colour.X + c) / 2;
-            const Chroma chroma = ChromaTerms(t, cbRow[cx], crRow[cx]);
-            WriteColour(t, out + c * 4, yRow[c], chroma);
-            WriteColour(t, out + c * 4 + 4, yRow[c + 1], chroma);
-        }
-        if (c < width)
-        {
-            const unsigned cx = (colour.X + c) / 2;
-            WriteColour(t, out + c * 4, yRow[c], ChromaTerms(t, cbRow[cx], crRow[cx]));
-        }
+        uint8_t* out = bgra + size_t(r) * colour.Width * 4;
         if (alpha)
         {
             const uint8_t* aRow = alpha->Luma + std::ptrdiff_t(alpha->Y + r) * alpha->LumaStride + alpha->X;
-            for (unsigned i = 0; i < width; ++i)
-                out[i * 4 + 3] = t.Alpha[aRow[i]];
+            ConvertRow<true>(t, yRow, chroma, aRow, colour.X, colour.Width, out);
         }
+        else
+            ConvertRow<false>(t, yRow, chroma, nullptr, colour.X, colour.Width, out);
     }
 }
 
 uint32_t ConvertVideoSample(uint8_t y, uint8_t cb, uint8_t cr)
 {
     const ConversionTables& t = Tables();
-    uint8_t out[3];
-    WriteColour(t, out, y, ChromaTerms(t, cb, cr));
-    return uint32_t(out[2]) << 16 | uint32_t(out[1]) << 8 | out[0];
+    return Pixel(t, y, ChromaTerms(t, cb, cr), 0);
 }
 
 uint8_t VideoLumaToAlpha(uint8_t luma)

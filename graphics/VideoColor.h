@@ -29,8 +29,9 @@ struct VideoPicture
 // Width x Height pixels of B, G, R into bgra (4 bytes a pixel, rows of
 // Width x 4 bytes, rows from the top). With an alpha picture, A comes from
 // its luma (16 and below 0, 235 and above 255, linear between); without one
-// A is not written. The alpha picture must be at least as large as the
-// colour one; its chroma is not read.
+// A is 255, which is what the opaque players' buffers hold from the start
+// (each pixel is written as one word). The alpha picture must be at least as
+// large as the colour one; its chroma is not read.
 void ConvertVideoPicture(const VideoPicture& colour, const VideoPicture* alpha, uint8_t* bgra);
 
 // The single-sample rules, for tests and for callers that need one pixel.

@@ -139,10 +139,38 @@ TEST(VideoColor, PictureRegionsTakeTheirOwnSamples)
                 const uint8_t* px = &out[(size_t(r) * region.Width + c) * 4];
                 ASSERT_EQ(uint32_t(px[2]) << 16 | uint32_t(px[1]) << 8 | px[0], want)
                     << "region at " << region.X << "," << region.Y << " pixel " << c << "," << r;
-                ASSERT_EQ(px[3], 0x77) << "the opaque conversion leaves A alone";
+                ASSERT_EQ(px[3], 255) << "opaque pixels stay opaque";
             }
         for (size_t i = bytes; i < out.size(); ++i)
             ASSERT_EQ(out[i], 0x77) << "written past the picture";
+    }
+}
+
+// Wide rows go eight pixels at a time: every luma value against every
+// chroma value there must give what the single-sample rule gives.
+TEST(VideoColor, WideRowsMatchTheSampleRuleForEveryValue)
+{
+    const Planes planes(263, 64, [](unsigned x, unsigned y) { return uint8_t(x + 37 * y); },
+                        [](unsigned x, unsigned y, int which) { return uint8_t(which ? x * 3 + y * 11 : x * 5 + y * 7 + 1); });
+    const Planes alpha(263, 64, [](unsigned x, unsigned y) { return uint8_t(x * 3 + y); },
+                       [](unsigned, unsigned, int) { return uint8_t(0); });
+    for (unsigned origin : {0u, 1u})
+    {
+        const unsigned width = 262 - origin, height = 63;
+        std::vector<uint8_t> out(size_t(width) * height * 4);
+        const VideoPicture alphaRegion = alpha.Region(origin, 1, width, height);
+        ConvertVideoPicture(planes.Region(origin, 1, width, height), &alphaRegion, out.data());
+        for (unsigned r = 0; r < height; ++r)
+            for (unsigned c = 0; c < width; ++c)
+            {
+                const unsigned x = origin + c, y = 1 + r;
+                const uint32_t want = ConvertVideoSample(planes.Y[y * planes.YStride + x],
+                                                         planes.Cb[(y / 2) * planes.CStride + x / 2],
+                                                         planes.Cr[(y / 2) * planes.CStride + x / 2]);
+                const uint8_t* px = &out[(size_t(r) * width + c) * 4];
+                ASSERT_EQ(uint32_t(px[2]) << 16 | uint32_t(px[1]) << 8 | px[0], want) << c << "," << r;
+                ASSERT_EQ(px[3], VideoLumaToAlpha(alpha.Y[y * alpha.YStride + x])) << c << "," << r;
+            }
     }
 }
 
