@@ -29,6 +29,10 @@
 #include "graphics/TextDraw.h"
 #include "graphics/TextureManager.h"
 #include "gui/CheckboxWidget.h"
+#include "gui/EditWidget.h"
+#include "gui/ProgressBarWidget.h"
+#include "gui/ScrollWidget.h"
+#include "gui/SliderWidget.h"
 #include "platform/win32/Base.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/Handle.h"
@@ -164,7 +168,7 @@ private:
         m_Paragraph = DemoText(kParagraphString);
         m_Clip = std::make_unique<mw::misc::anim::CClip>();
         if (m_Clip->Load(mw::core::CFixedString88("candle_scene"), true))
-            m_Clip->SetPosition({1500.0f, 600.0f});
+            m_Clip->SetPosition({1560.0f, 600.0f});
         else
             m_Clip.reset();
         if (mw::sound::CAudioManager::GetInstance().Play(mw::core::CFixedString88("music_theme")) == 0)
@@ -202,6 +206,31 @@ private:
             m_GUIManager.SetRootWindow(m_Menu);
         else if (event == "pressed" && id == "quit_button")
             Quit();
+        else if (event == "value_changed" && id == "chapter_scroll" && m_Menu)
+        {
+            // The progress bar shows how far down the scroll bar stands.
+            const auto* scroll = dynamic_cast<const mw::gui::CScrollWidget*>(sender);
+            const auto bar = m_Menu->FindChild(mw::core::CFixedString88("chapter_progress"), true);
+            auto* progress = dynamic_cast<mw::gui::CProgressBarWidget*>(bar.Get());
+            const float run = scroll ? scroll->GetMaxValue() - scroll->GetPageSize() : 0.0f;
+            if (progress && run > 0.0f)
+                progress->SetProgress(scroll->GetValue() / run);
+        }
+        else if (event == "text_changed")
+        {
+            if (const auto* edit = dynamic_cast<const mw::gui::CEditWidget*>(sender))
+            {
+                mw::core::CLog& log = mw::core::CLog::GetInstance();
+                log.Print("demo", 1, "text of %s: %s", id.c_str(), mw::core::WideToUtf8(edit->GetText()).c_str());
+                log.Flush();
+            }
+        }
+        else if (event == "value_changed" && id == "volume_slider")
+        {
+            if (const auto* slider = dynamic_cast<const mw::gui::CSliderWidget*>(sender))
+                mw::sound::CAudioManager::GetInstance().SetGroupVolume(mw::core::CFixedString88("sound"),
+                                                                       slider->GetValue() * 100.0f);
+        }
         else if (event == "check_changed" && id == "music_check")
         {
             if (const auto* check = dynamic_cast<const mw::gui::CCheckboxWidget*>(sender))

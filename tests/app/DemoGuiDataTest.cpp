@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "anim/ClipLibrary.h"
 #include "core/DeclarationRegistry.h"
 #include "core/Settings.h"
 #include "graphics/ResourceRegistry.h"
@@ -114,6 +115,8 @@ TEST_F(DemoGuiData, EveryNameTheGuiUsesIsDeclared)
         if (soundRegistry.GetDeclaration(i, declaration))
             sounds.insert(declaration.m_Id.c_str());
     }
+    misc::anim::CClipLibrary clips;
+    ASSERT_TRUE(clips.Load());
     const std::set<std::string> english = StringIds("properties/strings.xml");
     const std::set<std::string> german = StringIds("!langs/de/properties/strings.xml");
 
@@ -129,9 +132,11 @@ TEST_F(DemoGuiData, EveryNameTheGuiUsesIsDeclared)
             EXPECT_NE(Templates().FindChildByValue(CFixedString88(name.c_str()), CFixedString88("id"), text), nullptr)
                 << where << " = " << text;
         }
-        else if (name == "image" || name == "background" || EndsWith(name, "_image") ||
-                 EndsWith(name, "_background") || EndsWith(name, "_back"))
+        else if (name == "image" || name == "background" || name == "frame" || name == "progress" ||
+                 EndsWith(name, "_image") || EndsWith(name, "_background") || EndsWith(name, "_back"))
             EXPECT_NE(surfaces.FindSurface(CFixedString88(text.c_str())), nullptr) << where << " = " << text;
+        else if (name == "clip")
+            EXPECT_NE(clips.FindClip(CFixedString88(text.c_str())), nullptr) << where << " = " << text;
         else if (name == "font")
             EXPECT_TRUE(fonts.count(text)) << where << " = " << text;
         else if (name.rfind("sound", 0) == 0 || EndsWith(name, "_sound"))

@@ -56,6 +56,34 @@ bool WriteGuiSkins(const std::filesystem::path& folder)
                                         StrokePicture(32, 32, {{8, 4, 24, 4}, {8, 28, 24, 28}, {9, 5, 23, 27},
                                                                {23, 5, 9, 27}},
                                                       3, 0xFFE0C080)})));
+    // Scroll bars: a track, a thumb and two arrows, each button a strip of
+    // its four looks.
+    auto looks = [&](unsigned w, unsigned h, const std::vector<Stroke>& glyph) {
+        const uint32_t fills[4] = {0xFF3C5C90, 0xFF5A84C8, 0xFF223858, 0xFF5C5C5C};
+        const uint32_t edges[4] = {kGold, 0xFFFFE8A0, kGold, 0xFF9A9A9A};
+        std::vector<Picture> strip;
+        for (int i = 0; i < 4; ++i)
+            strip.push_back(OverlayPicture(PanelPicture(w, h, 2, fills[i], edges[i]),
+                                           StrokePicture(w, h, glyph, 3, 0xFFFFFFFF)));
+        return EncodePng(StripPicture(strip));
+    };
+    ok &= Write(folder, "gui_scroll_back.png", EncodePng(PanelPicture(24, 64, 2, 0xFF161C2C, 0xFF806C40)));
+    ok &= Write(folder, "gui_scroll_thumb.png", looks(24, 40, {{8, 16, 16, 16}, {8, 20, 16, 20}, {8, 24, 16, 24}}));
+    ok &= Write(folder, "gui_scroll_up.png", looks(24, 24, {{7, 15, 12, 9}, {12, 9, 17, 15}}));
+    ok &= Write(folder, "gui_scroll_down.png", looks(24, 24, {{7, 9, 12, 15}, {12, 15, 17, 9}}));
+    ok &= Write(folder, "gui_slider_track.png", EncodePng(PanelPicture(240, 12, 2, 0xFF161C2C, kGold)));
+    ok &= Write(folder, "gui_slider_thumb.png", EncodePng(PanelPicture(20, 32, 3, 0xFF5A84C8, 0xFFFFE8A0)));
+    // Table grid pieces: 15 pieces of 2 x 2 pixels at a pitch of 4.
+    ok &= Write(folder, "gui_table_lines.png", EncodePng(SolidPicture(60, 2, kGold)));
+    ok &= Write(folder, "gui_cell.png", EncodePng(PanelPicture(24, 24, 1, 0xFF1C2438, 0xFF2C3858)));
+    ok &= Write(folder, "gui_cell_selected.png", EncodePng(PanelPicture(24, 24, 1, 0xFF50709C, 0xFFFFE8A0)));
+    // A rim over a see-through middle, for framing pictures.
+    ok &= Write(folder, "gui_frame.png", EncodePng(PanelPicture(48, 48, 4, 0x00000000, kGold)));
+    ok &= Write(folder, "gui_progress_frame.png", EncodePng(PanelPicture(48, 24, 3, 0xFF161C2C, kGold)));
+    ok &= Write(folder, "gui_progress_fill.png", EncodePng(PanelPicture(48, 24, 3, 0xFF50B050, 0xFF90F090)));
+    // A text field and its caret.
+    ok &= Write(folder, "gui_edit_back.png", EncodePng(PanelPicture(48, 36, 2, 0xFF0E1220, kGold)));
+    ok &= Write(folder, "gui_caret.png", EncodePng(SolidPicture(2, 26, 0xFFFFE8A0)));
     return ok;
 }
 

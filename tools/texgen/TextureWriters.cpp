@@ -204,6 +204,21 @@ Picture StrokePicture(unsigned width, unsigned height, const std::vector<Stroke>
     return p;
 }
 
+Picture OverlayPicture(Picture base, const Picture& top)
+{
+    for (unsigned y = 0; y < std::min(base.Height, top.Height); ++y)
+        for (unsigned x = 0; x < std::min(base.Width, top.Width); ++x)
+        {
+            const uint32_t t = top.At(x, y);
+            uint32_t& b = base.Pixels[size_t(y) * base.Width + x];
+            const uint32_t a = A(t);
+            auto mix = [a](uint32_t over, uint32_t under) { return (over * a + under * (255 - a) + 127) / 255; };
+            const uint32_t alpha = a + A(b) * (255 - a) / 255;
+            b = alpha << 24 | mix(R(t), R(b)) << 16 | mix(G(t), G(b)) << 8 | mix(B(t), B(b));
+        }
+    return base;
+}
+
 std::vector<uint8_t> EncodePng(const Picture& picture, const PngOptions& options)
 {
     std::vector<uint8_t> out;

@@ -48,6 +48,8 @@ struct Stroke
 };
 Picture StrokePicture(unsigned width, unsigned height, const std::vector<Stroke>& strokes, float thickness,
                       uint32_t argb);
+// The top picture drawn over the base at (0, 0) with its alpha (source over).
+Picture OverlayPicture(Picture base, const Picture& top);
 
 // ---- PNG
 struct PngOptions
