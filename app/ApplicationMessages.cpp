@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/InputReplay.h"
 #include "core/TimeManager.h"
+#include "graphics/Flash.h"
 #include "gui/CursorManager.h"
 #include "platform/win32/Input.h"
 #include "platform/win32/Messages.h"
@@ -104,6 +105,7 @@ void CApplication::OnSize(bool minimized)
 void CApplication::PauseMedia(bool pause)
 {
     sound::CAudioManager::GetInstance().PauseAll(pause);
+    graphics::CFlash::PauseAll(pause);
     m_MediaPaused = pause;
 }
 
