@@ -14,6 +14,7 @@
 #include "core/TimeManager.h"
 #include "graphics/Texture.h"
 #include "graphics/VideoColor.h"
+#include "graphics/WebMVideo.h"
 #include "tests/core/PackFixtures.h"
 #include "tests/graphics/RendererFixture.h"
 #include "tests/graphics/TextureFixtures.h"
@@ -222,6 +223,7 @@ TEST_F(TheoraVideo, FactoriesPickTheKindByTheNameAndReportFailures)
         std::unique_ptr<CVideo> video(CreateOpaqueVideo(c.Path, &ok));
         EXPECT_EQ(ok, c.Opens) << c.Path;
         EXPECT_EQ(dynamic_cast<CTheoraOpaqueVideo*>(video.get()) != nullptr, c.Theora) << c.Path;
+        EXPECT_EQ(dynamic_cast<CWebMOpaqueVideo*>(video.get()) != nullptr, !c.Theora) << c.Path;
         const std::string message = std::string(c.Theora ? "Can't load opaque Theora video: " : "Can't load opaque WebM video: ") + c.Path;
         EXPECT_EQ(m_Log.Since().find(message) != std::string::npos, !c.Opens) << c.Path << "\n" << m_Log.Since();
     }
@@ -234,6 +236,10 @@ TEST_F(TheoraVideo, FactoriesPickTheKindByTheNameAndReportFailures)
     ok = false;
     translucent.reset(CreateTranslucentVideo("clip.ogv.bak", "clip.ogv.bak", &ok));
     EXPECT_TRUE(ok);
+    translucent.reset(CreateTranslucentVideo("clip.webm", "clip.ogv.bak", &ok));
+    EXPECT_FALSE(ok);
+    EXPECT_NE(dynamic_cast<CWebMTranslucentVideo*>(translucent.get()), nullptr) << "the colour path decides";
+    EXPECT_TRUE(m_Log.Contains("Can't load translucent WebM video: 'clip.webm' and 'clip.ogv.bak'"));
 }
 
 // A 100x60 picture inside a 112x64 coded frame, offset by (6, 2): the texture
