@@ -660,3 +660,23 @@ TEST(FlashControl, HostCreatesActivatesConnectsDrawsAndHearsCommands)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(SwfPlayer, TheDemoMovieLoadsDrawsAndLoops)
+{
+    CSwfPlayer player;
+    ASSERT_TRUE(player.Load(MW_SOURCE_DIR "/data/movies/demo.swf"));
+    EXPECT_EQ(player.GetTotalFrames(), 24);
+    EXPECT_EQ(player.GetMovie().frameRate, 12.0);
+    player.Play();
+    EXPECT_EQ(player.GetVariable("title"), "demo");
+    const Picture first = Render(player, 320, 180);
+    ExpectNear(first.At(5, 5), 0xFF182040u, 0, "background");
+    ExpectNear(first.At(30, 100), 0xFFDC3C32u, 0, "the box at its start");
+    player.Advance(3000);
+    EXPECT_TRUE(player.IsPlaying()) << "the last frame goes back to the first";
+}
+
+} // namespace
