@@ -1,9 +1,10 @@
 // The demo program in a real X window, driven by xdotool like a player: the
 // pointer rests on a button until its tool tip shows, clicks press buttons
-// and toggle the check box, and the media button switches to the media
-// window. The program logs each GUI event its windows receive and where
-// their widgets lie; the test reads that log and looks at dumps of the
-// window, which it also keeps as PNG files beside the test for a look.
+// and toggle the check box, typing fills the name field, the wheel turns
+// the scroll bar, and the media button switches to the media window. The
+// program logs each GUI event its windows receive and where their widgets
+// lie; the test reads that log and looks at dumps of the window, which it
+// also keeps as PNG files beside the test for a look.
 // Runs where an X display is set (tools/test.sh starts one) and xdotool and
 // xwd are installed; skipped elsewhere.
 
@@ -212,6 +213,27 @@ TEST_F(DemoGuiX11, ClicksAndTheToolTipReachTheMenuAndTheMediaButtonOpensTheMedia
     EXPECT_TRUE(WaitForLog("gui event lost_over from play_button"));
     Xdotool("click 1 sleep 0.7 click 1");
     EXPECT_TRUE(WaitForLog("gui event check_changed from music_check", 2)) << m_Folders.Log();
+
+    // Typing into the name field once a click has given it the focus.
+    Xdotool(PointerAt(LayoutOf("demo_menu", "name_edit")));
+    Xdotool("click 1");
+    Xdotool("type --delay 60 'Ada L'");
+    EXPECT_TRUE(WaitForLog("text of name_edit: Ada L\n")) << m_Folders.Log();
+
+    // Two notches toward the player over the scroll bar move it down by two
+    // steps, and the progress bar follows: 2 of 9.
+    const Box scroll = LayoutOf("demo_menu", "chapter_scroll");
+    const int changes = Occurrences("gui event value_changed from chapter_scroll");
+    Xdotool(PointerAt(scroll));
+    Xdotool("click 5 sleep 0.2 click 5");
+    EXPECT_TRUE(WaitForLog("gui event value_changed from chapter_scroll", changes + 2)) << m_Folders.Log();
+    Xdotool("sleep 0.2");
+    const Screenshot bar = Shoot("demo-gui-menu-typed.png");
+    const Box progress = LayoutOf("demo_menu", "chapter_progress");
+    const float barY = float(progress.y) + float(progress.height) / 2.0f;
+    auto isGreen = [](uint32_t rgb) { return (rgb >> 8 & 0xFF) > 120 && (rgb >> 8 & 0xFF) > (rgb >> 16 & 0xFF) + 40; };
+    EXPECT_TRUE(isGreen(PixelAt(bar, float(progress.x) + float(progress.width) * 0.12f, barY)));
+    EXPECT_FALSE(isGreen(PixelAt(bar, float(progress.x) + float(progress.width) * 0.4f, barY)));
 
     // The media button puts the media window in the menu's place.
     Xdotool(PointerAt(media));
