@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Log.h"
 #include "core/OrientedRect.h"
 #include "core/SettingsGroup.h"
 #include "graphics/Renderer.h"
@@ -32,6 +33,15 @@ bool EqualsNoCase(std::string_view a, std::string_view b)
 bool IsElement(const core::CSettingsGroup& node, const char* name)
 {
     return node.GetName().Equals(1, XmlName(name));
+}
+
+// The table templates whose scroll is loading, innermost last. The scroll
+// loads itself from the table's template element, child widgets included,
+// so a template holding a table of that template would load forever.
+std::vector<const core::CSettingsGroup*>& TemplatesInLoad()
+{
+    static std::vector<const core::CSettingsGroup*> s_Templates;
+    return s_Templates;
 }
 
 } // namespace
@@ -139,7 +149,12 @@ void CTableWidget::LoadFromXml(const core::CSettingsGroup& element, const core::
     if (m_SelectionBack.IsEmpty())
         m_SelectionBack = ReadName(look, "default_selection_back");
 
-    if (!GetValueText(look, "scroll_template").empty())
+    std::vector<const core::CSettingsGroup*>& inLoad = TemplatesInLoad();
+    const bool nested = std::find(inLoad.begin(), inLoad.end(), &look) != inLoad.end();
+    if (nested)
+        core::CLog::GetInstance().Print("gui", 2, "Table template '%s' holds a table of itself; its scroll is left out",
+                                        GetValueText(look, "id").c_str());
+    if (!GetValueText(look, "scroll_template").empty() && !nested)
     {
         // A reloaded table drops the scroll of the last load, which would
         // otherwise stay behind as a stray child.
@@ -148,7 +163,9 @@ void CTableWidget::LoadFromXml(const core::CSettingsGroup& element, const core::
         m_Scroll = misc::CCountedRef<CScrollWidget>(new CScrollWidget(graphics::CSprite(), graphics::CSprite(),
                                                                       graphics::CSprite(), graphics::CSprite(), true,
                                                                       core::CFixedString88(), 0, 0));
+        inLoad.push_back(&look);
         m_Scroll->LoadFromXml(look, templates);
+        inLoad.pop_back();
         m_Scroll->AddFlags(kFlagHidden | kFlagDisabled);
         m_Scroll->SetButtonValue(kScrollButtonStep);
     }

@@ -363,6 +363,29 @@ TEST_F(TableFixture, AMissingTemplateLeavesAnEmptyGridNoScrollAndNoBackgrounds)
     EXPECT_EQ(table->GetSize(), (gui::CSizeF{50, 30}));
 }
 
+TEST_F(TableFixture, ATemplateHoldingATableOfItselfLoadsOnce)
+{
+    // The scroll loads from the table's template element, child widgets
+    // included: here that child is a table of the same template.
+    gui::CWidgetFactory::GetInstance().RegisterStandardWidgets();
+    templates = Document(R"(<t>
+        <scroll_template id="sb" back_image="sb_back" thumb_image="sb_thumb" top_image="sb_arrow"
+            bottom_image="sb_arrow"/>
+        <table_template id="self" lines_image="lines" scroll_template="sb">
+          <table_widget table_template="self"><rows><row><cell width="5" height="5"/></row></rows></table_widget>
+        </table_template>
+      </t>)");
+    const auto table = Load(R"(<table_widget table_template="self">)" + Rows(2, R"(<cell width="50" height="30"/>)") +
+                            "</table_widget>");
+    ASSERT_NE(table->GetScroll(), nullptr);
+    ASSERT_EQ(table->GetScroll()->GetChildren().size(), 5u) << "four parts and the template's table";
+    const auto* inner = dynamic_cast<CTableWidget*>(table->GetScroll()->GetChildren()[0].Get());
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->GetScroll(), nullptr) << "the nested table gets no scroll of its own";
+    EXPECT_EQ(inner->GetRowCount(), 1);
+    EXPECT_EQ(table->GetRowCount(), 2);
+}
+
 TEST_F(TableFixture, ReloadingClosesTheOldCellsAndScrollAndClearsTheSelection)
 {
     const auto table = TitledTable();
