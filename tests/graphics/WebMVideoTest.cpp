@@ -266,6 +266,25 @@ TEST_F(WebMVideoTest, TranslucentAlphaPlaysInStepWithTheColour)
     check(6);
     video.Seek(90);
     check(2);
+
+    // Both wrap together when looping...
+    video.SetLooping(true);
+    video.Seek(390);
+    check(9);
+    m_Time.Step(33);
+    video.Update();
+    EXPECT_EQ(video.GetPosition(), 23u);
+    check(0);
+    // ...and both end on their last frame when not.
+    video.SetLooping(false);
+    video.Seek(250);
+    m_Time.Step(400);
+    video.Update();
+    EXPECT_TRUE(video.IsFinished());
+    EXPECT_EQ(video.GetPosition(), 650u);
+    check(9);
+    video.Seek(400);
+    EXPECT_TRUE(video.IsFinished());
 }
 
 TEST_F(WebMVideoTest, TranslucentVideosOfDifferentSizesFailWithBothPaths)
