@@ -113,12 +113,6 @@ graphics::CColor CListWidget::GetColor(int key) const
     return found != m_Colors.end() ? found->second : graphics::kColorWhite;
 }
 
-void CListWidget::SetJustification(int horizontal, int vertical)
-{
-    m_JustificationH = horizontal;
-    m_JustificationV = vertical;
-}
-
 CLabelWidget* CListWidget::GetLine(int index) const
 {
     return size_t(index) < m_Lines.size() ? m_Lines[size_t(index)].Get() : nullptr;
@@ -417,6 +411,7 @@ void CListWidget::LoadFromXml(const core::CSettingsGroup& element, const core::C
         m_JustificationV = 0;
 
     SetSelected(ReadIntegerValue("selected", GetValueText(element, "selected")), true);
+    ApplyLineColors();
     CWidget::LoadFromXml(element, templates);
 }
 

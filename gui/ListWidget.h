@@ -97,21 +97,13 @@ public:
     int GetListHeight() const { return m_ListHeight; }
 
     using CBaseWidget::GetColor;
-    using CBaseWidget::SetColor;
     // The colour of a key; white for a key never set.
     graphics::CColor GetColor(int key) const;
-    // Takes effect at the next move, press or selection.
-    void SetColor(int key, const graphics::CColor& color) { m_Colors[key] = color; }
     // The scroll bar's width; 0 without one.
     float GetScrollWidth() const;
     // Line height of the font plus the label insets' top and bottom; 0 without a font.
     float GetLinePitch() const;
-    // Added to every line's insets at the next layout.
-    void SetLabelInsets(const CInsets& insets) { m_LabelInsets = insets; }
     const CInsets& GetLabelInsets() const { return m_LabelInsets; }
-    // -1 left (top), 0 centre, 1 right (bottom); for lines added later.
-    void SetJustification(int horizontal, int vertical);
-    void SetSelectSound(const core::CFixedString88& sound) { m_SoundOnSelect = sound; }
 
     // The line label at the index, or null.
     CLabelWidget* GetLine(int index) const;

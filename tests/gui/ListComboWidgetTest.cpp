@@ -338,6 +338,7 @@ TEST_F(ListCombo, LoadingSelectsAValidIndexOnceAndIgnoresOthers)
         list->LoadFromXml(element->GetFirstChild(), Templates());
         EXPECT_EQ(list->GetSelectedIndex(), c.expected) << key;
         EXPECT_EQ(root.events.size(), c.events) << key;
+        EXPECT_EQ(list->GetLine(0)->GetColor(), c.expected == 0 ? kSelected : kNormal) << "coloured after loading";
         root.events.clear();
     }
 
@@ -353,6 +354,10 @@ TEST_F(ListCombo, LoadingSelectsAValidIndexOnceAndIgnoresOthers)
     EXPECT_EQ(list->GetLineText(2), u"");
     EXPECT_EQ(list->GetLineText(-1), u"");
     EXPECT_EQ(list->GetListHeight(), 2);
+    // The template's justification is for lines added after loading.
+    EXPECT_EQ(list->GetLine(0)->GetTextFlags(), 0x40u | 0x200u);
+    list->AddLine(u"Later");
+    EXPECT_EQ(list->GetLine(2)->GetTextFlags(), 0x20u | 0x200u);
     EXPECT_NE(list->GetOwnEventMask() & (gui::kEventMouseMove | gui::kEventMouseUp), 0u);
     EXPECT_NE(dynamic_cast<CComboBoxWidget*>(owner.FindChild(Name("modes"), false).Get()), nullptr);
 }
