@@ -117,9 +117,9 @@ long long CWebMBlockCursor::GetTime() const
 
 long long CWebMBlockCursor::GetDuration()
 {
-    const long long start = GetTime();
-    if (start < 0 && !GetBlock())
+    if (!GetBlock())
         return 0;
+    const long long start = GetTime();
     Push();
     const long long end = Next() ? GetTime() : m_DurationMs;
     Pop();

@@ -422,11 +422,13 @@ TEST_P(WebMTimeLineTest, LoopingWrapsToTheFrameAtTheRemainder)
     EXPECT_EQ(video.GetPosition(), 23u);
     EXPECT_EQ(ShownFrame(video, 25), 0);
     EXPECT_FALSE(video.IsFinished());
-    // A long stall wraps as often as it needs to.
-    m_Time.Step(2100);
+    // A long stall wraps as often as it needs to, landing here in what was
+    // the next frame's interval before the wrap: that frame, not the one
+    // after it.
+    m_Time.Step(2037);
     video.Update();
-    EXPECT_EQ(video.GetPosition(), 123u);
-    EXPECT_EQ(ShownFrame(video, 25), 3);
+    EXPECT_EQ(video.GetPosition(), 60u);
+    EXPECT_EQ(ShownFrame(video, 25), 1);
 }
 
 TEST_P(WebMTimeLineTest, WithoutLoopingTheEndKeepsTheLastFrameUntilASeek)
