@@ -1,4 +1,6 @@
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,11 @@
 #include "gui/TableWidget.h"
 #include "gui/WidgetFactory.h"
 #include "tests/anim/AnimFixtures.h"
+#include "anim/ClipLibrary.h"
+#include "graphics/TextureManager.h"
+#include "gui/BaseWindow.h"
+#include "gui/ImageWidget.h"
+#include "tests/graphics/RendererFixture.h"
 #include "tests/gui/GuiFixtures.h"
 #include "tests/gui/ProgramSurfaces.h"
 #include "tests/gui/WidgetKindFixtures.h"
@@ -25,9 +32,15 @@ using gui::CClipWidget;
 using gui::CImageBoxWidget;
 using gui::CProgressBarWidget;
 
+constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00;
+
+// A red frame, a green dot, and the bar's two images.
 bool Surfaces()
 {
-    return DeclareProgramSurfaces({{"frame", 40, 24}, {"bar_frame", 64, 12}, {"bar_fill", 120, 10}});
+    return DeclareProgramSurfaces({{"frame", 40, 24, 0xFF000000u | kRed},
+                                   {"dot", 8, 8, 0xFF000000u | kGreen},
+                                   {"bar_frame", 64, 12},
+                                   {"bar_fill", 120, 10}});
 }
 
 template <class T>
@@ -204,6 +217,72 @@ TEST_F(ClipWidgetFixture, ALayoutSizeRescalesTheClipAndAMissingClipStaysEmpty)
     CEventParent parent;
     parent.AddChild(misc::CCountedRef<gui::CWidget>(missing));
     missing->UpdateTree();
+}
+
+// A 160 x 90 window showing a 160 x 90 virtual screen, one unit per pixel.
+class PanelRender : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Surfaces());
+        if (!m_Screen.Ready())
+            GTEST_SKIP() << "no device";
+        m_Root->SetSize(160, 90);
+    }
+    // The textures loaded here die with this test's device.
+    void TearDown() override { graphics::CTextureManager::GetInstance().ReleaseAllDeviceTextures(); }
+
+    std::vector<uint32_t> Draw()
+    {
+        graphics::CRenderer& renderer = m_Screen.Renderer();
+        EXPECT_TRUE(renderer.BeginFrame());
+        m_Root->RenderChild(renderer);
+        std::vector<uint32_t> pixels = m_Screen.ReadPixels();
+        renderer.EndFrame();
+        return pixels;
+    }
+    uint32_t At(const std::vector<uint32_t>& pixels, unsigned x, unsigned y) { return m_Screen.At(pixels, x, y); }
+
+    CRendererWindow m_Screen{160, 90, 160, 90};
+    // Outlives the root: clip objects hold clocks of it.
+    CManualClipTime m_Time;
+    misc::CCountedRef<gui::CBaseWindow> m_Root = Make<gui::CBaseWindow>(Name("root"));
+};
+
+TEST_F(PanelRender, TheImageBoxFrameIsStretchedOverItsChildren)
+{
+    const auto box = LoadWidget<CImageBoxWidget>(R"(<image_box_widget frame_image="frame" width="100" height="40"/>)");
+    box->SetPosition(10, 10);
+    auto dot = Make<gui::CImageWidget>(core::CFixedString88("dot"), core::CFixedString88(), 0u, 0u);
+    dot->SetPosition(5, 5);
+    dot->SetSize(20, 20);
+    box->AddChild(misc::CCountedRef<gui::CWidget>(dot));
+    m_Root->AddChild(misc::CCountedRef<gui::CWidget>(box));
+    const auto pixels = Draw();
+    EXPECT_EQ(At(pixels, 20, 20), kRed) << "the frame is drawn after the children";
+    EXPECT_EQ(At(pixels, 107, 47), kRed) << "stretched over the whole 100 x 40";
+    EXPECT_EQ(At(pixels, 113, 47), 0u);
+    EXPECT_EQ(At(pixels, 60, 53), 0u);
+}
+
+TEST_F(PanelRender, TheClipCoversTheWidgetFromItsOrigin)
+{
+    // A 40 x 20 clip whose 10 x 10 green image sits in its top-left corner.
+    std::filesystem::create_directories("properties");
+    std::ofstream("properties/clips.xml")
+        << R"(<?xml version="1.0"?><clips><Clip id="corner" x="0" y="0" w="40" h="20">)"
+           R"(<image id="dot" i_id="dot" p="5 5" py="-5 -5 5 -5 5 5 -5 5" vis="true">)"
+           R"(<kp t="0" p="5 5" py="-5 -5 5 -5 5 5 -5 5" c="-1" itpl="true"/></image></Clip></clips>)";
+    ASSERT_TRUE(misc::anim::CClipLibrary::GetInstance().Load());
+    const auto widget = LoadWidget<CClipWidget>(R"(<clip_widget clip="corner" x="60" y="50"/>)");
+    m_Root->AddChild(misc::CCountedRef<gui::CWidget>(widget));
+    const auto pixels = Draw();
+    misc::anim::CClipLibrary::GetInstance().Clear();
+    EXPECT_EQ(At(pixels, 65, 55), kGreen);
+    EXPECT_EQ(At(pixels, 58, 55), 0u);
+    EXPECT_EQ(At(pixels, 72, 55), 0u);
+    EXPECT_EQ(At(pixels, 45, 45), 0u) << "not centred on the origin";
 }
 
 TEST(PanelWidgets, TheFactoryBuildsEachKindFromItsElement)
