@@ -30,7 +30,7 @@ if(NOT EXISTS "${MW_LIBWEBM_SOURCE}/mkvparser/mkvparser.h"
    OR NOT EXISTS "${MW_LIBWEBM_SOURCE}/mkvmuxer/mkvmuxer.h")
   message(FATAL_ERROR "The libwebm headers (mkvparser/mkvparser.h, mkvmuxer/mkvmuxer.h) "
     "are missing from MW_LIBWEBM_SOURCE=${MW_LIBWEBM_SOURCE}. Run tools/install-deps.sh "
-    "(as root) to fetch them, or point MW_LIBWEBM_SOURCE at a libwebm source folder.")
+    "to fetch them, or point MW_LIBWEBM_SOURCE at a libwebm source folder.")
 endif()
 add_library(mw_webm INTERFACE IMPORTED GLOBAL)
 set_target_properties(mw_webm PROPERTIES
