@@ -64,7 +64,7 @@ SwfRgba SwfColorTransform::Apply(SwfRgba color) const
 namespace
 {
 
-constexpr size_t kMaxSegmentsPerShape = 1u << 20;
+constexpr size_t kMaxSegmentsPerShape = 1u << 18;
 constexpr size_t kMaxFrames = 65535;
 
 enum ETag : unsigned

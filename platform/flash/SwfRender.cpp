@@ -50,34 +50,60 @@ uint32_t Blend(uint32_t dest, SwfRgba src)
     return a << 24 | r << 16 | g << 8 | b;
 }
 
+// One outline segment as the rows it crosses: x at the first row's centre
+// and its change per row.
+struct Edge
+{
+    int first;
+    int last;
+    double x;
+    double step;
+    int direction;
+};
+
 // Calls span(y, x0, x1) for the pixels [x0, x1) of each row whose centres
-// lie inside the outline (already in device pixels).
+// lie inside the outline (already in device pixels), by the nonzero rule.
+// Only the segments crossing a row are looked at for it, so memory stays in
+// proportion to the segments.
 template <typename Span>
 void FillOutline(const std::vector<SwfSegment>& segments, int width, int height, Span span)
 {
-    std::vector<std::vector<Crossing>> rows(static_cast<size_t>(height));
+    std::vector<Edge> edges;
+    edges.reserve(segments.size());
     for (const SwfSegment& s : segments)
     {
         if (s.y0 == s.y1 || !std::isfinite(s.x0) || !std::isfinite(s.y0) || !std::isfinite(s.x1) ||
             !std::isfinite(s.y1))
             continue;
-        const int direction = s.y1 > s.y0 ? 1 : -1;
         const double top = std::min(s.y0, s.y1), bottom = std::max(s.y0, s.y1);
         // Rows whose centre y + 0.5 is in [top, bottom).
         const int first = std::max(0, int(std::ceil(std::clamp(top - 0.5, -1.0, double(height)))));
         const int last = std::min(height, int(std::ceil(std::clamp(bottom - 0.5, -1.0, double(height)))));
-        for (int y = first; y < last; ++y)
-        {
-            const double centre = y + 0.5;
-            const double t = (centre - s.y0) / (s.y1 - s.y0);
-            rows[size_t(y)].push_back({s.x0 + t * (s.x1 - s.x0), direction});
-        }
+        if (first >= last)
+            continue;
+        const double step = (s.x1 - s.x0) / (s.y1 - s.y0);
+        const double x = s.x0 + (first + 0.5 - s.y0) * step;
+        edges.push_back({first, last, x, step, s.y1 > s.y0 ? 1 : -1});
     }
+    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.first < b.first; });
+    std::vector<Edge*> active;
+    std::vector<Crossing> row;
+    size_t next = 0;
     for (int y = 0; y < height; ++y)
     {
-        std::vector<Crossing>& row = rows[size_t(y)];
-        if (row.empty())
+        while (next < edges.size() && edges[next].first == y)
+            active.push_back(&edges[next++]);
+        active.erase(std::remove_if(active.begin(), active.end(), [y](const Edge* e) { return e->last <= y; }),
+                     active.end());
+        if (active.empty())
+        {
+            if (next == edges.size())
+                break;
             continue;
+        }
+        row.clear();
+        for (const Edge* e : active)
+            row.push_back({e->x + (y - e->first) * e->step, e->direction});
         std::sort(row.begin(), row.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
         int winding = 0;
         for (size_t i = 0; i + 1 < row.size(); ++i)
