@@ -18,9 +18,9 @@
 #include "graphics/TextureManager.h"
 #include "gui/BaseWindow.h"
 #include "gui/ImageWidget.h"
-#include "tests/graphics/RendererFixture.h"
 #include "tests/gui/GuiFixtures.h"
 #include "tests/gui/ProgramSurfaces.h"
+#include "tests/gui/WidgetFrame.h"
 #include "tests/gui/WidgetKindFixtures.h"
 
 namespace mw::test
@@ -233,15 +233,7 @@ protected:
     // The textures loaded here die with this test's device.
     void TearDown() override { graphics::CTextureManager::GetInstance().ReleaseAllDeviceTextures(); }
 
-    std::vector<uint32_t> Draw()
-    {
-        graphics::CRenderer& renderer = m_Screen.Renderer();
-        EXPECT_TRUE(renderer.BeginFrame());
-        m_Root->RenderChild(renderer);
-        std::vector<uint32_t> pixels = m_Screen.ReadPixels();
-        renderer.EndFrame();
-        return pixels;
-    }
+    std::vector<uint32_t> Draw() { return DrawWidgetFrame(m_Screen, *m_Root); }
     uint32_t At(const std::vector<uint32_t>& pixels, unsigned x, unsigned y) { return m_Screen.At(pixels, x, y); }
 
     CRendererWindow m_Screen{160, 90, 160, 90};

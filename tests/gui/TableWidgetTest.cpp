@@ -7,9 +7,9 @@
 
 #include "gui/BaseWindow.h"
 #include "gui/ScrollWidget.h"
-#include "tests/graphics/RendererFixture.h"
 #include "tests/gui/GuiFixtures.h"
 #include "tests/gui/ProgramSurfaces.h"
+#include "tests/gui/WidgetFrame.h"
 #include "tests/gui/WidgetKindFixtures.h"
 
 namespace mw::test
@@ -427,14 +427,7 @@ TEST_F(TableFixture, TheTitleBandStaysDrawnOverTheScrolledBodyAndItsGrid)
     auto root = Make<gui::CBaseWindow>(Name("root"));
     root->SetSize(200, 150);
     root->AddChild(misc::CCountedRef<gui::CWidget>(table));
-    const auto draw = [&] {
-        graphics::CRenderer& renderer = screen.Renderer();
-        EXPECT_TRUE(renderer.BeginFrame());
-        root->RenderChild(renderer);
-        std::vector<uint32_t> pixels = screen.ReadPixels();
-        renderer.EndFrame();
-        return pixels;
-    };
+    const auto draw = [&] { return DrawWidgetFrame(screen, *root); };
 
     auto pixels = draw();
     EXPECT_EQ(screen.At(pixels, 50, 15), kBlue);
