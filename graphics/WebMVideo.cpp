@@ -60,10 +60,12 @@ std::unique_ptr<uint8_t[]> MakePixels(long long width, long long height, uint8_t
     return pixels;
 }
 
-// A decoder picture that may be converted into a buffer of width x height.
+// A decoder picture that may be converted into a buffer of width x height:
+// 4:2:0 of exactly that size.
 bool Fits(const vpx_image_t* image, long long width, long long height)
 {
-    return image && image->d_w == unsigned(width) && image->d_h == unsigned(height);
+    return image && image->fmt == VPX_IMG_FMT_I420 && image->d_w == unsigned(width) &&
+           image->d_h == unsigned(height);
 }
 
 void DrawWholeTexture(CRenderer& renderer, const CSurface& surface, const CTexture* texture, float x, float y,
