@@ -5,6 +5,7 @@
 #include "core/SettingsGroup.h"
 #include "core/TextHelpers.h"
 #include "graphics/Surface.h"
+#include "gui/TemplateLoadGuard.h"
 #include "gui/WidgetSound.h"
 #include "gui/XmlValues.h"
 
@@ -149,7 +150,8 @@ bool CComboBoxWidget::OnMouseDown(CPoint point, int button, uint32_t modifiers, 
 
 void CComboBoxWidget::LoadFromXml(const core::CSettingsGroup& element, const core::CSettingsGroup& templates)
 {
-    const core::CSettingsGroup& look = FindWidgetTemplate(templates, "combobox_template", element);
+    const CTemplateLoadGuard guard(FindWidgetTemplate(templates, "combobox_template", element), "Combo box template");
+    const core::CSettingsGroup& look = guard.GetTemplate();
     m_SoundOnOpen = ReadName(look, "sound_on_open");
     m_SoundOnSelect = ReadName(look, "sound_on_select");
     for (CWidget* child : {static_cast<CWidget*>(m_Back.Get()), static_cast<CWidget*>(m_Label.Get()),

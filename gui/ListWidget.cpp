@@ -15,6 +15,7 @@
 #include "gui/FrameworkWidgets.h"
 #include "gui/WidgetFactory.h"
 #include "gui/WidgetMath.h"
+#include "gui/TemplateLoadGuard.h"
 #include "gui/WidgetSound.h"
 #include "gui/XmlValues.h"
 
@@ -334,7 +335,8 @@ bool CListWidget::OnMouseWheel(CPoint point, int notches, uint32_t modifiers, in
 
 void CListWidget::LoadFromXml(const core::CSettingsGroup& element, const core::CSettingsGroup& templates)
 {
-    const core::CSettingsGroup& look = FindWidgetTemplate(templates, "list_template", element);
+    const CTemplateLoadGuard guard(FindWidgetTemplate(templates, "list_template", element), "List template");
+    const core::CSettingsGroup& look = guard.GetTemplate();
     m_SoundOnSelect = ReadName(look, "sound_on_select");
     const core::CSettingsGroup* insets = look.FindChild(XmlName("insets"));
     SetInsets(insets ? ReadInsets(*insets) : CInsets{});

@@ -520,6 +520,41 @@ TEST_F(ListCombo, AnOpenListScrollsOnceForEachWheelTurnAndPress)
     EXPECT_TRUE(combo->IsOpen());
 }
 
+// Inner widgets load from their owner's template, child widgets included:
+// a template that holds a widget of itself would load without end.
+TEST_F(ListCombo, ATemplateHoldingAWidgetOfItselfLoadsTheInnerOneWithoutIt)
+{
+    CLogCapture log;
+    const auto templates = Document(R"(<t>
+      <scroll_template id="bar" back_image="sb_back" thumb_image="sb_thumb" top_image="sb_up" bottom_image="sb_down"/>
+      <list_template id="loop" font="list_font" scroll_template="bar"><list_widget list_template="loop"/></list_template>
+      <combobox_template id="ring" list_template="loop" button_template="none">
+        <combobox_widget combobox_template="ring"/>
+      </combobox_template>
+    </t>)");
+    const auto element = Document("<list_widget list_template=\"loop\">" + StringsXml(2) + "</list_widget>");
+    const auto list = Make<CListWidget>();
+    list->LoadFromXml(element->GetFirstChild(), templates->GetFirstChild());
+    EXPECT_EQ(list->GetLineCount(), 2);
+    int inner = 0;
+    for (const auto& child : list->GetScroll()->GetChildren())
+        if (const auto* nested = dynamic_cast<const CListWidget*>(child.Get()))
+        {
+            ++inner;
+            EXPECT_EQ(nested->GetFont(), nullptr) << "loaded without the template";
+            EXPECT_EQ(nested->GetScroll(), nullptr);
+        }
+    EXPECT_EQ(inner, 1);
+    EXPECT_TRUE(log.Contains("List template 'loop' holds a widget of itself")) << log.Text();
+
+    const auto comboElement = Document("<combobox_widget combobox_template=\"ring\">" + StringsXml(2) +
+                                       "</combobox_widget>");
+    const auto combo = Make<CComboBoxWidget>();
+    combo->LoadFromXml(comboElement->GetFirstChild(), templates->GetFirstChild());
+    EXPECT_EQ(combo->GetList()->GetLineCount(), 2);
+    EXPECT_TRUE(log.Contains("Combo box template 'ring' holds a widget of itself")) << log.Text();
+}
+
 // A 160 x 90 window showing a 160 x 90 virtual screen.
 TEST_F(ListCombo, TheHighlightIsDrawnBehindTheSelectedLineInsideTheInnerArea)
 {
