@@ -386,13 +386,7 @@ void CListWidget::LoadFromXml(const core::CSettingsGroup& element, const core::C
     m_Back->SetSize(GetWidth() - GetScrollWidth(), GetHeight());
     AddChild(misc::CCountedRef<CWidget>(m_Back));
     if (m_Scroll)
-    {
-        m_Scroll->SetValue(0.0f);
-        m_Scroll->SetAnchorFlags(kAnchorRight | kAnchorTop | kAnchorBottom);
-        m_Scroll->SetPosition(m_Back->GetWidth(), 0.0f);
-        m_Scroll->SetSize(m_Scroll->GetWidth(), GetHeight());
-        AddChild(misc::CCountedRef<CWidget>(m_Scroll));
-    }
+        AttachScroll();
     // The back and the scroll bar are in place now: show or hide the bar
     // for the lines, as every later resize does.
     UpdateScroll();

@@ -128,7 +128,8 @@ private:
     // scroll bar while it is shown.
     float InnerRight() const;
     bool IsScrollShown() const;
-    // Makes the scroll bar a hidden, disabled child at the right edge.
+    // Makes the scroll bar a hidden, disabled child at the right edge, at
+    // value 0 and as high as the list.
     void AttachScroll();
 
     misc::CCountedRef<CScrollWidget> m_Scroll;
