@@ -1,14 +1,15 @@
 #include "gui/TableWidget.h"
 
 #include <algorithm>
+#include <optional>
 
-#include "core/Log.h"
 #include "core/OrientedRect.h"
 #include "core/SettingsGroup.h"
 #include "graphics/Renderer.h"
 #include "gui/FrameworkWidgets.h"
 #include "gui/LayoutBox.h"
 #include "gui/ScrollWidget.h"
+#include "gui/TemplateLoadGuard.h"
 #include "gui/WidgetFactory.h"
 #include "gui/WidgetSound.h"
 #include "gui/XmlValues.h"
@@ -33,15 +34,6 @@ bool EqualsNoCase(std::string_view a, std::string_view b)
 bool IsElement(const core::CSettingsGroup& node, const char* name)
 {
     return node.GetName().Equals(1, XmlName(name));
-}
-
-// The table templates whose scroll is loading, innermost last. The scroll
-// loads itself from the table's template element, child widgets included,
-// so a template holding a table of that template would load forever.
-std::vector<const core::CSettingsGroup*>& TemplatesInLoad()
-{
-    static std::vector<const core::CSettingsGroup*> s_Templates;
-    return s_Templates;
 }
 
 } // namespace
@@ -135,7 +127,12 @@ void CTableWidget::LoadFromXml(const core::CSettingsGroup& element, const core::
 {
     ClearCells();
     m_Templates = &templates;
-    const core::CSettingsGroup& look = FindWidgetTemplate(templates, "table_template", element);
+    // The scroll loads itself from the template element, child widgets
+    // included; a table of this template in there gets none. The rows come
+    // later, outside the guard: a table in a cell may share the template.
+    std::optional<CTemplateLoadGuard> guard(std::in_place, FindWidgetTemplate(templates, "table_template", element),
+                                            "Table template");
+    const core::CSettingsGroup& look = guard->GetTemplate();
     m_DefaultBackImage = ReadName(look, "default_back_image");
     CutGrid(ReadName(look, "lines_image"));
 
@@ -149,12 +146,7 @@ void CTableWidget::LoadFromXml(const core::CSettingsGroup& element, const core::
     if (m_SelectionBack.IsEmpty())
         m_SelectionBack = ReadName(look, "default_selection_back");
 
-    std::vector<const core::CSettingsGroup*>& inLoad = TemplatesInLoad();
-    const bool nested = std::find(inLoad.begin(), inLoad.end(), &look) != inLoad.end();
-    if (nested)
-        core::CLog::GetInstance().Print("gui", 2, "Table template '%s' holds a table of itself; its scroll is left out",
-                                        GetValueText(look, "id").c_str());
-    if (!GetValueText(look, "scroll_template").empty() && !nested)
+    if (!GetValueText(look, "scroll_template").empty())
     {
         // A reloaded table drops the scroll of the last load, which would
         // otherwise stay behind as a stray child.
@@ -163,12 +155,12 @@ void CTableWidget::LoadFromXml(const core::CSettingsGroup& element, const core::
         m_Scroll = misc::CCountedRef<CScrollWidget>(new CScrollWidget(graphics::CSprite(), graphics::CSprite(),
                                                                       graphics::CSprite(), graphics::CSprite(), true,
                                                                       core::CFixedString88(), 0, 0));
-        inLoad.push_back(&look);
         m_Scroll->LoadFromXml(look, templates);
-        inLoad.pop_back();
         m_Scroll->AddFlags(kFlagHidden | kFlagDisabled);
         m_Scroll->SetButtonValue(kScrollButtonStep);
     }
+
+    guard.reset();
 
     m_RowSettings.clear();
     const core::CSettingsGroup& rows = element.GetChild(XmlName("rows"));

@@ -381,9 +381,20 @@ TEST_F(TableFixture, ATemplateHoldingATableOfItselfLoadsOnce)
     ASSERT_EQ(table->GetScroll()->GetChildren().size(), 5u) << "four parts and the template's table";
     const auto* inner = dynamic_cast<CTableWidget*>(table->GetScroll()->GetChildren()[0].Get());
     ASSERT_NE(inner, nullptr);
-    EXPECT_EQ(inner->GetScroll(), nullptr) << "the nested table gets no scroll of its own";
+    EXPECT_EQ(inner->GetScroll(), nullptr) << "the nested table loads without the template";
     EXPECT_EQ(inner->GetRowCount(), 1);
     EXPECT_EQ(table->GetRowCount(), 2);
+
+    // A table in a cell may still use its outer table's template.
+    const auto outer = Load(R"(<table_widget table_template="self"><rows><row><cell width="50" height="30">)"
+                            R"(<table_widget table_template="self"><rows><row><cell width="20" height="10"/></row></rows>)"
+                            R"(</table_widget></cell></row></rows></table_widget>)");
+    const gui::CWidget* cell = outer->GetRows()[0][0].widget.Get();
+    ASSERT_EQ(cell->GetChildren().size(), 1u);
+    const auto* inCell = dynamic_cast<CTableWidget*>(cell->GetChildren()[0].Get());
+    ASSERT_NE(inCell, nullptr);
+    EXPECT_NE(inCell->GetScroll(), nullptr);
+    EXPECT_EQ(inCell->GetGridPiece(0).GetSurface(), NamedSurface("lines"));
 }
 
 TEST_F(TableFixture, ReloadingClosesTheOldCellsAndScrollAndClearsTheSelection)
