@@ -72,6 +72,25 @@ void CDemoWindow::OnOpen()
     log.Flush();
 }
 
+CDemoVideoWidget::CDemoVideoWidget(std::unique_ptr<mw::graphics::CVideo> video)
+    : CWidget(mw::core::CFixedString88(), 0, 0), m_Video(std::move(video))
+{
+}
+
+void CDemoVideoWidget::Update()
+{
+    CWidget::Update();
+    if (m_Video)
+        m_Video->Update();
+}
+
+void CDemoVideoWidget::Render(mw::graphics::CRenderer& renderer)
+{
+    CWidget::Render(renderer);
+    if (m_Video)
+        m_Video->Render(renderer, 0.0f, 0.0f, GetWidth(), GetHeight());
+}
+
 void CDemoWindow::Render(mw::graphics::CRenderer& renderer)
 {
     if (GetParentWindow())

@@ -11,7 +11,11 @@
 #include <string>
 #include <string_view>
 
+#include <memory>
+
 #include "core/SettingsGroup.h"
+#include "graphics/Video.h"
+#include "gui/Widget.h"
 #include "gui/Window.h"
 
 namespace game::shell
@@ -42,6 +46,21 @@ public:
 
 private:
     Command m_Command;
+};
+
+// A video player shown as a widget: advanced by the widget's update and
+// drawn stretched over it, over its children.
+class CDemoVideoWidget : public mw::gui::CWidget
+{
+public:
+    // Takes the player; a null player shows nothing.
+    explicit CDemoVideoWidget(std::unique_ptr<mw::graphics::CVideo> video);
+    void Update() override;
+    void Render(mw::graphics::CRenderer& renderer) override;
+    const mw::graphics::CVideo* GetVideo() const { return m_Video.get(); }
+
+private:
+    std::unique_ptr<mw::graphics::CVideo> m_Video;
 };
 
 // The id of the widget, or "?" for a widget without one.

@@ -27,9 +27,11 @@
 #include "graphics/ResourceRegistry.h"
 #include "graphics/SurfaceDraw.h"
 #include "graphics/TextDraw.h"
+#include "graphics/Video.h"
 #include "graphics/TextureManager.h"
 #include "gui/CheckboxWidget.h"
 #include "gui/EditWidget.h"
+#include "gui/FlashWidget.h"
 #include "gui/ProgressBarWidget.h"
 #include "gui/ScrollWidget.h"
 #include "gui/SliderWidget.h"
@@ -121,6 +123,7 @@ public:
     {
         if (m_Clip)
             m_Clip->Update();
+        ShowVideoProgress();
     }
 
     void Render(mw::graphics::CRenderer& renderer) override
@@ -168,7 +171,7 @@ private:
         m_Paragraph = DemoText(kParagraphString);
         m_Clip = std::make_unique<mw::misc::anim::CClip>();
         if (m_Clip->Load(mw::core::CFixedString88("candle_scene"), true))
-            m_Clip->SetPosition({1560.0f, 600.0f});
+            m_Clip->SetPosition({1640.0f, 600.0f});
         else
             m_Clip.reset();
         if (mw::sound::CAudioManager::GetInstance().Play(mw::core::CFixedString88("music_theme")) == 0)
@@ -190,11 +193,61 @@ private:
             m_Menu.Reset();
             return;
         }
+        LoadMovie(*m_Menu, "menu_movie");
         m_Media = mw::misc::CCountedRef<CDemoWindow>(new CDemoWindow());
         m_Media->SetCommand(onEvent);
-        if (!m_Media->Load(m_Settings, "demo_media"))
+        if (m_Media->Load(m_Settings, "demo_media"))
+            AttachMedia();
+        else
             m_Media.Reset();
         m_GUIManager.SetRootWindow(m_Menu);
+    }
+
+    // The media window's players: the Theora video and the translucent
+    // WebM pair in their frames, the demo movie in its widget.
+    void AttachMedia()
+    {
+        using namespace mw::graphics;
+        m_TheoraView = AddVideo("theora_frame", CreateOpaqueVideo("videos/demo.ogv"));
+        AddVideo("webm_frame", CreateTranslucentVideo("videos/demo_color.webm", "videos/demo_alpha.webm"));
+        LoadMovie(*m_Media, "media_movie");
+        m_VideoProgress = m_Media->FindChild(mw::core::CFixedString88("video_progress"), true);
+    }
+
+    // A looping player laid over the inside of the frame's insets, in front
+    // of what the frame already holds.
+    mw::misc::CCountedRef<game::shell::CDemoVideoWidget> AddVideo(const char* frameId, mw::graphics::CVideo* player)
+    {
+        std::unique_ptr<mw::graphics::CVideo> video(player);
+        const auto frame = m_Media->FindChild(mw::core::CFixedString88(frameId), true);
+        if (!frame)
+            return {};
+        video->SetLooping(true);
+        auto view = mw::misc::CCountedRef<game::shell::CDemoVideoWidget>(
+            new game::shell::CDemoVideoWidget(std::move(video)));
+        const mw::gui::CInsets insets = frame->GetInsets();
+        view->SetPosition(insets.left, insets.top);
+        view->SetSize(frame->GetWidth() - insets.left - insets.right, frame->GetHeight() - insets.top - insets.bottom);
+        frame->AddChild(view);
+        return view;
+    }
+
+    // The demo movie at the widget's size, playing.
+    static void LoadMovie(const game::shell::CDemoWindow& window, const char* widgetId)
+    {
+        const auto widget = window.FindChild(mw::core::CFixedString88(widgetId), true);
+        if (auto* movie = dynamic_cast<mw::gui::CFlashWidget*>(widget.Get()))
+            movie->LoadMovie(u"movies/demo.swf", int(movie->GetWidth()), int(movie->GetHeight()), "");
+    }
+
+    // The progress bar beside the Theora video shows how far into its loop it is.
+    void ShowVideoProgress()
+    {
+        auto* progress = dynamic_cast<mw::gui::CProgressBarWidget*>(m_VideoProgress.Get());
+        const mw::graphics::CVideo* video = m_TheoraView ? m_TheoraView->GetVideo() : nullptr;
+        if (!progress || !video || video->GetDuration() == 0)
+            return;
+        progress->SetProgress(float(video->GetPosition() % video->GetDuration()) / float(video->GetDuration()));
     }
 
     void OnGuiEvent(std::string_view event, mw::gui::CBaseWidget* sender)
@@ -260,6 +313,8 @@ private:
     std::unique_ptr<mw::misc::anim::CClip> m_Clip;
     mw::misc::CCountedRef<game::shell::CDemoWindow> m_Menu;
     mw::misc::CCountedRef<game::shell::CDemoWindow> m_Media;
+    mw::misc::CCountedRef<game::shell::CDemoVideoWidget> m_TheoraView;
+    mw::misc::CCountedRef<mw::gui::CWidget> m_VideoProgress;
 };
 
 } // namespace

@@ -240,15 +240,38 @@ TEST_F(DemoGuiX11, ClicksAndTheToolTipReachTheMenuAndTheMediaButtonOpensTheMedia
     Xdotool("click 1");
     EXPECT_TRUE(WaitForLog("gui event pressed from media_button"));
     ASSERT_TRUE(WaitForLog("layout demo_media back_button")) << m_Folders.Log();
-    const Box picture = LayoutOf("demo_media", "media_picture");
-    Xdotool("sleep 0.3");
-    const Screenshot shot = Shoot("demo-gui-media.png");
-    // The window's gold rim at its left edge, beside the picture.
+    Xdotool("sleep 0.5");
+    const Screenshot first = Shoot("demo-gui-media.png");
+    Xdotool("sleep 0.5");
+    const Screenshot later = Shoot("demo-gui-media-later.png");
     const Box back = LayoutOf("demo_media", "back_button");
+    const Box theora = LayoutOf("demo_media", "theora_frame");
+    const Box webm = LayoutOf("demo_media", "webm_frame");
+    const Box movie = LayoutOf("demo_media", "movie_frame");
+
+    // The window's gold rim at its left edge, beside the first video.
     bool rim = false;
-    for (float x = 0.0f; x < float(picture.x) && !rim; x += 1.0f)
-        rim = IsGold(PixelAt(shot, x, float(picture.y)));
-    EXPECT_TRUE(rim) << "no window rim left of the picture";
+    for (float x = 0.0f; x < float(theora.x) && !rim; x += 1.0f)
+        rim = IsGold(PixelAt(first, x, float(theora.y) + 20.0f));
+    EXPECT_TRUE(rim) << "no window rim left of the video";
+
+    // The Theora video's colour bars: white, yellow, cyan, green, ... of 40
+    // pixels each, inside the frame's 6-pixel rim.
+    const float barsY = float(theora.y) + float(theora.height) * 0.85f;
+    EXPECT_EQ(PixelAt(first, float(theora.x) + 6.0f + 60.0f, barsY) & 0xE0E0E0, 0xE0E000u) << "yellow bar";
+    EXPECT_EQ(PixelAt(first, float(theora.x) + 6.0f + 140.0f, barsY) & 0xE0E0E0, 0x00E000u) << "green bar";
+
+    // Each player moves on between the two dumps.
+    auto changed = [&](const Box& box) {
+        int differing = 0;
+        for (float y = float(box.y) + 8.0f; y < float(box.y + box.height) - 8.0f; y += 4.0f)
+            for (float x = float(box.x) + 8.0f; x < float(box.x + box.width) - 8.0f; x += 4.0f)
+                differing += PixelAt(first, x, y) != PixelAt(later, x, y);
+        return differing;
+    };
+    EXPECT_GT(changed(theora), 10) << "the Theora video stands still";
+    EXPECT_GT(changed(webm), 10) << "the translucent video stands still";
+    EXPECT_GT(changed(movie), 10) << "the movie stands still";
 
     // Back to the menu.
     Xdotool(PointerAt(back));

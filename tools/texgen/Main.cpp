@@ -71,6 +71,8 @@ bool WriteGuiSkins(const std::filesystem::path& folder)
     ok &= Write(folder, "gui_scroll_thumb.png", looks(24, 40, {{8, 16, 16, 16}, {8, 20, 16, 20}, {8, 24, 16, 24}}));
     ok &= Write(folder, "gui_scroll_up.png", looks(24, 24, {{7, 15, 12, 9}, {12, 9, 17, 15}}));
     ok &= Write(folder, "gui_scroll_down.png", looks(24, 24, {{7, 9, 12, 15}, {12, 15, 17, 9}}));
+    // The drop-down arrow of a choice field, as tall as the field.
+    ok &= Write(folder, "gui_combo_button.png", looks(28, 36, {{8, 15, 14, 21}, {14, 21, 20, 15}}));
     ok &= Write(folder, "gui_slider_track.png", EncodePng(PanelPicture(240, 12, 2, 0xFF161C2C, kGold)));
     ok &= Write(folder, "gui_slider_thumb.png", EncodePng(PanelPicture(20, 32, 3, 0xFF5A84C8, 0xFFFFE8A0)));
     // Table grid pieces: 15 pieces of 2 x 2 pixels at a pitch of 4.
