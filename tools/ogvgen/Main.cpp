@@ -9,9 +9,9 @@
 //
 // The demo's video and the fuzz seeds were made with:
 //   mwogvgen --size 320x180 --fps 25 --frames 50 --quality 40 --pattern bars -o data/videos/demo.ogv
-//   mwogvgen --size 32x16 --frames 6 --keyframes 3 --quality 20 --pattern bars \
+//   mwogvgen --size 32x16 --frames 6 --keyframes 3 --quality 20 --pattern bars
 //            -o fuzz/seeds/graphics_TheoraVideoFuzz/bars.ogv
-//   mwogvgen --size 20x12 --offset 3,1 --frames 4 --quality 10 --pattern ramp \
+//   mwogvgen --size 20x12 --offset 3,1 --frames 4 --quality 10 --pattern ramp
 //            -o fuzz/seeds/graphics_TheoraVideoFuzz/ramp-offset.ogv
 
 #include <cstdio>
