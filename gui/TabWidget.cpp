@@ -7,6 +7,7 @@
 #include "core/TextHelpers.h"
 #include "graphics/Sprite.h"
 #include "gui/FrameworkWidgets.h"
+#include "gui/TemplateLoadGuard.h"
 #include "gui/WidgetFactory.h"
 #include "gui/WidgetSound.h"
 #include "gui/XmlValues.h"
@@ -132,7 +133,9 @@ void CTabWidget::OnEvent(std::string_view name, CBaseWidget* sender)
 
 void CTabWidget::LoadFromXml(const core::CSettingsGroup& element, const core::CSettingsGroup& templates)
 {
-    const core::CSettingsGroup& look = FindWidgetTemplate(templates, "tab_template", element);
+    // The buttons load from the template element, its child widgets included.
+    const CTemplateLoadGuard guard(FindWidgetTemplate(templates, "tab_template", element), "Tab template");
+    const core::CSettingsGroup& look = guard.GetTemplate();
     const CInsets pageInsets = ReadInsets(look.GetChild(XmlName("tab_insets")));
     m_TabOffsetLeft = NumberOr(look, "tab_offset_left", m_TabOffsetLeft);
     m_TabOffsetRight = NumberOr(look, "tab_offset_right", m_TabOffsetRight);

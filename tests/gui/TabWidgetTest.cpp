@@ -225,5 +225,29 @@ TEST_F(TabFixture, SelectedKeyAndEmptyTabs)
     EXPECT_TRUE(parent.TakeEvents().empty());
 }
 
+TEST_F(TabFixture, ATemplateHoldingATabWidgetOfItselfLoadsOnce)
+{
+    // The tab buttons load from the tab template element, child widgets
+    // included, so the tab widget inside it would make tab widgets without
+    // end; the inner one loads without the template.
+    const auto looped = Document(R"(<t>
+        <tab_template id="loop" back_image="tab_back">
+          <tab_widget id="again" tab_template="loop"><tabs><tab/></tabs></tab_widget>
+        </tab_template>
+      </t>)");
+    const auto element = Document(R"(<tab_widget tab_template="loop"><tabs><tab/><tab/></tabs></tab_widget>)");
+    const auto tabs = Make<CTabWidget>();
+    tabs->LoadFromXml(element->GetFirstChild(), looped->GetFirstChild());
+    ASSERT_EQ(tabs->GetTabs().size(), 2u);
+    for (const CTabWidget::CTab& tab : tabs->GetTabs())
+    {
+        const auto inner = tab.button->FindChild(core::CFixedString88("again"), false);
+        auto* nested = dynamic_cast<CTabWidget*>(inner.Get());
+        ASSERT_NE(nested, nullptr) << "one level is loaded";
+        ASSERT_EQ(nested->GetTabs().size(), 1u);
+        EXPECT_FALSE(nested->GetTabs()[0].button->FindChild(core::CFixedString88("again"), false));
+    }
+}
+
 } // namespace
 } // namespace mw::test
