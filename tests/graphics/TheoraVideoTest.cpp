@@ -512,7 +512,6 @@ TEST_F(TheoraVideo, BrokenFilesFailToOpenWithALoggedLine)
     Write("short.ogv", WritePackets(headersOnly));
     Write("cut.ogv", std::vector<uint8_t>(good.begin(), good.begin() + 100));
     Write("foreign.ogv", WritePackets(foreign));
-    std::filesystem::create_directories(m_Dir.Path() / "data");
     Write("outside.ogv", good);
 
     struct Case
