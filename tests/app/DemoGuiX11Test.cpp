@@ -1,7 +1,8 @@
 // The demo program in a real X window, driven by xdotool like a player: the
 // pointer rests on a button until its tool tip shows, clicks press buttons
 // and toggle the check box, typing fills the name field, the wheel turns
-// the scroll bar, and the media button switches to the media window. The
+// the scroll bar and scrolls the list, a click chooses a line, and the media
+// button switches to the media window, whose videos and movie play. The
 // program logs each GUI event its windows receive and where their widgets
 // lie; the test reads that log and looks at dumps of the window, which it
 // also keeps as PNG files beside the test for a look.
@@ -234,6 +235,23 @@ TEST_F(DemoGuiX11, ClicksAndTheToolTipReachTheMenuAndTheMediaButtonOpensTheMedia
     auto isGreen = [](uint32_t rgb) { return (rgb >> 8 & 0xFF) > 120 && (rgb >> 8 & 0xFF) > (rgb >> 16 & 0xFF) + 40; };
     EXPECT_TRUE(isGreen(PixelAt(bar, float(progress.x) + float(progress.width) * 0.12f, barY)));
     EXPECT_FALSE(isGreen(PixelAt(bar, float(progress.x) + float(progress.width) * 0.4f, barY)));
+
+    // A click on the list's second line chooses it; a notch over the list
+    // scrolls its lines by one.
+    const Box list = LayoutOf("demo_menu", "chapter_list");
+    const int selections = Occurrences("gui event line_selected from chapter_list");
+    Xdotool(PointerAt(list));
+    Xdotool("click 1");
+    EXPECT_TRUE(WaitForLog("gui event line_selected from chapter_list", selections + 1)) << m_Folders.Log();
+    const Screenshot unscrolled = Shoot("demo-gui-list.png");
+    Xdotool("click 5");
+    Xdotool("sleep 0.3");
+    const Screenshot scrolled = Shoot("demo-gui-list-scrolled.png");
+    int moved = 0;
+    for (int y = list.y + 4; y < list.y + list.height - 4; y += 2)
+        for (int x = list.x + 4; x < list.x + list.width - 30; x += 2)
+            moved += PixelAt(unscrolled, float(x), float(y)) != PixelAt(scrolled, float(x), float(y));
+    EXPECT_GT(moved, 50) << "the wheel did not scroll the list";
 
     // The media button puts the media window in the menu's place.
     Xdotool(PointerAt(media));
