@@ -399,6 +399,8 @@ TEST(SwfPlayer, TruncatedOrCorruptFilesAreRefusedWithALine)
     hugeBitmap.Tag(20, {1, 0, 5, 0xFF, 0xFF, 0xFF, 0xFF, 0x78, 0x9C, 0x03, 0x00});
     CSwfWriter badZlib(16, 16, 10);
     badZlib.Tag(20, {1, 0, 5, 2, 0, 2, 0, 0x78, 0x9C, 0xFF, 0xFF, 0xFF});
+    CSwfWriter badJpeg(16, 16, 10);
+    badJpeg.Tag(21, {1, 0, 0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x03, 0x01, 0x02, 0x03, 0x04});
     CSwfWriter badFill(16, 16, 10);
     badFill.Tag(2, {1, 0, 0x00, 1, 0x77, 0, 0});
     CSwfWriter longTag(16, 16, 10);
@@ -428,6 +430,7 @@ TEST(SwfPlayer, TruncatedOrCorruptFilesAreRefusedWithALine)
         {"tag longer than the file", overlongBytes, "truncated inside tag 12"},
         {"huge bitmap", hugeBitmap.Finish(false), "refused"},
         {"corrupt bitmap data", badZlib.Finish(false), "truncated or corrupt"},
+        {"corrupt JPEG", badJpeg.Finish(false), "cannot be decoded"},
         {"unknown fill style", badFill.Finish(false), "fill style"},
     };
     for (const Case& c : cases)
