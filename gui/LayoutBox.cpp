@@ -82,6 +82,7 @@ CBaseWidget::CLayoutBox::Totals CBaseWidget::CLayoutBox::Sum(bool preferred) con
         if (child->m_Absolute)
             continue;
         const CSizeF size = preferred ? child->GetPreferredSize() : child->GetSize();
+        totals.sizes.push_back(size);
         const float main = m_Horizontal ? size.width : size.height;
         const float cross = m_Horizontal ? size.height : size.width;
         if (child->m_Flex == 0)
@@ -95,15 +96,19 @@ CBaseWidget::CLayoutBox::Totals CBaseWidget::CLayoutBox::Sum(bool preferred) con
     return totals;
 }
 
-CSizeF CBaseWidget::CLayoutBox::Needed(const Totals& totals, bool preferred) const
+CSizeF CBaseWidget::CLayoutBox::Needed(const Totals& totals, bool) const
 {
     // Room for every flexible child to keep at least its size at its share.
     double share = 0.0;
+    size_t index = 0;
     for (const auto& child : m_Children)
     {
-        if (child->m_Absolute || child->m_Flex == 0)
+        if (child->m_Absolute)
             continue;
-        const CSizeF size = preferred ? child->GetPreferredSize() : child->GetSize();
+        const size_t at = index++;
+        if (child->m_Flex == 0 || at >= totals.sizes.size())
+            continue;
+        const CSizeF& size = totals.sizes[at];
         const double main = m_Horizontal ? size.width : size.height;
         share = std::max(share, main * totals.flexTotal / child->m_Flex);
     }

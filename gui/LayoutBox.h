@@ -96,6 +96,9 @@ private:
         float width = 0.0f;
         float height = 0.0f;
         bool any = false;
+        // The size of each laid-out child, in order; asked once, as a
+        // preferred size recurses through the whole subtree.
+        std::vector<CSizeF> sizes;
     };
     Totals Sum(bool preferred) const;
     // The size needed around laid-out children of these totals, at least

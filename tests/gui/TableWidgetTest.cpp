@@ -145,6 +145,20 @@ TEST_F(TableFixture, ShortRowsGetFillerCellsThatAreNeitherMeasuredNorHit)
     EXPECT_EQ(parent.TakeEvents(), Strings{"row_selected"});
 }
 
+TEST_F(TableFixture, ACellOfDeeplyNestedFlexibleBoxesIsMeasuredInOnePass)
+{
+    // Each box level asks its children's preferred sizes once; asking twice
+    // per flexible child took 2^40 steps here.
+    RegisterTestKind();
+    std::string nested = R"(<test_widget content_width="30" content_height="12" flex="1"/>)";
+    for (int i = 0; i < 40; ++i)
+        nested = R"(<vbox flex="1">)" + nested + "</vbox>";
+    const auto table = Load(R"(<table_widget table_template="plain"><rows><row><cell>)" + nested +
+                            R"(</cell><cell width="10" height="5"/></row></rows></table_widget>)");
+    EXPECT_EQ(table->GetColumnWidths(), (std::vector<float>{30, 10}));
+    EXPECT_EQ(table->GetRowHeights(), (std::vector<float>{12}));
+}
+
 TEST_F(TableFixture, FlexibleColumnsShareTheRoomTheFixedOnesLeave)
 {
     const auto table = Load(R"(<table_widget table_template="plain"><rows>
