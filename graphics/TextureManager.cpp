@@ -164,14 +164,23 @@ CTexture& CTextureManager::AddTexture(uint16_t width, uint16_t height, uint8_t f
 
 CTexture* CTextureManager::CreateTexture(unsigned width, unsigned height)
 {
-    CTexture& texture = AddTexture(ToTextureSide(width), ToTextureSide(height), 0);
-    return texture.CreateD3DTexture() ? &texture : nullptr;
+    return CreateDeviceTexture(width, height, 0);
 }
 
 CTexture* CTextureManager::CreateRenderTarget(unsigned width, unsigned height)
 {
-    CTexture& texture = AddTexture(ToTextureSide(width), ToTextureSide(height), CTexture::kRenderTarget);
-    return texture.CreateD3DTexture() ? &texture : nullptr;
+    return CreateDeviceTexture(width, height, CTexture::kRenderTarget);
+}
+
+CTexture* CTextureManager::CreateDeviceTexture(unsigned width, unsigned height, uint8_t flags)
+{
+    CTexture& texture = AddTexture(ToTextureSide(width), ToTextureSide(height), flags);
+    if (texture.CreateD3DTexture())
+        return &texture;
+    // A caller that retries every frame must not grow the list by a dead
+    // texture each time.
+    m_Textures.RemoveLast();
+    return nullptr;
 }
 
 void CTextureManager::LoadTexture(CTexture& texture)

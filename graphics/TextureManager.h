@@ -25,6 +25,8 @@ public:
     CTexture& Append(CTextureManager& manager, uint16_t width, uint16_t height, uint8_t flags);
     // Destroys the textures whose reference count is 0.
     void RemoveUnused();
+    // Destroys the newest texture (one whose creation failed).
+    void RemoveLast() { m_Textures.pop_back(); }
     void Clear() { m_Textures.clear(); }
     size_t GetCount() const { return m_Textures.size(); }
     template <typename F> void ForEach(F&& visit)
@@ -71,7 +73,7 @@ public:
     CSurface* GetSurface(const core::CFixedString& name);
 
     // A texture of format 1 with its device texture created at once; null
-    // when that fails (the texture then waits in the list with count 0).
+    // when that fails (the texture is then removed again).
     CTexture* CreateTexture(unsigned width, unsigned height);
     CTexture* CreateRenderTarget(unsigned width, unsigned height);
     // Appends an unloaded texture (format 1) to the list.
@@ -108,6 +110,8 @@ public:
 
 private:
     friend class CTexture;
+
+    CTexture* CreateDeviceTexture(unsigned width, unsigned height, uint8_t flags);
 
     CTextureList m_Textures;
     bool m_LoadOnDemand = true;

@@ -209,6 +209,11 @@ TEST_F(ManagerFixture, LookupsAndTexturesMadeOnRequest)
     CTexture* target = m_Manager.CreateRenderTarget(4, 4);
     ASSERT_NE(made, nullptr);
     ASSERT_NE(target, nullptr);
+    // A texture the device refuses leaves nothing behind, however often it is asked for.
+    const size_t count = m_Manager.GetTextureCount();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(m_Manager.CreateTexture(60000, 60000), nullptr);
+    EXPECT_EQ(m_Manager.GetTextureCount(), count);
     EXPECT_EQ(m_Manager.GetUsedMemory(), 128u);
     m_Manager.ReleaseRenderTargets();
     EXPECT_TRUE(made->IsLoaded());
