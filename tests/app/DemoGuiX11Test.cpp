@@ -49,7 +49,7 @@ protected:
             GTEST_SKIP() << "needs an X display, xdotool and xwd";
         ASSERT_TRUE(std::filesystem::exists(kProgram)) << kProgram;
         const std::string command = "cd '" + m_Folders.Dir().Path().string() + "' && " + m_Folders.Environment() +
-                                    " SDL_VIDEODRIVER=x11 exec '" + kProgram.string() + "'";
+                                    " SDL_VIDEODRIVER=x11 exec '" + kProgram.string() + "' > program.txt 2>&1";
         const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
         ASSERT_EQ(posix_spawn(&m_Pid, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(argv), environ), 0);
 
@@ -82,7 +82,8 @@ protected:
         }
         else
         {
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << status << "\n" << ReadFileBytes(m_Folders.Dir().Path() / "program.txt");
         }
     }
 
@@ -144,15 +145,17 @@ protected:
         return "mousemove --sync --window %w " + std::to_string(x) + " " + std::to_string(y);
     }
 
-    // A dump of the window, also written as a PNG file beside the test.
-    Screenshot Shoot(const std::string& pngName)
+    // A dump of the window, also written as a PNG file beside the test when named.
+    Screenshot Shoot(const std::string& pngName = {})
     {
         const std::filesystem::path dump = m_Folders.Dir().Path() / "window.xwd";
-        Xdotool("sleep 0.1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         EXPECT_EQ(std::system(("xwd -silent -id " + std::to_string(m_Window) + " > '" + dump.string() + "'").c_str()),
                   0);
         Screenshot shot;
         EXPECT_TRUE(ReadXwd(ReadFileBytes(dump), shot));
+        if (pngName.empty())
+            return shot;
         tools::Picture picture{shot.width, shot.height, {}};
         for (uint32_t pixel : shot.pixels)
             picture.Pixels.push_back(0xFF000000u | pixel);
@@ -192,7 +195,7 @@ TEST_F(DemoGuiX11, ClicksAndTheToolTipReachTheMenuAndTheMediaButtonOpensTheMedia
     // Resting on the button: it lights up and its tool tip appears below the pointer.
     Xdotool(PointerAt(menu));
     EXPECT_TRUE(WaitForLog("gui event overed from play_button"));
-    Xdotool("sleep 0.8");
+    Xdotool("sleep 0.65");
     const Screenshot tip = Shoot("demo-gui-menu.png");
     const float centreX = float(menu.x) + float(menu.width) / 2.0f;
     const float centreY = float(menu.y) + float(menu.height) / 2.0f;
@@ -212,7 +215,7 @@ TEST_F(DemoGuiX11, ClicksAndTheToolTipReachTheMenuAndTheMediaButtonOpensTheMedia
     // (far enough apart not to make a double click).
     Xdotool(PointerAt(music));
     EXPECT_TRUE(WaitForLog("gui event lost_over from play_button"));
-    Xdotool("click 1 sleep 0.7 click 1");
+    Xdotool("click 1 sleep 0.6 click 1");
     EXPECT_TRUE(WaitForLog("gui event check_changed from music_check", 2)) << m_Folders.Log();
 
     // Typing into the name field once a click has given it the focus.
@@ -228,7 +231,6 @@ TEST_F(DemoGuiX11, ClicksAndTheToolTipReachTheMenuAndTheMediaButtonOpensTheMedia
     Xdotool(PointerAt(scroll));
     Xdotool("click 5 sleep 0.2 click 5");
     EXPECT_TRUE(WaitForLog("gui event value_changed from chapter_scroll", changes + 2)) << m_Folders.Log();
-    Xdotool("sleep 0.2");
     const Screenshot bar = Shoot("demo-gui-menu-typed.png");
     const Box progress = LayoutOf("demo_menu", "chapter_progress");
     const float barY = float(progress.y) + float(progress.height) / 2.0f;
@@ -243,10 +245,10 @@ TEST_F(DemoGuiX11, ClicksAndTheToolTipReachTheMenuAndTheMediaButtonOpensTheMedia
     Xdotool(PointerAt(list));
     Xdotool("click 1");
     EXPECT_TRUE(WaitForLog("gui event line_selected from chapter_list", selections + 1)) << m_Folders.Log();
-    const Screenshot unscrolled = Shoot("demo-gui-list.png");
+    const Screenshot unscrolled = Shoot();
     Xdotool("click 5");
     Xdotool("sleep 0.3");
-    const Screenshot scrolled = Shoot("demo-gui-list-scrolled.png");
+    const Screenshot scrolled = Shoot();
     int moved = 0;
     for (int y = list.y + 4; y < list.y + list.height - 4; y += 2)
         for (int x = list.x + 4; x < list.x + list.width - 30; x += 2)
@@ -258,10 +260,10 @@ TEST_F(DemoGuiX11, ClicksAndTheToolTipReachTheMenuAndTheMediaButtonOpensTheMedia
     Xdotool("click 1");
     EXPECT_TRUE(WaitForLog("gui event pressed from media_button"));
     ASSERT_TRUE(WaitForLog("layout demo_media back_button")) << m_Folders.Log();
-    Xdotool("sleep 0.5");
+    Xdotool("sleep 0.3");
     const Screenshot first = Shoot("demo-gui-media.png");
-    Xdotool("sleep 0.5");
-    const Screenshot later = Shoot("demo-gui-media-later.png");
+    Xdotool("sleep 0.4");
+    const Screenshot later = Shoot();
     const Box back = LayoutOf("demo_media", "back_button");
     const Box theora = LayoutOf("demo_media", "theora_frame");
     const Box webm = LayoutOf("demo_media", "webm_frame");
