@@ -171,7 +171,7 @@ private:
         m_Paragraph = DemoText(kParagraphString);
         m_Clip = std::make_unique<mw::misc::anim::CClip>();
         if (m_Clip->Load(mw::core::CFixedString88("candle_scene"), true))
-            m_Clip->SetPosition({1640.0f, 600.0f});
+            m_Clip->SetPosition({1620.0f, 600.0f});
         else
             m_Clip.reset();
         if (mw::sound::CAudioManager::GetInstance().Play(mw::core::CFixedString88("music_theme")) == 0)
