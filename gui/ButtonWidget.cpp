@@ -10,7 +10,9 @@
 #include "graphics/Texture.h"
 #include "gui/CursorManager.h"
 #include "gui/LabelWidget.h"
+#include "gui/TemplateLoadGuard.h"
 #include "gui/TexturesAlpha.h"
+#include "gui/WidgetMath.h"
 #include "gui/WidgetSound.h"
 #include "gui/XmlValues.h"
 
@@ -310,7 +312,7 @@ void CButtonWidget::Update()
     }
     else
     {
-        const int32_t limit = int32_t(m_FadeTime);
+        const int32_t limit = TruncToInt32(m_FadeTime);
         m_FadeClock->m_Elapsed = std::clamp(m_FadeClock->m_Elapsed, 0, limit);
         const float d = std::min(float(m_FadeClock->m_Elapsed) / m_FadeTime, 1.0f);
         fromColor.a = int16_t(d * 255);
@@ -345,7 +347,10 @@ void CButtonWidget::LoadFromXml(const core::CSettingsGroup& element, const core:
         if (m_Content)
             CloseChild(m_Content);
         auto label = misc::CCountedRef<CLabelWidget>(new CLabelWidget());
-        label->LoadFromXml(look, templates);
+        // The label loads the template element as its own, child widgets
+        // included; a template holding a button of itself must not recurse.
+        const CTemplateLoadGuard guard(look, "Button template");
+        label->LoadFromXml(guard.GetTemplate(), templates);
         label->SetJustification(0, 0);
         label->SetText(core::AnsiToWide(GetValueText(element, "text")));
         label->FitToContent(true);

@@ -7,6 +7,7 @@
 #include "core/TimeManager.h"
 #include "graphics/FontManager.h"
 #include "graphics/Surface.h"
+#include "gui/WidgetMath.h"
 #include "gui/WidgetSound.h"
 #include "gui/XmlValues.h"
 
@@ -115,8 +116,8 @@ bool CCheckboxWidget::OnMouseDown(CPoint, int, uint32_t, int phase)
 bool CCheckboxWidget::OnMouseMove(CPoint point, uint32_t modifiers, int phase)
 {
     CWidget::OnMouseMove(point, modifiers, phase);
-    const bool inside = point.x >= 0 && point.y >= 0 && point.x < int32_t(GetWidth()) &&
-                        point.y < int32_t(GetHeight());
+    const bool inside = point.x >= 0 && point.y >= 0 && point.x < TruncToInt32(GetWidth()) &&
+                        point.y < TruncToInt32(GetHeight());
     if (phase == kPhaseBroadcast && !inside)
     {
         if (m_Over)

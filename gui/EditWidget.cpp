@@ -15,6 +15,7 @@
 #include "graphics/TextDraw.h"
 #include "gui/FrameworkWidgets.h"
 #include "gui/WidgetFactory.h"
+#include "gui/WidgetMath.h"
 #include "gui/WidgetSound.h"
 #include "gui/XmlValues.h"
 
@@ -207,10 +208,10 @@ void CEditWidget::UpdateAfterTextChange()
 graphics::TextBox CEditWidget::GetTextArea() const
 {
     graphics::TextBox box;
-    box.x = int32_t(m_TextInsets.left - ScrollValue(true));
-    box.y = int32_t(m_TextInsets.top - ScrollValue(false));
-    box.width = int32_t(m_Width - m_TextInsets.left - m_TextInsets.right - ScrollThickness(false));
-    box.height = int32_t(m_Height - m_TextInsets.top - m_TextInsets.bottom - ScrollThickness(true));
+    box.x = TruncToInt32(m_TextInsets.left - ScrollValue(true));
+    box.y = TruncToInt32(m_TextInsets.top - ScrollValue(false));
+    box.width = TruncToInt32(m_Width - m_TextInsets.left - m_TextInsets.right - ScrollThickness(false));
+    box.height = TruncToInt32(m_Height - m_TextInsets.top - m_TextInsets.bottom - ScrollThickness(true));
     return box;
 }
 

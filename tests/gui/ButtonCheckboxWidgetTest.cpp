@@ -6,6 +6,7 @@
 #include "gui/ButtonWidget.h"
 #include "gui/CheckboxWidget.h"
 #include "gui/CursorManager.h"
+#include "gui/WidgetFactory.h"
 #include "tests/graphics/FontFixtures.h"
 #include "tests/gui/GuiFixtures.h"
 #include "tests/gui/WidgetKindFixtures.h"
@@ -256,6 +257,25 @@ TEST_F(ButtonFixture, LoadsSoundsColoursStateAndALabelFromItsTemplate)
     bare->OnMouseUp({1, 1}, 0, 0, kPhaseHitTest);
     EXPECT_EQ(parent.TakeEvents(), (Strings{"overed", "pressed"}));
     EXPECT_TRUE(sounds.Take().empty());
+}
+
+// The caption label loads the template element as its own, child widgets
+// included: a template holding a button of itself loads one inner button.
+TEST_F(ButtonFixture, ATemplateHoldingAButtonOfItselfLoadsOnce)
+{
+    gui::CWidgetFactory::GetInstance().RegisterStandardWidgets();
+    const auto templates = Document(R"(<t>
+        <button_template id="loop" label_template="menu_label"><button_widget id="again" button_template="loop"/>
+        </button_template>
+      </t>)");
+    const auto element = Document(R"(<button_widget button_template="loop" text="Go"/>)");
+    const auto loaded = Make<CButtonWidget>();
+    loaded->LoadFromXml(element->GetFirstChild(), templates->GetFirstChild());
+    const auto inner = loaded->GetContent()->FindChild(core::CFixedString88("again"), false);
+    auto* nested = dynamic_cast<CButtonWidget*>(inner.Get());
+    ASSERT_NE(nested, nullptr) << "one level is loaded";
+    ASSERT_NE(nested->GetContent().Get(), nullptr);
+    EXPECT_FALSE(nested->GetContent()->FindChild(core::CFixedString88("again"), false));
 }
 
 // A 20 x 20 box and a 10 x 10 mark with their grey looks, and a label in a

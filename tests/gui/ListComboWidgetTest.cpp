@@ -524,6 +524,7 @@ TEST_F(ListCombo, AnOpenListScrollsOnceForEachWheelTurnAndPress)
 // a template that holds a widget of itself would load without end.
 TEST_F(ListCombo, ATemplateHoldingAWidgetOfItselfLoadsTheInnerOneWithoutIt)
 {
+    gui::CWidgetFactory::GetInstance().RegisterStandardWidgets(); // the inner widgets come from the factory
     CLogCapture log;
     const auto templates = Document(R"(<t>
       <scroll_template id="bar" back_image="sb_back" thumb_image="sb_thumb" top_image="sb_up" bottom_image="sb_down"/>

@@ -230,6 +230,7 @@ TEST_F(TabFixture, ATemplateHoldingATabWidgetOfItselfLoadsOnce)
     // The tab buttons load from the tab template element, child widgets
     // included, so the tab widget inside it would make tab widgets without
     // end; the inner one loads without the template.
+    gui::CWidgetFactory::GetInstance().RegisterStandardWidgets(); // the inner tab widget comes from the factory
     const auto looped = Document(R"(<t>
         <tab_template id="loop" back_image="tab_back">
           <tab_widget id="again" tab_template="loop"><tabs><tab/></tabs></tab_widget>
