@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <spawn.h>
 #include <thread>
 #include <unistd.h>
@@ -163,6 +164,21 @@ protected:
         return shot;
     }
 
+    // Dumps of the window until one shows what is looked for (frames may
+    // come late on a busy machine); the last one either way.
+    Screenshot ShootUntil(const std::function<bool(const Screenshot&)>& seen, const std::string& pngName = {})
+    {
+        Screenshot shot = Shoot();
+        for (int attempt = 0; attempt < 12 && !seen(shot); ++attempt)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            shot = Shoot();
+        }
+        if (!pngName.empty())
+            Shoot(pngName);
+        return shot;
+    }
+
     // The pixel at a virtual-screen point.
     uint32_t PixelAt(const Screenshot& shot, float x, float y) const
     {
@@ -195,18 +211,20 @@ TEST_F(DemoGuiX11, ClicksAndTheToolTipReachTheMenuAndTheMediaButtonOpensTheMedia
     // Resting on the button: it lights up and its tool tip appears below the pointer.
     Xdotool(PointerAt(menu));
     EXPECT_TRUE(WaitForLog("gui event overed from play_button"));
-    Xdotool("sleep 0.65");
-    const Screenshot tip = Shoot("demo-gui-menu.png");
     const float centreX = float(menu.x) + float(menu.width) / 2.0f;
     const float centreY = float(menu.y) + float(menu.height) / 2.0f;
-    bool tipShown = false;
-    for (float dy = 30.0f; dy < 90.0f && !tipShown; dy += 2.0f)
-    {
-        const uint32_t pixel = PixelAt(tip, centreX, centreY + dy);
-        // The tool tip's light box.
-        tipShown = (pixel >> 16 & 0xFF) > 200 && (pixel >> 8 & 0xFF) > 200 && (pixel & 0xFF) > 170;
-    }
-    EXPECT_TRUE(tipShown) << "no tool tip below the pointer";
+    auto tipShown = [&](const Screenshot& shot) {
+        for (float dy = 30.0f; dy < 90.0f; dy += 2.0f)
+        {
+            // The tool tip's light box.
+            const uint32_t pixel = PixelAt(shot, centreX, centreY + dy);
+            if ((pixel >> 16 & 0xFF) > 200 && (pixel >> 8 & 0xFF) > 200 && (pixel & 0xFF) > 170)
+                return true;
+        }
+        return false;
+    };
+    Xdotool("sleep 0.5");
+    EXPECT_TRUE(tipShown(ShootUntil(tipShown, "demo-gui-menu.png"))) << "no tool tip below the pointer";
 
     Xdotool("click 1");
     EXPECT_TRUE(WaitForLog("gui event pressed from play_button")) << m_Folders.Log();
@@ -231,12 +249,14 @@ TEST_F(DemoGuiX11, ClicksAndTheToolTipReachTheMenuAndTheMediaButtonOpensTheMedia
     Xdotool(PointerAt(scroll));
     Xdotool("click 5 sleep 0.2 click 5");
     EXPECT_TRUE(WaitForLog("gui event value_changed from chapter_scroll", changes + 2)) << m_Folders.Log();
-    const Screenshot bar = Shoot("demo-gui-menu-typed.png");
     const Box progress = LayoutOf("demo_menu", "chapter_progress");
     const float barY = float(progress.y) + float(progress.height) / 2.0f;
     auto isGreen = [](uint32_t rgb) { return (rgb >> 8 & 0xFF) > 120 && (rgb >> 8 & 0xFF) > (rgb >> 16 & 0xFF) + 40; };
-    EXPECT_TRUE(isGreen(PixelAt(bar, float(progress.x) + float(progress.width) * 0.12f, barY)));
-    EXPECT_FALSE(isGreen(PixelAt(bar, float(progress.x) + float(progress.width) * 0.4f, barY)));
+    auto twoNinths = [&](const Screenshot& shot) {
+        return isGreen(PixelAt(shot, float(progress.x) + float(progress.width) * 0.12f, barY)) &&
+               !isGreen(PixelAt(shot, float(progress.x) + float(progress.width) * 0.4f, barY));
+    };
+    EXPECT_TRUE(twoNinths(ShootUntil(twoNinths, "demo-gui-menu-typed.png"))) << "the progress bar does not follow";
 
     // A click on the list's second line chooses it; a notch over the list
     // scrolls its lines by one.
@@ -247,13 +267,14 @@ TEST_F(DemoGuiX11, ClicksAndTheToolTipReachTheMenuAndTheMediaButtonOpensTheMedia
     EXPECT_TRUE(WaitForLog("gui event line_selected from chapter_list", selections + 1)) << m_Folders.Log();
     const Screenshot unscrolled = Shoot();
     Xdotool("click 5");
-    Xdotool("sleep 0.3");
-    const Screenshot scrolled = Shoot();
-    int moved = 0;
-    for (int y = list.y + 4; y < list.y + list.height - 4; y += 2)
-        for (int x = list.x + 4; x < list.x + list.width - 30; x += 2)
-            moved += PixelAt(unscrolled, float(x), float(y)) != PixelAt(scrolled, float(x), float(y));
-    EXPECT_GT(moved, 50) << "the wheel did not scroll the list";
+    auto listMoved = [&](const Screenshot& shot) {
+        int moved = 0;
+        for (int y = list.y + 4; y < list.y + list.height - 4; y += 2)
+            for (int x = list.x + 4; x < list.x + list.width - 30; x += 2)
+                moved += PixelAt(unscrolled, float(x), float(y)) != PixelAt(shot, float(x), float(y));
+        return moved > 50;
+    };
+    EXPECT_TRUE(listMoved(ShootUntil(listMoved))) << "the wheel did not scroll the list";
 
     // The media button puts the media window in the menu's place.
     Xdotool(PointerAt(media));
@@ -262,8 +283,6 @@ TEST_F(DemoGuiX11, ClicksAndTheToolTipReachTheMenuAndTheMediaButtonOpensTheMedia
     ASSERT_TRUE(WaitForLog("layout demo_media back_button")) << m_Folders.Log();
     Xdotool("sleep 0.3");
     const Screenshot first = Shoot("demo-gui-media.png");
-    Xdotool("sleep 0.4");
-    const Screenshot later = Shoot();
     const Box back = LayoutOf("demo_media", "back_button");
     const Box theora = LayoutOf("demo_media", "theora_frame");
     const Box webm = LayoutOf("demo_media", "webm_frame");
@@ -281,17 +300,20 @@ TEST_F(DemoGuiX11, ClicksAndTheToolTipReachTheMenuAndTheMediaButtonOpensTheMedia
     EXPECT_EQ(PixelAt(first, float(theora.x) + 6.0f + 60.0f, barsY) & 0xE0E0E0, 0xE0E000u) << "yellow bar";
     EXPECT_EQ(PixelAt(first, float(theora.x) + 6.0f + 140.0f, barsY) & 0xE0E0E0, 0x00E000u) << "green bar";
 
-    // Each player moves on between the two dumps.
-    auto changed = [&](const Box& box) {
+    // Each player moves on from the first dump.
+    auto changed = [&](const Screenshot& later, const Box& box) {
         int differing = 0;
         for (float y = float(box.y) + 8.0f; y < float(box.y + box.height) - 8.0f; y += 4.0f)
             for (float x = float(box.x) + 8.0f; x < float(box.x + box.width) - 8.0f; x += 4.0f)
                 differing += PixelAt(first, x, y) != PixelAt(later, x, y);
-        return differing;
+        return differing > 10;
     };
-    EXPECT_GT(changed(theora), 10) << "the Theora video stands still";
-    EXPECT_GT(changed(webm), 10) << "the translucent video stands still";
-    EXPECT_GT(changed(movie), 10) << "the movie stands still";
+    const Screenshot later = ShootUntil([&](const Screenshot& shot) {
+        return changed(shot, theora) && changed(shot, webm) && changed(shot, movie);
+    });
+    EXPECT_TRUE(changed(later, theora)) << "the Theora video stands still";
+    EXPECT_TRUE(changed(later, webm)) << "the translucent video stands still";
+    EXPECT_TRUE(changed(later, movie)) << "the movie stands still";
 
     // Back to the menu.
     Xdotool(PointerAt(back));
