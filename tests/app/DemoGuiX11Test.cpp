@@ -1,11 +1,12 @@
 // The demo program in a real X window, driven by xdotool like a player: the
 // pointer rests on a button until its tool tip shows, clicks press buttons
 // and toggle the check box, typing fills the name field, the wheel turns
-// the scroll bar and scrolls the list, a click chooses a line, and the media
-// button switches to the media window, whose videos and movie play. The
-// program logs each GUI event its windows receive and where their widgets
-// lie; the test reads that log and looks at dumps of the window, which it
-// also keeps as PNG files beside the test for a look.
+// the scroll bar and scrolls the list, clicks choose a line of the list
+// and of the choice field's drop-down list, and the media button switches
+// to the media window, whose videos and movie play. The program logs each
+// GUI event its windows receive and where their widgets lie; the test reads
+// that log and looks at dumps of the window, which it also keeps as PNG
+// files beside the test for a look.
 // Runs where an X display is set (tools/test.sh starts one) and xdotool and
 // xwd are installed; skipped elsewhere.
 
@@ -275,6 +276,19 @@ TEST_F(DemoGuiX11, ClicksAndTheToolTipReachTheMenuAndTheMediaButtonOpensTheMedia
         return moved > 50;
     };
     EXPECT_TRUE(listMoved(ShootUntil(listMoved))) << "the wheel did not scroll the list";
+
+    // A click on the choice field opens its list below it; a click on the
+    // list's first line chooses it and closes the list.
+    const Box combo = LayoutOf("demo_menu", "difficulty_combo");
+    const int choices = Occurrences("gui event line_selected from difficulty_combo");
+    Xdotool(PointerAt(combo));
+    Xdotool("click 1");
+    EXPECT_TRUE(WaitForLog("gui event list_showed from difficulty_combo")) << m_Folders.Log();
+    const auto [lineX, lineY] = ToWindow(float(combo.x) + 40.0f, float(combo.y + combo.height) + 16.0f);
+    Xdotool("sleep 0.2 mousemove --sync --window %w " + std::to_string(lineX) + " " + std::to_string(lineY));
+    Shoot("demo-gui-menu-choice.png");
+    Xdotool("click 1");
+    EXPECT_TRUE(WaitForLog("gui event line_selected from difficulty_combo", choices + 1)) << m_Folders.Log();
 
     // The media button puts the media window in the menu's place.
     Xdotool(PointerAt(media));
