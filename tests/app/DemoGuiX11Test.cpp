@@ -156,13 +156,18 @@ protected:
                   0);
         Screenshot shot;
         EXPECT_TRUE(ReadXwd(ReadFileBytes(dump), shot));
-        if (pngName.empty())
-            return shot;
+        if (!pngName.empty())
+            SavePng(shot, pngName);
+        return shot;
+    }
+
+    static void SavePng(const Screenshot& shot, const std::string& pngName)
+    {
         tools::Picture picture{shot.width, shot.height, {}};
+        picture.Pixels.reserve(shot.pixels.size());
         for (uint32_t pixel : shot.pixels)
             picture.Pixels.push_back(0xFF000000u | pixel);
         tools::WriteFile(pngName, tools::EncodePng(picture));
-        return shot;
     }
 
     // Dumps of the window until one shows what is looked for (frames may
@@ -176,7 +181,7 @@ protected:
             shot = Shoot();
         }
         if (!pngName.empty())
-            Shoot(pngName);
+            SavePng(shot, pngName);
         return shot;
     }
 
@@ -224,7 +229,7 @@ TEST_F(DemoGuiX11, ClicksAndTheToolTipReachTheMenuAndTheMediaButtonOpensTheMedia
         }
         return false;
     };
-    Xdotool("sleep 0.5");
+    Xdotool("sleep 0.4");
     EXPECT_TRUE(tipShown(ShootUntil(tipShown, "demo-gui-menu.png"))) << "no tool tip below the pointer";
 
     Xdotool("click 1");
@@ -285,7 +290,7 @@ TEST_F(DemoGuiX11, ClicksAndTheToolTipReachTheMenuAndTheMediaButtonOpensTheMedia
     Xdotool("click 1");
     EXPECT_TRUE(WaitForLog("gui event list_showed from difficulty_combo")) << m_Folders.Log();
     const auto [lineX, lineY] = ToWindow(float(combo.x) + 40.0f, float(combo.y + combo.height) + 16.0f);
-    Xdotool("sleep 0.2 mousemove --sync --window %w " + std::to_string(lineX) + " " + std::to_string(lineY));
+    Xdotool("mousemove --sync --window %w " + std::to_string(lineX) + " " + std::to_string(lineY));
     Shoot("demo-gui-menu-choice.png");
     Xdotool("click 1");
     EXPECT_TRUE(WaitForLog("gui event line_selected from difficulty_combo", choices + 1)) << m_Folders.Log();
@@ -295,7 +300,7 @@ TEST_F(DemoGuiX11, ClicksAndTheToolTipReachTheMenuAndTheMediaButtonOpensTheMedia
     Xdotool("click 1");
     EXPECT_TRUE(WaitForLog("gui event pressed from media_button"));
     ASSERT_TRUE(WaitForLog("layout demo_media back_button")) << m_Folders.Log();
-    Xdotool("sleep 0.3");
+    Xdotool("sleep 0.15");
     const Screenshot first = Shoot("demo-gui-media.png");
     const Box back = LayoutOf("demo_media", "back_button");
     const Box theora = LayoutOf("demo_media", "theora_frame");
