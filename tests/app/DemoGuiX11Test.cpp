@@ -3,10 +3,10 @@
 // and toggle the check box, typing fills the name field, the wheel turns
 // the scroll bar and scrolls the list, clicks choose a line of the list
 // and of the choice field's drop-down list, and the media button switches
-// to the media window, whose videos and movie play. The program logs each
-// GUI event its windows receive and where their widgets lie; the test reads
-// that log and looks at dumps of the window, which it also keeps as PNG
-// files beside the test for a look.
+// to the media window, whose videos and movie play; the quit button ends
+// the program. The program logs each GUI event its windows receive and
+// where their widgets lie; the test reads that log and looks at dumps of
+// the window, which it also keeps as PNG files beside the test for a look.
 // Runs where an X display is set (tools/test.sh starts one) and xdotool and
 // xwd are installed; skipped elsewhere.
 
@@ -207,7 +207,7 @@ bool IsGold(uint32_t rgb)
     return r > 180 && g > 150 && b < 140 && r > b + 60;
 }
 
-TEST_F(DemoGuiX11, ClicksAndTheToolTipReachTheMenuAndTheMediaButtonOpensTheMediaWindow)
+TEST_F(DemoGuiX11, PointerKeysAndWheelDriveTheMenuAndTheMediaWindowUntilQuit)
 {
     const Box menu = LayoutOf("demo_menu", "play_button");
     const Box music = LayoutOf("demo_menu", "music_check");
@@ -339,6 +339,18 @@ TEST_F(DemoGuiX11, ClicksAndTheToolTipReachTheMenuAndTheMediaButtonOpensTheMedia
     Xdotool("click 1");
     EXPECT_TRUE(WaitForLog("gui event pressed from back_button"));
     EXPECT_TRUE(WaitForLog("layout demo_menu play_button", 2));
+
+    // The quit button ends the program cleanly.
+    Xdotool(PointerAt(LayoutOf("demo_menu", "quit_button")));
+    Xdotool("click 1");
+    EXPECT_TRUE(WaitForLog("gui event pressed from quit_button"));
+    int status = 0;
+    for (int i = 0; i < 100 && waitpid(m_Pid, &status, WNOHANG) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(WIFEXITED(status)) << "the program did not end on its quit button";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFileBytes(m_Folders.Dir().Path() / "program.txt");
+    EXPECT_TRUE(WaitForLog("shutdown complete"));
+    m_Pid = 0;
 }
 
 } // namespace
