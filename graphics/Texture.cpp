@@ -201,18 +201,9 @@ bool CTexture::Upload(const void* data, size_t byteCount, unsigned width, unsign
     const unsigned rows = TextureRowCount(m_Format, m_Height);
     if (byteCount < rowBytes * rows)
         return false;
-    D3DLOCKED_RECT locked{};
-    if (CheckResult(m_DeviceTexture->LockRect(0, &locked, nullptr, D3DLOCK_DISCARD | D3DLOCK_NOSYSLOCK), "LockRect", 3))
-        return false;
-    auto* destination = static_cast<uint8_t*>(locked.pBits);
-    const auto* source = static_cast<const uint8_t*>(data);
-    if (locked.Pitch >= 0 && size_t(locked.Pitch) == rowBytes)
-        std::memcpy(destination, source, rowBytes * rows);
-    else if (locked.Pitch > 0 && size_t(locked.Pitch) > rowBytes)
-        for (unsigned row = 0; row < rows; ++row)
-            std::memcpy(destination + size_t(row) * size_t(locked.Pitch), source + size_t(row) * rowBytes, rowBytes);
-    CheckResult(m_DeviceTexture->UnlockRect(0), "UnlockRect", 3);
-    return true;
+    // The whole level is replaced: the device layer takes the bytes as they
+    // are, without a lock's copy (a full video frame per call).
+    return !CheckResult(platform::d3d9::ReplaceTextureLevel(m_DeviceTexture, 0, data, rowBytes * rows), "LockRect", 3);
 }
 
 bool CTexture::UploadPixelCopy()

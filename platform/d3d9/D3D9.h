@@ -258,4 +258,10 @@ struct DeviceStats
 };
 DeviceStats GetDeviceStats(IDirect3DDevice9* device);
 
+// Replaces a whole level of a lockable texture with data, tight rows of the
+// level's format (byteCount at least the level's size): what a discarding
+// lock of the level filled with those bytes and unlocked does, without the
+// copy into the lock's memory. Fails as LockRect would.
+HRESULT ReplaceTextureLevel(IDirect3DTexture9* texture, UINT level, const void* data, size_t byteCount);
+
 } // namespace mw::platform::d3d9

@@ -6,12 +6,18 @@ namespace mw::platform::d3d9
 namespace
 {
 
+// The 32-bit layouts are a 32-bit word with alpha (or X) in the high byte:
+// OpenGL's BGRA with the reversed 8_8_8_8 packing, the same bytes as B, G, R,
+// A on a little-endian machine. Their internal format is the unsized RGBA, so
+// the driver may store them in that very order: with the sized RGBA8 a driver
+// such as Mesa's stores R, G, B, A and swizzles every uploaded pixel, about
+// ten times the cost of a plain copy for a full-screen video frame.
 // The packed 16-bit layouts match OpenGL's reversed packings read as BGRA
 // (A1R5G5B5: blue in the low bits), and R5G6B5 matches 5_6_5 read as RGB; they
 // are widened to 8 bits per channel on upload, the conversion OpenGL defines.
 constexpr FormatInfo kFormats[] = {
-    {D3DFMT_A8R8G8B8, 4, 0, GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, false, true},
-    {D3DFMT_X8R8G8B8, 4, 0, GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, true, true},
+    {D3DFMT_A8R8G8B8, 4, 0, GL_RGBA, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, false, true},
+    {D3DFMT_X8R8G8B8, 4, 0, GL_RGBA, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, true, true},
     {D3DFMT_R5G6B5, 2, 0, GL_RGB8, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, false, false},
     {D3DFMT_A1R5G5B5, 2, 0, GL_RGBA8, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, false, false},
     {D3DFMT_A4R4G4B4, 2, 0, GL_RGBA8, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, false, false},

@@ -146,16 +146,14 @@ HRESULT CTexture::GetSurfaceLevel(UINT level, IDirect3DSurface9** surface)
 
 HRESULT CTexture::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags)
 {
-    if (level >= m_Levels.size() || !locked)
-        return D3DERR_INVALIDCALL;
-    // As in Direct3D 9: render targets and static default-pool textures live
-    // only on the device.
-    if (IsRenderTarget() || (m_Pool == D3DPOOL_DEFAULT && !(m_Usage & D3DUSAGE_DYNAMIC)))
+    if (level >= m_Levels.size() || !locked || !IsLockable())
         return D3DERR_INVALIDCALL;
     Level& entry = m_Levels[level];
     PixelRect region;
     if (entry.Locked || !ReadLockRect(rect, entry.Width, entry.Height, *m_Format, &region))
         return D3DERR_INVALIDCALL;
+    if (entry.MemoryStale && !ReadBack(level))
+        return D3DERR_DEVICELOST;
     if (entry.Memory.empty())
         entry.Memory.assign(static_cast<size_t>(entry.Pitch) * entry.Rows, 0);
     size_t offset;
@@ -178,11 +176,63 @@ HRESULT CTexture::UnlockRect(UINT level)
     Level& entry = m_Levels[level];
     entry.Locked = false;
     if (m_Name && !(entry.LockFlags & D3DLOCK_READONLY) && m_Device->MakeCurrent())
-        Upload(level, entry.LockedRect);
+        Upload(level, entry.LockedRect, entry.Memory.data());
     return D3D_OK;
 }
 
-void CTexture::Upload(UINT level, const PixelRect& region)
+bool CTexture::IsLockable() const
+{
+    // As in Direct3D 9: render targets and static default-pool textures live
+    // only on the device.
+    return !IsRenderTarget() && (m_Pool != D3DPOOL_DEFAULT || (m_Usage & D3DUSAGE_DYNAMIC));
+}
+
+HRESULT CTexture::ReplaceLevel(UINT level, const void* data, size_t byteCount)
+{
+    if (level >= m_Levels.size() || !data || !IsLockable())
+        return D3DERR_INVALIDCALL;
+    Level& entry = m_Levels[level];
+    const size_t bytes = static_cast<size_t>(entry.Pitch) * entry.Rows;
+    if (entry.Locked || byteCount < bytes)
+        return D3DERR_INVALIDCALL;
+    const PixelRect whole{0, 0, entry.Width, entry.Height};
+    const auto* source = static_cast<const uint8_t*>(data);
+    const bool reachable = m_Name && m_Device->MakeCurrent();
+    // A full frame copied into the CPU copy first costs as much as the GL
+    // upload itself; the copy is only needed if the level is locked again.
+    if (reachable && !m_Format->BytesPerBlock)
+    {
+        Upload(level, whole, source);
+        entry.MemoryStale = true;
+        return D3D_OK;
+    }
+    // Block formats, CPU-only pools and a context that is gone keep the
+    // bytes in the CPU copy, as an unlock does.
+    entry.Memory.assign(source, source + bytes);
+    entry.MemoryStale = false;
+    if (reachable)
+        Upload(level, whole, entry.Memory.data());
+    return D3D_OK;
+}
+
+bool CTexture::ReadBack(UINT level)
+{
+    Level& entry = m_Levels[level];
+    if (!m_Device->MakeCurrent())
+    {
+        Warn("a %ux%u texture level cannot be read back for a lock", entry.Width, entry.Height);
+        return false;
+    }
+    entry.Memory.resize(static_cast<size_t>(entry.Pitch) * entry.Rows);
+    m_Device->BindUploadTexture(m_Name);
+    // Rows are tight: the device packs with an alignment of 1.
+    glGetTexImage(GL_TEXTURE_2D, static_cast<GLint>(level), m_Format->TransferFormat, m_Format->TransferType,
+                  entry.Memory.data());
+    entry.MemoryStale = false;
+    return true;
+}
+
+void CTexture::Upload(UINT level, const PixelRect& region, const uint8_t* levelData)
 {
     const Level& entry = m_Levels[level];
     m_Device->BindUploadTexture(m_Name);
@@ -193,8 +243,8 @@ void CTexture::Upload(UINT level, const PixelRect& region)
     if (!m_Format->BytesPerBlock)
     {
         glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(entry.Width));
-        const uint8_t* start = entry.Memory.data() + static_cast<size_t>(region.Top) * entry.Pitch +
-                               region.Left * m_Format->BytesPerPixel;
+        const uint8_t* start =
+            levelData + static_cast<size_t>(region.Top) * entry.Pitch + region.Left * m_Format->BytesPerPixel;
         glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), x, y, w, h, m_Format->TransferFormat,
                         m_Format->TransferType, start);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
@@ -206,7 +256,7 @@ void CTexture::Upload(UINT level, const PixelRect& region)
     const UINT rows = (region.Bottom + 3) / 4 - firstRow;
     const UINT rowBytes = ((region.Right + 3) / 4 - region.Left / 4) * m_Format->BytesPerBlock;
     const uint8_t* start =
-        entry.Memory.data() + static_cast<size_t>(firstRow) * entry.Pitch + (region.Left / 4) * m_Format->BytesPerBlock;
+        levelData + static_cast<size_t>(firstRow) * entry.Pitch + (region.Left / 4) * m_Format->BytesPerBlock;
     std::vector<uint8_t> gathered;
     if (rowBytes != entry.Pitch)
     {
@@ -218,6 +268,13 @@ void CTexture::Upload(UINT level, const PixelRect& region)
     }
     glCompressedTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), x, y, w, h, m_Format->InternalFormat,
                               static_cast<GLsizei>(static_cast<size_t>(rowBytes) * rows), start);
+}
+
+HRESULT ReplaceTextureLevel(IDirect3DTexture9* texture, UINT level, const void* data, size_t byteCount)
+{
+    if (!texture)
+        return D3DERR_INVALIDCALL;
+    return static_cast<CTexture*>(texture)->ReplaceLevel(level, data, byteCount);
 }
 
 } // namespace mw::platform::d3d9

@@ -41,6 +41,11 @@ public:
     HRESULT GetSurfaceLevel(UINT level, IDirect3DSurface9** surface) override;
     HRESULT LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
     HRESULT UnlockRect(UINT level) override;
+    // Replaces a whole level with data (tight rows of the level's format,
+    // byteCount at least the level's size) as a lock of the level filled with
+    // those bytes would, but pixel formats go to GL straight from data: the
+    // CPU copy is read back from GL on the next lock instead.
+    HRESULT ReplaceLevel(UINT level, const void* data, size_t byteCount);
 
     using CDeviceResource::GetOwner;
     // 0 for textures that cannot be sampled (system memory, scratch).
@@ -61,6 +66,8 @@ private:
         // The CPU copy, made on the first lock and kept (a managed texture's
         // system-memory copy; a dynamic texture's reused staging area).
         std::vector<uint8_t> Memory;
+        // GL holds newer contents than Memory (after ReplaceLevel).
+        bool MemoryStale = false;
         bool Locked = false;
         DWORD LockFlags = 0;
         PixelRect LockedRect;
@@ -72,8 +79,13 @@ private:
              D3DPOOL pool);
     ~CTexture() override;
     HRESULT CreateGlTexture();
-    // Sends the region of a level's CPU copy to GL (context current).
-    void Upload(UINT level, const PixelRect& region);
+    // Whether the level can be locked or replaced at all.
+    bool IsLockable() const;
+    // Sends the region of a level to GL from levelData, a tight copy of the
+    // whole level (context current).
+    void Upload(UINT level, const PixelRect& region, const uint8_t* levelData);
+    // Refills a stale CPU copy from GL; false when GL cannot be reached.
+    bool ReadBack(UINT level);
 
     const FormatInfo* m_Format;
     DWORD m_Usage;
