@@ -233,8 +233,10 @@ void CApplication::Shutdown()
 void CApplication::Render(graphics::CRenderer& renderer)
 {
     const misc::CCountedRef<gui::CBaseWindow> root = m_GUIManager.GetRootWindow();
+    // Placed like any child, at its position, so it is drawn where its input
+    // lands.
     if (root && !root->HasFlags(gui::kFlagDisabled | gui::kFlagClosing))
-        root->Render(renderer);
+        root->RenderChild(renderer);
 }
 
 misc::CCountedRef<gui::CBaseWindow> CApplication::GetActiveWindow() const

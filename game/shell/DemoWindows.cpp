@@ -91,18 +91,4 @@ void CDemoVideoWidget::Render(mw::graphics::CRenderer& renderer)
         m_Video->Render(renderer, 0.0f, 0.0f, GetWidth(), GetHeight());
 }
 
-void CDemoWindow::Render(mw::graphics::CRenderer& renderer)
-{
-    if (GetParentWindow())
-    {
-        // Drawn by its parent, which has already moved it.
-        CWindow::Render(renderer);
-        return;
-    }
-    renderer.PushState();
-    mw::graphics::CRenderStateScope scope(renderer);
-    renderer.MultiplyTransform(mw::core::MakeTranslationMatrix(std::trunc(GetX()), std::trunc(GetY())));
-    CWindow::Render(renderer);
-}
-
 } // namespace game::shell

@@ -38,11 +38,6 @@ public:
     // Opens as a window does, then logs where each widget with an id lies
     // in the virtual screen: "layout <window> <widget> <x> <y> <width> <height>".
     void OnOpen() override;
-    // The application draws its root window in the virtual screen's own
-    // space, while input reaches the root through its position; a root demo
-    // window therefore moves itself to its position before it draws, so
-    // that it is seen where the pointer finds it.
-    void Render(mw::graphics::CRenderer& renderer) override;
 
 private:
     Command m_Command;

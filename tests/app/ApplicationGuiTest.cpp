@@ -34,11 +34,13 @@ public:
     void Render(graphics::CRenderer& renderer) override
     {
         ++renders;
+        origin = renderer.GetTransform().Transform({0.0f, 0.0f});
         CBaseWindow::Render(renderer);
     }
 
     std::vector<uint32_t> keys;
     int renders = 0;
+    core::CPointF origin{-1.0f, -1.0f};
 };
 
 misc::CCountedRef<CCountingWindow> MakeWindow(const char* id)
@@ -67,6 +69,11 @@ TEST_F(ApplicationGui, RootWindowTakesOverAtTheNextFrameAndIsDrawnWhileEnabled)
     EXPECT_EQ(app.GetTopWindow(), root.Get());
     EXPECT_GT(root->renders, 0);
     EXPECT_GT(app.m_FpsMeter.GetFrames(), frames) << "every update step ticks the meter";
+    // Drawn at its position, where its input lands.
+    root->SetPosition(120, 40);
+    RunPasses({});
+    EXPECT_FLOAT_EQ(root->origin.x, 120);
+    EXPECT_FLOAT_EQ(root->origin.y, 40);
 
     // The top window follows the modal children to the innermost one.
     const misc::CCountedRef<CCountingWindow> dialog = MakeWindow("dialog");
