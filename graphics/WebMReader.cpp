@@ -1,6 +1,7 @@
 #include "graphics/WebMReader.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <vpx/vp8dx.h>
 
@@ -206,6 +207,9 @@ bool CWebMReader::Open(const char* path)
     }
     if (!video)
         return Fail(path, "no video track");
+    // Only VP8 is decoded; another codec would open and show nothing.
+    if (!video->GetCodecId() || std::strcmp(video->GetCodecId(), "V_VP8") != 0)
+        return Fail(path, "the video track is not VP8");
     m_Track = video->GetNumber();
     m_Width = video->GetWidth();
     m_Height = video->GetHeight();

@@ -517,6 +517,11 @@ TEST_F(WebMVideoTest, BrokenFilesFailToOpenWithALoggedLine)
     ASSERT_TRUE(mw::tools::WriteRawWebM(32, 32, 40, {std::vector<uint8_t>(17u << 20, 0x55)}, oversized, error))
         << error;
 
+    std::string otherCodec = good;
+    const size_t codec = otherCodec.find("V_VP8");
+    ASSERT_NE(codec, std::string::npos);
+    otherCodec[codec + 4] = '9';
+
     struct Case
     {
         const char* name;
@@ -525,6 +530,7 @@ TEST_F(WebMVideoTest, BrokenFilesFailToOpenWithALoggedLine)
     };
     const Case cases[] = {
         {"missing", "", "the file cannot be opened"},
+        {"another codec", otherCodec, "the video track is not VP8"},
         {"empty", "", "no WebM segment"},
         {"text", "this is not a video at all, just text", "no WebM segment"},
         {"header only", good.substr(0, 60), ""},
