@@ -10,6 +10,8 @@
 //   the GUI manager, the tree's update and its drawing into the renderer's
 //   batch. Device work (beginning, sending and presenting the frame) is not
 //   timed, and the textures are loaded by a first frame before the timing.
+//   The "draws" counter gives the GL draw calls of a frame: those made when
+//   the batch is sent part-way, on a change of texture or state, are timed.
 // The "widgets" counter counts every widget of the tree below the window,
 // the parts composite widgets make for themselves included; "elements"
 // counts the widget elements of the XML.
@@ -26,6 +28,7 @@
 #include "core/DeclarationRegistry.h"
 #include "core/Settings.h"
 #include "core/StringTable.h"
+#include "graphics/D3DDevice.h"
 #include "graphics/FontManager.h"
 #include "graphics/Renderer.h"
 #include "graphics/ResourceRegistry.h"
@@ -265,6 +268,8 @@ void RunFrames(benchmark::State& state, const mw::misc::CCountedRef<mw::gui::CBa
         renderer.BeginFrame();
         manager.GetRootWindow()->RenderChild(renderer);
         renderer.EndFrame();
+        const uint64_t drawsBefore =
+            mw::platform::d3d9::GetDeviceStats(mw::graphics::CD3DDevice::GetInstance().GetDevice()).Draws;
         int frame = 0;
         for (auto _ : state)
         {
@@ -279,6 +284,11 @@ void RunFrames(benchmark::State& state, const mw::misc::CCountedRef<mw::gui::CBa
             renderer.EndFrame();
             state.ResumeTiming();
         }
+        // GL draw calls a frame: the batch is sent whenever the texture or
+        // a state changes, the last part at the frame's end.
+        const uint64_t draws =
+            mw::platform::d3d9::GetDeviceStats(mw::graphics::CD3DDevice::GetInstance().GetDevice()).Draws - drawsBefore;
+        state.counters["draws"] = frame ? double(draws) / frame : 0.0;
         manager.Clear();
     }
 }
