@@ -1,5 +1,6 @@
 #include "graphics/VideoColor.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -9,6 +10,8 @@
 #endif
 
 #include <vpx/vpx_image.h>
+
+#include "graphics/VideoColorWorkers.h"
 
 namespace mw::graphics
 {
@@ -110,15 +113,18 @@ struct ChromaRow
 // Eight pixels from eight luma samples and the terms of four chroma pairs,
 // to the same values as the tables: Yt = (Y - 16) x 9536 less the part the
 // truncated factor 9535.988 drops (1 up to Y - 16 = 83, 2 up to 166, else 3;
-// none at or below 16), and packing with saturation is the clamp.
+// none at 16), and below 16, where the product is negative and truncation
+// goes up, 1 more; packing with saturation is the clamp.
 inline void ConvertEight(const uint8_t* y, const int32_t* r, const int32_t* g, const int32_t* b, __m128i alpha,
                          uint8_t* out)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i n = _mm_sub_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(y)), zero),
                                     _mm_set1_epi16(16));
-    const __m128i dropped = _mm_add_epi16(_mm_add_epi16(_mm_cmpgt_epi16(n, zero), _mm_cmpgt_epi16(n, _mm_set1_epi16(83))),
-                                          _mm_cmpgt_epi16(n, _mm_set1_epi16(166)));
+    const __m128i dropped = _mm_sub_epi16(
+        _mm_add_epi16(_mm_add_epi16(_mm_cmpgt_epi16(n, zero), _mm_cmpgt_epi16(n, _mm_set1_epi16(83))),
+                      _mm_cmpgt_epi16(n, _mm_set1_epi16(166))),
+        _mm_cmplt_epi16(n, zero));
     const __m128i factor = _mm_set1_epi32(9536);
     const __m128i ytLow = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(n, zero), factor),
                                         _mm_srai_epi32(_mm_unpacklo_epi16(dropped, dropped), 16));
@@ -181,6 +187,63 @@ void ConvertRow(const ConversionTables& t, const uint8_t* __restrict yRow, const
         Store(out + c * 4, Pixel(t, yRow[c], chroma.At(k), alphaAt(c)));
 }
 
+// The converter's threshold: smaller pictures are converted by the caller
+// alone, where handing stripes to other threads would cost more than it saves.
+constexpr uint64_t kParallelPixels = 256 * 1024;
+
+// One picture to convert and, when it goes in stripes, where they begin:
+// stripe 0 holds FirstRows rows, each later one StripeRows (the last what is
+// left).
+struct PictureJob
+{
+    const VideoPicture& Colour;
+    const VideoPicture* Alpha;
+    uint8_t* Bgra;
+    unsigned FirstRows = 0;
+    unsigned StripeRows = 0;
+};
+
+// Rows [begin, end) of the region. Each thread keeps its chroma terms
+// between pictures, so a frame allocates nothing once the rows are as wide
+// as before.
+void ConvertRows(const PictureJob& job, unsigned begin, unsigned end)
+{
+    const VideoPicture& colour = job.Colour;
+    const ConversionTables& t = Tables();
+    const unsigned firstChroma = colour.X / 2;
+    const unsigned chromaCount = (colour.X + colour.Width - 1) / 2 - firstChroma + 1;
+    thread_local ChromaRow chroma;
+    chroma.Row = ~0u;
+    for (unsigned r = begin; r < end; ++r)
+    {
+        const unsigned lumaRow = colour.Y + r;
+        const uint8_t* yRow = colour.Luma + std::ptrdiff_t(lumaRow) * colour.LumaStride + colour.X;
+        // The chroma rows advance after every odd luma row.
+        if (chroma.Row != lumaRow / 2)
+        {
+            chroma.Row = lumaRow / 2;
+            chroma.Build(t, colour.Cb + std::ptrdiff_t(chroma.Row) * colour.CbStride,
+                         colour.Cr + std::ptrdiff_t(chroma.Row) * colour.CrStride, firstChroma, chromaCount);
+        }
+        uint8_t* out = job.Bgra + size_t(r) * colour.Width * 4;
+        if (const VideoPicture* alpha = job.Alpha)
+        {
+            const uint8_t* aRow = alpha->Luma + std::ptrdiff_t(alpha->Y + r) * alpha->LumaStride + alpha->X;
+            ConvertRow<true>(t, yRow, chroma, aRow, colour.X, colour.Width, out);
+        }
+        else
+            ConvertRow<false>(t, yRow, chroma, nullptr, colour.X, colour.Width, out);
+    }
+}
+
+void ConvertStripe(void* context, unsigned stripe)
+{
+    const PictureJob& job = *static_cast<const PictureJob*>(context);
+    const unsigned begin = stripe == 0 ? 0 : job.FirstRows + (stripe - 1) * job.StripeRows;
+    const unsigned end = stripe == 0 ? job.FirstRows : begin + job.StripeRows;
+    ConvertRows(job, begin, std::min(end, job.Colour.Height));
+}
+
 VideoPicture FromImage(const vpx_image* image)
 {
     VideoPicture picture;
@@ -203,30 +266,29 @@ void ConvertVideoPicture(const VideoPicture& colour, const VideoPicture* alpha, 
         return;
     if (alpha && (!alpha->Luma || alpha->Width < colour.Width || alpha->Height < colour.Height))
         return;
-    const ConversionTables& t = Tables();
-    const unsigned firstChroma = colour.X / 2;
-    const unsigned chromaCount = (colour.X + colour.Width - 1) / 2 - firstChroma + 1;
-    ChromaRow chroma;
-    for (unsigned r = 0; r < colour.Height; ++r)
+    PictureJob job{colour, alpha, bgra};
+    if (uint64_t(colour.Width) * colour.Height < kParallelPixels)
     {
-        const unsigned lumaRow = colour.Y + r;
-        const uint8_t* yRow = colour.Luma + std::ptrdiff_t(lumaRow) * colour.LumaStride + colour.X;
-        // The chroma rows advance after every odd luma row.
-        if (chroma.Row != lumaRow / 2)
-        {
-            chroma.Row = lumaRow / 2;
-            chroma.Build(t, colour.Cb + std::ptrdiff_t(chroma.Row) * colour.CbStride,
-                         colour.Cr + std::ptrdiff_t(chroma.Row) * colour.CrStride, firstChroma, chromaCount);
-        }
-        uint8_t* out = bgra + size_t(r) * colour.Width * 4;
-        if (alpha)
-        {
-            const uint8_t* aRow = alpha->Luma + std::ptrdiff_t(alpha->Y + r) * alpha->LumaStride + alpha->X;
-            ConvertRow<true>(t, yRow, chroma, aRow, colour.X, colour.Width, out);
-        }
-        else
-            ConvertRow<false>(t, yRow, chroma, nullptr, colour.X, colour.Width, out);
+        ConvertRows(job, 0, colour.Height);
+        return;
     }
+    CVideoColorWorkers& workers = CVideoColorWorkers::Shared();
+    if (workers.Workers() == 0)
+    {
+        ConvertRows(job, 0, colour.Height);
+        return;
+    }
+    // A few stripes a thread, so that threads the machine holds back take
+    // fewer of them.
+    unsigned stripes = (workers.Workers() + 1) * 4;
+    // Stripes begin on even rows of the planes: the two luma rows of a
+    // chroma row stay in one stripe, which builds that chroma row once.
+    unsigned rows = (colour.Height + stripes - 1) / stripes;
+    rows += rows & 1;
+    job.StripeRows = rows;
+    job.FirstRows = rows - (colour.Y & 1);
+    stripes = colour.Height <= job.FirstRows ? 1 : 1 + (colour.Height - job.FirstRows + rows - 1) / rows;
+    workers.Run(&ConvertStripe, &job, stripes);
 }
 
 uint32_t ConvertVideoSample(uint8_t y, uint8_t cb, uint8_t cr)

@@ -32,6 +32,10 @@ struct VideoPicture
 // A is 255, which is what the opaque players' buffers hold from the start
 // (each pixel is written as one word). The alpha picture must be at least as
 // large as the colour one; its chroma is not read.
+// Pictures of 256k pixels and more are converted in stripes by the calling
+// thread and a few helper threads of this module (started on the first such
+// picture, stopped at exit); the call returns when all stripes are done.
+// Call it from one thread at a time, as the players do from the main thread.
 void ConvertVideoPicture(const VideoPicture& colour, const VideoPicture* alpha, uint8_t* bgra);
 
 // The single-sample rules, for tests and for callers that need one pixel.

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,12 @@ using namespace mw::graphics;
 
 namespace
 {
+
+// A converted pixel (bytes B, G, R, A) as 0xRRGGBB.
+uint32_t PixelRgb(const uint8_t* px)
+{
+    return uint32_t(px[2]) << 16 | uint32_t(px[1]) << 8 | px[0];
+}
 
 int Channel(uint32_t rgb, int shift)
 {
@@ -40,8 +47,10 @@ struct Planes
     std::vector<uint8_t> Y, Cb, Cr;
     int YStride, CStride;
 
-    template <typename L, typename C> Planes(unsigned width, unsigned height, L luma, C chroma)
-        : Width(width), Height(height), YStride(int(width) + 7), CStride(int((width + 1) / 2) + 3)
+    template <typename L, typename C>
+    Planes(unsigned width, unsigned height, L luma, C chroma, int lumaPadding = 7, int chromaPadding = 3)
+        : Width(width), Height(height), YStride(int(width) + lumaPadding),
+          CStride(int((width + 1) / 2) + chromaPadding)
     {
         Y.assign(size_t(YStride) * height, 0);
         Cb.assign(size_t(CStride) * ((height + 1) / 2), 0);
@@ -55,6 +64,12 @@ struct Planes
                 Cb[r * CStride + c] = chroma(c, r, 0);
                 Cr[r * CStride + c] = chroma(c, r, 1);
             }
+    }
+
+    // What the single-sample rule gives for the pixel at (x, y) of the planes.
+    uint32_t SampleAt(unsigned x, unsigned y) const
+    {
+        return ConvertVideoSample(Y[y * YStride + x], Cb[(y / 2) * CStride + x / 2], Cr[(y / 2) * CStride + x / 2]);
     }
 
     VideoPicture Region(unsigned x, unsigned y, unsigned width, unsigned height) const
@@ -133,11 +148,9 @@ TEST(VideoColor, PictureRegionsTakeTheirOwnSamples)
             for (unsigned c = 0; c < region.Width; ++c)
             {
                 const unsigned x = region.X + c, y = region.Y + r;
-                const uint32_t want = ConvertVideoSample(planes.Y[y * planes.YStride + x],
-                                                         planes.Cb[(y / 2) * planes.CStride + x / 2],
-                                                         planes.Cr[(y / 2) * planes.CStride + x / 2]);
+                const uint32_t want = planes.SampleAt(x, y);
                 const uint8_t* px = &out[(size_t(r) * region.Width + c) * 4];
-                ASSERT_EQ(uint32_t(px[2]) << 16 | uint32_t(px[1]) << 8 | px[0], want)
+                ASSERT_EQ(PixelRgb(px), want)
                     << "region at " << region.X << "," << region.Y << " pixel " << c << "," << r;
                 ASSERT_EQ(px[3], 255) << "opaque pixels stay opaque";
             }
@@ -164,11 +177,9 @@ TEST(VideoColor, WideRowsMatchTheSampleRuleForEveryValue)
             for (unsigned c = 0; c < width; ++c)
             {
                 const unsigned x = origin + c, y = 1 + r;
-                const uint32_t want = ConvertVideoSample(planes.Y[y * planes.YStride + x],
-                                                         planes.Cb[(y / 2) * planes.CStride + x / 2],
-                                                         planes.Cr[(y / 2) * planes.CStride + x / 2]);
+                const uint32_t want = planes.SampleAt(x, y);
                 const uint8_t* px = &out[(size_t(r) * width + c) * 4];
-                ASSERT_EQ(uint32_t(px[2]) << 16 | uint32_t(px[1]) << 8 | px[0], want) << c << "," << r;
+                ASSERT_EQ(PixelRgb(px), want) << c << "," << r;
                 ASSERT_EQ(px[3], VideoLumaToAlpha(alpha.Y[y * alpha.YStride + x])) << c << "," << r;
             }
     }
@@ -217,7 +228,7 @@ TEST(VideoColor, WebMImagesConvertAtTheirDisplaySize)
     ConvertWebMOpaque(&image, out.data());
     const uint32_t want = ConvertVideoSample(100, 16, 240);
     for (unsigned i = 0; i < 18; ++i)
-        EXPECT_EQ(uint32_t(out[i * 4 + 2]) << 16 | uint32_t(out[i * 4 + 1]) << 8 | out[i * 4], want) << i;
+        EXPECT_EQ(PixelRgb(&out[i * 4]), want) << i;
     EXPECT_EQ(out[72], 0xFF);
 
     // The alpha image's luma becomes A.
@@ -229,4 +240,55 @@ TEST(VideoColor, WebMImagesConvertAtTheirDisplaySize)
     ConvertWebMOpaque(nullptr, out.data());
     ConvertWebMTranslucent(&image, nullptr, out.data());
     EXPECT_EQ(out, before);
+}
+
+// Large pictures go in stripes over several threads: every pixel must still
+// be what the single-sample rule gives, stripes starting on odd rows of the
+// planes included, and no stripe may write past the buffer. Consecutive
+// pictures of different sizes check that no stripe of an earlier job is
+// converted with a later one's data or the other way round.
+TEST(VideoColor, LargePicturesInStripesMatchTheSampleRule)
+{
+    struct Case
+    {
+        unsigned PlaneWidth, PlaneHeight;
+        int LumaPadding, ChromaPadding;
+        unsigned X, Y, Width, Height;
+        bool WithAlpha;
+    };
+    const Case cases[] = {
+        {1920, 1080, 0, 0, 0, 0, 1920, 1080, false},  // the common frame, strides as tight as they go
+        {1920, 1088, 64, 32, 0, 0, 1920, 1080, true}, // a coded frame cropped to its display rows
+        {1027, 519, 13, 5, 1, 1, 1023, 515, true},    // odd origin, odd width and height
+        {1027, 519, 13, 5, 1, 1, 1023, 515, false},
+        {650, 415, 3, 1, 3, 2, 640, 410, false},      // just over the size that goes in stripes
+        {512, 515, 0, 7, 0, 1, 512, 513, true},       // odd first row: the first stripe is one row shorter
+        {3001, 90, 1, 1, 1, 3, 3000, 87, false},      // few rows: fewer stripes than asked for
+    };
+    std::mt19937 random(1234);
+    auto noise = [&](unsigned, unsigned) { return uint8_t(random()); };
+    auto chromaNoise = [&](unsigned, unsigned, int) { return uint8_t(random()); };
+    for (const Case& k : cases)
+    {
+        const Planes colour(k.PlaneWidth, k.PlaneHeight, noise, chromaNoise, k.LumaPadding, k.ChromaPadding);
+        const Planes alpha(k.PlaneWidth, k.PlaneHeight, noise, chromaNoise, k.ChromaPadding, k.LumaPadding);
+        const size_t bytes = size_t(k.Width) * k.Height * 4;
+        std::vector<uint8_t> out(bytes + 64, 0x5A);
+        const VideoPicture alphaRegion = alpha.Region(k.X, k.Y, k.Width, k.Height);
+        ConvertVideoPicture(colour.Region(k.X, k.Y, k.Width, k.Height), k.WithAlpha ? &alphaRegion : nullptr,
+                            out.data());
+        for (unsigned r = 0; r < k.Height; ++r)
+            for (unsigned c = 0; c < k.Width; ++c)
+            {
+                const unsigned x = k.X + c, y = k.Y + r;
+                const uint32_t want = colour.SampleAt(x, y);
+                const uint8_t wantAlpha = k.WithAlpha ? VideoLumaToAlpha(alpha.Y[y * alpha.YStride + x]) : 255;
+                const uint8_t* px = &out[(size_t(r) * k.Width + c) * 4];
+                ASSERT_EQ(PixelRgb(px), want)
+                    << k.Width << "x" << k.Height << " at " << k.X << "," << k.Y << " pixel " << c << "," << r;
+                ASSERT_EQ(px[3], wantAlpha) << k.Width << "x" << k.Height << " pixel " << c << "," << r;
+            }
+        for (size_t i = bytes; i < out.size(); ++i)
+            ASSERT_EQ(out[i], 0x5A) << k.Width << "x" << k.Height << " written past the picture";
+    }
 }
