@@ -21,8 +21,8 @@
 #include "graphics/TextureManager.h"
 #include "graphics/VideoColor.h"
 #include "graphics/WebMVideo.h"
-#include "platform/sdl/SdlHandles.h"
 #include "tools/webmgen/WebMWriter.h"
+#include "bench/support/HiddenDevice.h"
 
 namespace
 {
@@ -82,27 +82,9 @@ std::vector<std::vector<unsigned char>> ReadFrames(const std::string& path)
 }
 
 // A hidden 1080p window with the program's device on it, for the texture.
-struct Device
+struct Device : mw::bench::CHiddenDevice
 {
-    Device()
-    {
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
-        renderer.PrepareDevice();
-        window = SDL_CreateWindow("webm", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        renderer.SetWindow(HwndFromSdl(window));
-        renderer.SetSourceSize(kWidth, kHeight);
-        ready = window && renderer.SetScreenMode(false, 1, kWidth, kHeight);
-    }
-    ~Device()
-    {
-        renderer.ReleaseDeviceResources(false);
-        if (window)
-            SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    mw::graphics::CRenderer renderer;
-    SDL_Window* window = nullptr;
-    bool ready = false;
+    Device() : CHiddenDevice("webm", kWidth, kHeight) {}
 };
 
 void BareDecode(benchmark::State& state)

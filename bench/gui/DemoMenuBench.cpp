@@ -36,9 +36,9 @@
 #include "gui/GUIManager.h"
 #include "gui/WidgetFactory.h"
 #include "gui/Window.h"
-#include "platform/sdl/SdlHandles.h"
 #include "sound/AudioManager.h"
 #include "sound/SoundRegistry.h"
+#include "bench/support/HiddenDevice.h"
 
 namespace
 {
@@ -223,27 +223,9 @@ BENCHMARK(LoadMixed200)->Unit(benchmark::kMillisecond);
 
 // A hidden 1920 x 1080 window with the renderer's device on it, for the
 // frames.
-struct CDevice
+struct CDevice : mw::bench::CHiddenDevice
 {
-    CDevice()
-    {
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
-        renderer.PrepareDevice();
-        window = SDL_CreateWindow("gui", 0, 0, kScreenWidth, kScreenHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        renderer.SetWindow(HwndFromSdl(window));
-        renderer.SetSourceSize(kScreenWidth, kScreenHeight);
-        ready = window && renderer.SetScreenMode(false, 1, kScreenWidth, kScreenHeight);
-    }
-    ~CDevice()
-    {
-        renderer.ReleaseDeviceResources(false);
-        if (window)
-            SDL_DestroyWindow(window);
-    }
-
-    mw::graphics::CRenderer renderer;
-    SDL_Window* window = nullptr;
-    bool ready = false;
+    CDevice() : CHiddenDevice("gui", kScreenWidth, kScreenHeight) {}
 };
 
 // Frames of the root in the GUI manager: the pointer moves each frame, the

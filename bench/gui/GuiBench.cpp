@@ -8,16 +8,15 @@
 #include <memory>
 #include <string>
 
-#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "bench/support/HiddenDevice.h"
 #include "core/Settings.h"
 #include "graphics/Renderer.h"
 #include "gui/GUIManager.h"
 #include "gui/Widget.h"
 #include "gui/WidgetFactory.h"
 #include "gui/Window.h"
-#include "platform/sdl/SdlHandles.h"
 
 namespace
 {
@@ -107,17 +106,13 @@ mw::misc::CCountedRef<mw::gui::CBaseWindow> FrameTree()
 
 void Frame500(benchmark::State& state)
 {
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
-    mw::graphics::CRenderer renderer;
-    renderer.PrepareDevice();
-    SDL_Window* window = SDL_CreateWindow("gui", 0, 0, 1920, 1080, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    renderer.SetWindow(HwndFromSdl(window));
-    renderer.SetSourceSize(1920, 1080);
-    if (!window || !renderer.SetScreenMode(false, 1, 1920, 1080))
+    mw::bench::CHiddenDevice device("gui", 1920, 1080);
+    if (!device.ready)
     {
         state.SkipWithError("no device");
         return;
     }
+    mw::graphics::CRenderer& renderer = device.renderer;
     {
         mw::gui::CGUIManager manager;
         manager.SetRenderer(&renderer);
@@ -140,8 +135,6 @@ void Frame500(benchmark::State& state)
         }
         manager.Clear();
     }
-    renderer.ReleaseDeviceResources(false);
-    SDL_DestroyWindow(window);
 }
 BENCHMARK(Frame500)->Unit(benchmark::kMicrosecond);
 
