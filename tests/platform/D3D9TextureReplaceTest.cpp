@@ -153,9 +153,10 @@ TEST_F(D3D9TextureReplace, OtherLevelsPoolsAndBlockFormatsReplaceAsALockWould)
 
     IDirect3DTexture9* dxt = nullptr;
     ASSERT_EQ(m_Device->CreateTexture(8, 8, 1, 0, D3DFMT_DXT1, D3DPOOL_MANAGED, &dxt, nullptr), D3D_OK);
-    std::vector<uint8_t> blocks;
-    for (int block = 0; block < 4; ++block)
-        blocks.insert(blocks.end(), {0x00, 0xF8, 0x00, 0x00, 0, 0, 0, 0});
+    // Four red blocks: colour 0 = 0xF800, both colours equal, every index 0.
+    std::vector<uint8_t> blocks(32, 0);
+    for (size_t block = 0; block < 4; ++block)
+        blocks[block * 8 + 1] = 0xF8;
     ASSERT_EQ(ReplaceTextureLevel(dxt, 0, blocks.data(), blocks.size()), D3D_OK);
     pixels = DrawIntoArgbTarget(dxt, 8, 8);
     EXPECT_EQ(Hex(At(pixels, 1, 1, 8)), Hex(0xFFFF0000));
