@@ -13,7 +13,6 @@
 #include "core/ResourceFileSystem.h"
 #include "core/TimeManager.h"
 #include "graphics/Renderer.h"
-#include "graphics/SurfaceDraw.h"
 #include "graphics/Texture.h"
 #include "graphics/VideoColor.h"
 
@@ -546,9 +545,7 @@ void CTheoraOpaqueVideo::Render(CRenderer& renderer, float x, float y, float wid
         s.Stream.DecodeUntil(s.Time.Position);
         ConvertAndUpload();
     }
-    const RectF destination{x, y, width < 0 ? float(m_Texture->GetWidth()) : width,
-                            height < 0 ? float(m_Texture->GetHeight()) : height};
-    DrawSurfaceFrame(renderer, &m_Surface, destination, -1, color);
+    DrawPicture(renderer, x, y, width, height, color);
 }
 
 void CTheoraOpaqueVideo::Update()
@@ -723,9 +720,7 @@ void CTheoraTranslucentVideo::Render(CRenderer& renderer, float x, float y, floa
         }
     if (decoded)
         ConvertAndUpload();
-    const RectF destination{x, y, width < 0 ? float(m_Texture->GetWidth()) : width,
-                            height < 0 ? float(m_Texture->GetHeight()) : height};
-    DrawSurfaceFrame(renderer, &m_Surface, destination, -1, color);
+    DrawPicture(renderer, x, y, width, height, color);
 }
 
 void CTheoraTranslucentVideo::Update()

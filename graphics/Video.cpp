@@ -1,6 +1,7 @@
 #include "graphics/Video.h"
 
 #include "core/TimeManager.h"
+#include "graphics/SurfaceDraw.h"
 #include "graphics/Texture.h"
 #include "graphics/TextureManager.h"
 
@@ -56,6 +57,17 @@ void CVideo::ReleaseTexture()
     m_Surface = CSurface();
     m_Texture = nullptr;
     CTextureManager::GetInstance().ReleaseUnusedTextures();
+}
+
+void CVideo::DrawPicture(CRenderer& renderer, float x, float y, float width, float height, const CColor& color) const
+{
+    if (!m_Texture)
+        return;
+    if (width < 0)
+        width = float(m_Texture->GetWidth());
+    if (height < 0)
+        height = float(m_Texture->GetHeight());
+    DrawSurfaceFrame(renderer, &m_Surface, RectF{x, y, width, height}, -1, color);
 }
 
 } // namespace mw::graphics

@@ -78,6 +78,10 @@ protected:
     // The texture part of Close: when a texture exists, drops the surface's
     // reference, forgets the texture and lets the manager free unused ones.
     void ReleaseTexture();
+    // Draws the whole texture's surface into (x, y, width, height); a
+    // negative width or height means the texture's own. Nothing without a
+    // texture.
+    void DrawPicture(CRenderer& renderer, float x, float y, float width, float height, const CColor& color) const;
 
     // The kind's record; T must be complete where this is used, so kinds
     // call it from their source file.

@@ -7,7 +7,6 @@
 #include "core/Log.h"
 #include "core/Threading.h"
 #include "core/TimeManager.h"
-#include "graphics/SurfaceDraw.h"
 #include "graphics/Texture.h"
 #include "graphics/VideoColor.h"
 #include "graphics/WebMReader.h"
@@ -66,18 +65,6 @@ bool Fits(const vpx_image_t* image, long long width, long long height)
 {
     return image && image->fmt == VPX_IMG_FMT_I420 && image->d_w == unsigned(width) &&
            image->d_h == unsigned(height);
-}
-
-void DrawWholeTexture(CRenderer& renderer, const CSurface& surface, const CTexture* texture, float x, float y,
-                      float width, float height, const CColor& color)
-{
-    if (!texture)
-        return;
-    if (width < 0)
-        width = float(texture->GetWidth());
-    if (height < 0)
-        height = float(texture->GetHeight());
-    DrawSurfaceFrame(renderer, &surface, RectF{x, y, width, height}, -1, color);
 }
 
 int32_t FrameDelta()
@@ -212,7 +199,7 @@ void CWebMOpaqueVideo::Seek(uint32_t position)
 void CWebMOpaqueVideo::Render(CRenderer& renderer, float x, float y, float width, float height, const CColor& color)
 {
     if (Data()->Opened)
-        DrawWholeTexture(renderer, m_Surface, m_Texture, x, y, width, height, color);
+        DrawPicture(renderer, x, y, width, height, color);
 }
 
 void CWebMOpaqueVideo::Update()
@@ -412,7 +399,7 @@ void CWebMTranslucentVideo::Render(CRenderer& renderer, float x, float y, float 
                                    const CColor& color)
 {
     if (Data()->Opened)
-        DrawWholeTexture(renderer, m_Surface, m_Texture, x, y, width, height, color);
+        DrawPicture(renderer, x, y, width, height, color);
 }
 
 void CWebMTranslucentVideo::Update()
