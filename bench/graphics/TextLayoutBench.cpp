@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "bench/support/HiddenDevice.h"
 #include "core/TextHelpers.h"
 #include "graphics/D3DDevice.h"
 #include "graphics/FontImage.h"
@@ -25,7 +25,6 @@
 #include "graphics/TextRender.h"
 #include "graphics/Texture.h"
 #include "graphics/TextureManager.h"
-#include "platform/sdl/SdlHandles.h"
 
 namespace
 {
@@ -89,12 +88,7 @@ struct DrawSetup
 {
     DrawSetup()
     {
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
-        Renderer.PrepareDevice();
-        Window = SDL_CreateWindow("text", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        Renderer.SetWindow(HwndFromSdl(Window));
-        Renderer.SetSourceSize(kWidth, kHeight);
-        if (!Window || !Renderer.SetScreenMode(false, 1, kWidth, kHeight) || !Body.Font.GetImage())
+        if (!Device.ready || !Body.Font.GetImage())
             return;
         const std::vector<uint32_t> white(256 * 256, 0xFFFFFFFFu);
         mw::graphics::CTexture* texture = Textures.CreateTexture(256, 256);
@@ -108,10 +102,6 @@ struct DrawSetup
     {
         Surface = mw::graphics::CSurface();
         Textures.ReleaseAllDeviceTextures();
-        Renderer.ReleaseDeviceResources(false);
-        if (Window)
-            SDL_DestroyWindow(Window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     // The paragraph in dark ink through the renderer's stacks.
@@ -121,8 +111,9 @@ struct DrawSetup
                           static_cast<unsigned>(Text.size()), &Ink);
     }
 
-    mw::graphics::CRenderer Renderer;
-    SDL_Window* Window = nullptr;
+    // First, so that it outlives the textures.
+    mw::bench::CHiddenDevice Device{"text", kWidth, kHeight};
+    mw::graphics::CRenderer& Renderer = Device.renderer;
     mw::graphics::CTextureManager Textures;
     mw::graphics::CSurface Surface;
     BodyFont Body;

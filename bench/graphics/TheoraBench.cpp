@@ -13,17 +13,15 @@
 #include <string>
 #include <vector>
 
-#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <ogg/ogg.h>
 #include <theora/theoradec.h>
 
-#include "graphics/Renderer.h"
+#include "bench/support/HiddenDevice.h"
 #include "graphics/Texture.h"
 #include "graphics/TextureManager.h"
 #include "graphics/TheoraVideo.h"
 #include "graphics/VideoColor.h"
-#include "platform/sdl/SdlHandles.h"
 #include "tools/ogvgen/OgvWriter.h"
 
 namespace
@@ -71,8 +69,7 @@ struct Setup
     std::filesystem::path Folder;
     std::filesystem::path OldFolder;
     std::vector<uint8_t> Bytes;
-    SDL_Window* Window = nullptr;
-    mw::graphics::CRenderer Renderer;
+    mw::bench::CHiddenDevice Device{"theora", 64, 64};
     bool Ready = false;
 
     Setup()
@@ -88,13 +85,7 @@ struct Setup
         }
         OldFolder = std::filesystem::current_path();
         std::filesystem::current_path(Folder);
-
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
-        Renderer.PrepareDevice();
-        Window = SDL_CreateWindow("theora", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        Renderer.SetWindow(HwndFromSdl(Window));
-        Renderer.SetSourceSize(64, 64);
-        Ready = Window && Renderer.SetScreenMode(false, 1, 64, 64) && !Bytes.empty();
+        Ready = Device.ready && !Bytes.empty();
     }
     ~Setup()
     {
