@@ -18,11 +18,13 @@
 #include "tests/core/PackFixtures.h"
 #include "tests/graphics/RendererFixture.h"
 #include "tests/graphics/TextureFixtures.h"
+#include "tests/graphics/VideoFixtures.h"
 #include "tools/ogvgen/OgvWriter.h"
 
 using namespace mw::graphics;
 using mw::tools::OgvFrame;
 using mw::tools::OgvOptions;
+using mw::test::VideoTexturePixels;
 
 namespace
 {
@@ -152,42 +154,21 @@ std::vector<uint8_t> WritePackets(const std::vector<Packet>& packets, int serial
 class TheoraVideo : public ::testing::Test
 {
 protected:
-    TheoraVideo()
-    {
-        SetVideoTimeManager(&m_Time);
-        m_Time.Update();
-    }
-    ~TheoraVideo() override { SetVideoTimeManager(nullptr); }
-
     void Write(const std::string& name, const std::vector<uint8_t>& bytes) { m_Dir.Write(name, ToString(bytes)); }
 
     // One frame of `ms` milliseconds: time, then the video's Update.
     void Step(CVideo& video, uint32_t ms)
     {
-        m_Now += ms;
-        m_Time.Update();
-        ASSERT_EQ(m_Time.GetLastDelta(), int32_t(ms));
+        m_Time.Step(int(ms));
+        ASSERT_EQ(m_Time.Manager().GetLastDelta(), int32_t(ms));
         video.Update();
-    }
-
-    // The texture's pixels as the device holds them (B, G, R, A bytes).
-    static std::vector<uint8_t> TexturePixels(const CVideo& video)
-    {
-        CTexture* texture = video.GetTexture();
-        if (!texture)
-            return {};
-        texture->CreatePixelBuffer();
-        texture->ReadPixels();
-        const uint8_t* copy = texture->GetPixelCopy();
-        return std::vector<uint8_t>(copy, copy + size_t(texture->GetWidth()) * texture->GetHeight() * 4);
     }
 
     mw::test::CLogCapture m_Log;
     mw::test::CRendererWindow m_Window{64, 64, 64, 64};
     mw::test::CTempDir m_Dir;
     mw::test::CWorkingDir m_Cwd{m_Dir.Path()};
-    double m_Now = 1000.0;
-    mw::core::CTimeManager m_Time{[this] { return m_Now; }};
+    mw::test::CManualVideoTime m_Time;
 };
 
 uint32_t PixelRgb(const uint8_t* bgra)
@@ -271,7 +252,7 @@ TEST_F(TheoraVideo, FramesLandInTheTextureCroppedToThePictureWithTheirColours)
     EXPECT_EQ(video.GetWidth(), 100);
     EXPECT_EQ(video.GetHeight(), 60);
     ASSERT_NE(video.GetTexture(), nullptr);
-    const std::vector<uint8_t> pixels = TexturePixels(video);
+    const std::vector<uint8_t> pixels = VideoTexturePixels(video);
     ASSERT_EQ(pixels.size(), 100u * 60 * 4);
     // Every pixel, the picture's edges included, is its quadrant's colour
     // within the codec's loss; only the quadrants' inner borders blur.
@@ -449,7 +430,7 @@ TEST_F(TheoraVideo, TranslucentTakesAlphaFromTheAlphaVideo)
           }));
     CTheoraTranslucentVideo video;
     ASSERT_TRUE(video.Open("colour.ogv", "alpha.ogv"));
-    const std::vector<uint8_t> pixels = TexturePixels(video);
+    const std::vector<uint8_t> pixels = VideoTexturePixels(video);
     ASSERT_EQ(pixels.size(), 64u * 48 * 4);
     for (unsigned b = 0; b < 4; ++b)
     {
@@ -462,7 +443,7 @@ TEST_F(TheoraVideo, TranslucentTakesAlphaFromTheAlphaVideo)
     Write("narrow.ogv", Encode(options, 4, [](unsigned, OgvFrame& f) { f.Fill(0, 0, 32, 48, 235, 128, 128); }));
     CTheoraTranslucentVideo mismatched;
     ASSERT_TRUE(mismatched.Open("colour.ogv", "narrow.ogv"));
-    const std::vector<uint8_t> untouched = TexturePixels(mismatched);
+    const std::vector<uint8_t> untouched = VideoTexturePixels(mismatched);
     EXPECT_EQ(untouched, std::vector<uint8_t>(64 * 48 * 4, 0));
 }
 

@@ -15,6 +15,7 @@
 #include "graphics/WebMReader.h"
 #include "tests/graphics/RendererFixture.h"
 #include "tests/graphics/TextureFixtures.h"
+#include "tests/graphics/VideoFixtures.h"
 #include "tests/support/TempDir.h"
 #include "tools/pack/PackWriter.h"
 #include "tools/webmgen/WebMWriter.h"
@@ -28,6 +29,7 @@ using mw::graphics::CWebMTranslucentVideo;
 using mw::graphics::MWMkvReader;
 using mw::test::AsString;
 using mw::test::CLogCapture;
+using mw::test::CManualVideoTime;
 using mw::test::CRendererWindow;
 using mw::test::CTempDir;
 using mw::tools::WebMWriterOptions;
@@ -51,29 +53,6 @@ WebMWriterOptions Frames(int count, int frameMs, int keyframeEvery = 0)
     options.keyframeEvery = keyframeEvery;
     return options;
 }
-
-// Frame time moved by hand: every player's Update reads this manager.
-class CManualTime
-{
-public:
-    CManualTime()
-    {
-        // The manager's first frame is 20 ms short: run it before the test.
-        m_Manager.Update();
-        mw::graphics::SetVideoTimeManager(&m_Manager);
-    }
-    ~CManualTime() { mw::graphics::SetVideoTimeManager(nullptr); }
-    // One frame of the given length.
-    void Step(int milliseconds)
-    {
-        m_Now += milliseconds;
-        m_Manager.Update();
-    }
-
-private:
-    double m_Now = 1000.0;
-    mw::core::CTimeManager m_Manager{[this] { return m_Now; }};
-};
 
 // A device to make textures on, a folder for the videos and the log.
 class WebMVideoTest : public testing::Test
@@ -120,7 +99,7 @@ protected:
 
     CRendererWindow m_Window{32, 32, 32, 32};
     CTempDir m_Dir;
-    CManualTime m_Time;
+    CManualVideoTime m_Time;
 };
 
 // ---------------------------------------------------------------------------
