@@ -24,15 +24,11 @@
 using namespace mw::graphics;
 using mw::tools::OgvFrame;
 using mw::tools::OgvOptions;
+using mw::test::AsString;
 using mw::test::VideoTexturePixels;
 
 namespace
 {
-
-std::string ToString(const std::vector<uint8_t>& bytes)
-{
-    return std::string(bytes.begin(), bytes.end());
-}
 
 std::vector<uint8_t> Encode(const OgvOptions& options, unsigned frames, const mw::tools::OgvFrameFill& fill)
 {
@@ -154,7 +150,7 @@ std::vector<uint8_t> WritePackets(const std::vector<Packet>& packets, int serial
 class TheoraVideo : public ::testing::Test
 {
 protected:
-    void Write(const std::string& name, const std::vector<uint8_t>& bytes) { m_Dir.Write(name, ToString(bytes)); }
+    void Write(const std::string& name, const std::vector<uint8_t>& bytes) { m_Dir.Write(name, AsString(bytes)); }
 
     // One frame of `ms` milliseconds: time, then the video's Update.
     void Step(CVideo& video, uint32_t ms)
@@ -405,7 +401,7 @@ TEST_F(TheoraVideo, LoopingAVideoWithoutDurationRestartsAtZero)
 
 TEST_F(TheoraVideo, PlaysFromThePack)
 {
-    const std::string pack = mw::test::BuildPack({{"videos/packed.ogv", ToString(CountingVideo(10))}});
+    const std::string pack = mw::test::BuildPack({{"videos/packed.ogv", AsString(CountingVideo(10))}});
     const auto packPath = m_Dir.Write("game.pack", pack);
     ASSERT_TRUE(mw::core::CResourceFileSystem::GetInstance().MountPack(packPath.string()));
     ASSERT_FALSE(std::filesystem::exists("videos/packed.ogv"));
