@@ -15,6 +15,7 @@
 #include "tests/graphics/TextureFixtures.h"
 #include "tests/graphics/FontFixtures.h"
 #include "tests/gui/GuiFixtures.h"
+#include "tests/gui/ProgramSurfaces.h"
 #include "tests/gui/GuiMessageFixture.h"
 #include "tests/gui/WidgetKindFixtures.h"
 
@@ -532,15 +533,12 @@ TEST(EditWidget, LoadsItsKeysFromTheElementAndTheLookFromTheTemplate)
 // high (button strips hold four looks).
 bool ScrollSurfaces()
 {
-    static CTempDir s_Dir;
-    static CWorkingDir s_Cwd(s_Dir.Path());
-    static const bool s_Ready = DeclareSurfaces(s_Dir.Path(), {{"vb_back", 16, 100},
-                                                               {"vb_thumb", 64, 20},
-                                                               {"vb_arrow", 64, 16},
-                                                               {"hb_back", 100, 12},
-                                                               {"hb_thumb", 80, 12},
-                                                               {"hb_arrow", 40, 12}});
-    return s_Ready;
+    return DeclareProgramSurfaces({{"vb_back", 16, 100},
+                                   {"vb_thumb", 64, 20},
+                                   {"vb_arrow", 64, 16},
+                                   {"hb_back", 100, 12},
+                                   {"hb_thumb", 80, 12},
+                                   {"hb_arrow", 40, 12}});
 }
 
 // A field of 200 x 60 with insets of 5 loaded with the bars its element

@@ -10,6 +10,7 @@
 #include "tests/anim/SurfaceFixtures.h"
 #include "tests/graphics/TextureFixtures.h"
 #include "tests/gui/GuiFixtures.h"
+#include "tests/gui/ProgramSurfaces.h"
 #include "tests/gui/WidgetKindFixtures.h"
 
 namespace mw::test
@@ -27,19 +28,16 @@ using gui::kPhaseHitTest;
 // looks, so a 64-pixel strip makes a 16-pixel button.
 bool Surfaces()
 {
-    static CTempDir s_Dir;
-    static CWorkingDir s_Cwd(s_Dir.Path());
-    static const bool s_Ready = DeclareSurfaces(s_Dir.Path(), {{"sb_back", 16, 100},
-                                                               {"sb_thumb", 64, 20},
-                                                               {"sb_up", 64, 16},
-                                                               {"sb_down", 64, 16},
-                                                               {"hb_back", 100, 12},
-                                                               {"hb_thumb", 80, 12},
-                                                               {"hb_arrow", 40, 12},
-                                                               {"track", 200, 10},
-                                                               {"knob", 20, 16},
-                                                               {"wide_knob", 180, 16}});
-    return s_Ready;
+    return DeclareProgramSurfaces({{"sb_back", 16, 100},
+                                   {"sb_thumb", 64, 20},
+                                   {"sb_up", 64, 16},
+                                   {"sb_down", 64, 16},
+                                   {"hb_back", 100, 12},
+                                   {"hb_thumb", 80, 12},
+                                   {"hb_arrow", 40, 12},
+                                   {"track", 200, 10},
+                                   {"knob", 20, 16},
+                                   {"wide_knob", 180, 16}});
 }
 
 constexpr const char* kTemplates = R"(<t>

@@ -8,6 +8,7 @@
 #include "tests/anim/SurfaceFixtures.h"
 #include "tests/graphics/TextureFixtures.h"
 #include "tests/gui/GuiFixtures.h"
+#include "tests/gui/ProgramSurfaces.h"
 #include "tests/gui/WidgetKindFixtures.h"
 
 namespace mw::test
@@ -23,10 +24,7 @@ using gui::kPhaseHitTest;
 // only once). A 400-pixel strip of four looks makes 100-pixel tab buttons.
 bool Surfaces()
 {
-    static CTempDir s_Dir;
-    static CWorkingDir s_Cwd(s_Dir.Path());
-    static const bool s_Ready = DeclareSurfaces(s_Dir.Path(), {{"tab_strip", 400, 24}, {"tab_back", 300, 200}});
-    return s_Ready;
+    return DeclareProgramSurfaces({{"tab_strip", 400, 24}, {"tab_back", 300, 200}});
 }
 
 constexpr const char* kTemplates = R"(<t>
