@@ -6,6 +6,7 @@
 #include "core/TextHelpers.h"
 #include "graphics/Surface.h"
 #include "gui/TemplateLoadGuard.h"
+#include "gui/WidgetMath.h"
 #include "gui/WidgetSound.h"
 #include "gui/XmlValues.h"
 

@@ -1,13 +1,13 @@
 // The edit widget's keyboard, mouse and focus handling.
 
 #include <algorithm>
-#include <cctype>
 #include <locale>
 
 #include "graphics/Font.h"
 #include "graphics/TextDraw.h"
 #include "gui/CursorManager.h"
 #include "gui/EditWidget.h"
+#include "gui/WidgetMath.h"
 
 namespace mw::gui
 {
@@ -54,20 +54,13 @@ bool IsWordBreak(char16_t c)
     return UserCharClasses().is(std::ctype_base::space | std::ctype_base::punct, wchar_t(c));
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 } // namespace
 
 void CEditWidget::OnEvent(std::string_view name, CBaseWidget* sender)
 {
     CWidget::OnEvent(name, sender);
     if (sender && (sender == m_HorzScroll.Get() || sender == m_VertScroll.Get()) &&
-        EqualsNoCase(name, "value_changed"))
+        IsGuiEvent(name, "value_changed"))
         SetCaretPosition(m_Caret, false);
 }
 

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
-#include "core/OrientedRect.h"
 #include "core/SettingsGroup.h"
 #include "core/TextHelpers.h"
 #include "graphics/Font.h"
@@ -53,21 +51,6 @@ void ReadInset(const core::CSettingsGroup& element, const char* name, float& tar
 }
 
 } // namespace
-
-bool IsGuiEvent(std::string_view name, std::string_view expected)
-{
-    return std::equal(name.begin(), name.end(), expected.begin(), expected.end(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    });
-}
-
-bool QuadContainsPoint(const CBaseWidget& widget, CPoint point)
-{
-    const std::array<core::CPointF, 4> corners = widget.GetCorners();
-    core::COrientedRect quad;
-    std::copy(corners.begin(), corners.end(), quad.m_Corners);
-    return quad.Contains(core::CPointF{float(point.x), float(point.y)});
-}
 
 CListWidget::CListWidget() : CListWidget(graphics::CSprite(), nullptr, nullptr, core::CFixedString88(), 0, 0) {}
 

@@ -22,12 +22,6 @@ class CFont;
 namespace mw::gui
 {
 
-// GUI event names compare without regard to case.
-bool IsGuiEvent(std::string_view name, std::string_view expected);
-// Strictly inside the widget's rectangle after its transform, in its
-// parent's space; a point on an edge is outside.
-bool QuadContainsPoint(const CBaseWidget& widget, CPoint point);
-
 // A vertical list of one-line texts in one font over a back image, with an
 // optional vertical scroll bar (hidden while every line fits), a selected
 // line and a hovered line in colours of their own, and a filled highlight

@@ -1,14 +1,13 @@
 #include "gui/ScrollWidget.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
-#include "core/OrientedRect.h"
 #include "graphics/Surface.h"
 #include "gui/FrameworkWidgets.h"
 #include "gui/SliderWidget.h"
 #include "gui/WidgetFactory.h"
+#include "gui/WidgetMath.h"
 #include "gui/WidgetSound.h"
 #include "gui/XmlValues.h"
 
@@ -41,17 +40,6 @@ CSizeF ButtonContent(const misc::CCountedRef<CButtonWidget>& button)
 bool IsPressed(const misc::CCountedRef<CButtonWidget>& button)
 {
     return button && button->GetState() == CButtonWidget::kPressed;
-}
-
-// Strictly inside the widget's quadrilateral in its parent's space; a point
-// on an edge is outside.
-bool QuadContains(const CWidget& widget, CPoint point)
-{
-    const std::array<core::CPointF, 4> corners = widget.GetCorners();
-    core::COrientedRect quad;
-    for (size_t i = 0; i < 4; ++i)
-        quad.m_Corners[i] = corners[i];
-    return quad.Contains(core::CPointF{float(point.x), float(point.y)});
 }
 
 } // namespace
@@ -266,7 +254,7 @@ bool CScrollWidget::OnMouseDown(CPoint point, int button, uint32_t modifiers, in
     const bool thumbWasPressed = IsPressed(m_Thumb);
     if (!CWidget::OnMouseDown(point, button, modifiers, phase))
     {
-        if (!m_Back || !QuadContains(*m_Back, point))
+        if (!m_Back || !QuadContainsPoint(*m_Back, point))
             return false;
         PlayWidgetSound(m_SoundOnSetValue);
         const float step = AlongAxis(point) < ThumbStart() ? -m_PageSize : m_PageSize;

@@ -1,7 +1,6 @@
 #include "gui/TabWidget.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "core/SettingsGroup.h"
 #include "core/TextHelpers.h"
@@ -9,6 +8,7 @@
 #include "gui/FrameworkWidgets.h"
 #include "gui/TemplateLoadGuard.h"
 #include "gui/WidgetFactory.h"
+#include "gui/WidgetMath.h"
 #include "gui/WidgetSound.h"
 #include "gui/XmlValues.h"
 
@@ -21,12 +21,6 @@ constexpr uint32_t kPageLayer = 2;
 constexpr uint32_t kBackLayer = 1;
 constexpr uint32_t kCurrentLayer = 0xFFFFFFFFu;
 constexpr uint32_t kAnchorAll = kAnchorLeft | kAnchorRight | kAnchorTop | kAnchorBottom;
-
-bool IsPressedEvent(std::string_view name)
-{
-    constexpr std::string_view kPressed = "pressed";
-    return std::ranges::equal(name, kPressed, [](char a, char b) { return std::tolower(uint8_t(a)) == b; });
-}
 
 // The value as a float when present, else the fallback.
 float NumberOr(const core::CSettingsGroup& element, const char* name, float fallback)
@@ -121,7 +115,7 @@ void CTabWidget::SelectTab(int index)
 void CTabWidget::OnEvent(std::string_view name, CBaseWidget* sender)
 {
     CWidget::OnEvent(name, sender);
-    if (!sender || !IsPressedEvent(name))
+    if (!sender || !IsGuiEvent(name, "pressed"))
         return;
     for (size_t i = 0; i < m_Tabs.size(); ++i)
         if (m_Tabs[i].button.Get() == sender)

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/OrientedRect.h"
 #include "core/SettingsGroup.h"
 #include "graphics/Renderer.h"
 #include "gui/FrameworkWidgets.h"
@@ -11,6 +10,7 @@
 #include "gui/ScrollWidget.h"
 #include "gui/TemplateLoadGuard.h"
 #include "gui/WidgetFactory.h"
+#include "gui/WidgetMath.h"
 #include "gui/WidgetSound.h"
 #include "gui/XmlValues.h"
 
@@ -22,14 +22,6 @@ namespace
 
 constexpr uint32_t kLayerTop = 0xFFFFFFFFu;
 constexpr uint32_t kBackSpriteFlags = graphics::CSprite::kNinePatch | graphics::CSprite::kSnap;
-
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
 
 bool IsElement(const core::CSettingsGroup& node, const char* name)
 {
@@ -376,7 +368,7 @@ void CTableWidget::RaiseChangeEvent()
 void CTableWidget::OnEvent(std::string_view name, CBaseWidget* sender)
 {
     CWidget::OnEvent(name, sender);
-    if (m_Scroll && sender == m_Scroll.Get() && EqualsNoCase(name, "value_changed"))
+    if (m_Scroll && sender == m_Scroll.Get() && IsGuiEvent(name, "value_changed"))
         PlaceCells();
 }
 
@@ -384,11 +376,7 @@ bool CTableWidget::CellContains(const CCell& cell, CPoint point)
 {
     if (!cell.widget)
         return false;
-    const std::array<core::CPointF, 4> corners = cell.widget->GetCorners();
-    core::COrientedRect quad;
-    for (int i = 0; i < 4; ++i)
-        quad.m_Corners[i] = corners[size_t(i)];
-    return quad.Contains(core::CPointF{float(point.x), float(point.y)});
+    return QuadContainsPoint(*cell.widget, point);
 }
 
 bool CTableWidget::IsUnderTitle(size_t row, CPoint point) const

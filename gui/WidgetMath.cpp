@@ -1,7 +1,13 @@
 #include "gui/WidgetMath.h"
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <cmath>
 #include <limits>
+
+#include "core/OrientedRect.h"
+#include "gui/BaseWidget.h"
 
 namespace mw::gui
 {
@@ -20,6 +26,21 @@ int32_t TruncToInt32(double value)
 int32_t RoundToInt32(double value)
 {
     return TruncToInt32(value < 0.0 ? value - 0.5 : value + 0.5);
+}
+
+bool IsGuiEvent(std::string_view name, std::string_view expected)
+{
+    return std::equal(name.begin(), name.end(), expected.begin(), expected.end(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
+}
+
+bool QuadContainsPoint(const CBaseWidget& widget, CPoint point)
+{
+    const std::array<core::CPointF, 4> corners = widget.GetCorners();
+    core::COrientedRect quad;
+    std::copy(corners.begin(), corners.end(), quad.m_Corners);
+    return quad.Contains(core::CPointF{float(point.x), float(point.y)});
 }
 
 } // namespace mw::gui
