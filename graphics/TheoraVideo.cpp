@@ -11,7 +11,6 @@
 #include "core/DataPath.h"
 #include "core/Log.h"
 #include "core/ResourceFileSystem.h"
-#include "core/TimeManager.h"
 #include "graphics/Renderer.h"
 #include "graphics/Texture.h"
 #include "graphics/VideoColor.h"
@@ -394,25 +393,13 @@ bool CTheoraStream::GetPicture(VideoPicture& picture)
     return true;
 }
 
-// The time model every kind shares.
-struct TimeModel
+// The clock with the duration the Theora kinds find when they open.
+struct TimeModel : CVideoClock
 {
-    uint32_t Position = 0;
     uint32_t Duration = 0;
-    int PauseCount = 0;
-    bool Looping = false;
 
-    void Update()
-    {
-        if (PauseCount > 0)
-            return;
-        const int32_t delta = GetVideoTimeManager().GetLastDelta();
-        if (delta > 0)
-            Position += uint32_t(delta);
-    }
-    // Where a looping video goes once past its end; a video whose duration
-    // is unknown starts again from 0.
-    uint32_t Wrapped() const { return Duration ? Position % Duration : 0; }
+    void Update() { Tick(); }
+    uint32_t Wrapped() const { return CVideoClock::Wrapped(Duration); }
 };
 
 uint8_t* Bytes(std::vector<uint32_t>& pixels)

@@ -24,6 +24,16 @@ void SetVideoTimeManager(core::CTimeManager* manager)
     g_TimeManager = manager;
 }
 
+bool CVideoClock::Tick()
+{
+    if (PauseCount > 0)
+        return false;
+    const int32_t delta = GetVideoTimeManager().GetLastDelta();
+    if (delta > 0)
+        Position += uint32_t(delta);
+    return true;
+}
+
 CVideo::~CVideo() = default;
 
 void CVideo::Render(CRenderer& renderer, float x, float y, float width, float height)

@@ -94,6 +94,24 @@ protected:
     CSurface m_Surface;
 };
 
+// The play position every kind keeps, in milliseconds.
+struct CVideoClock
+{
+    uint32_t Position = 0;
+    int PauseCount = 0;
+    bool Looping = false;
+
+    // Unless paused, position += the video time manager's frame delta (a
+    // negative delta adds nothing); false, changing nothing, while paused.
+    bool Tick();
+    // Where a looping video goes once past its end; a video without length
+    // starts again from 0.
+    uint32_t Wrapped(long long duration) const
+    {
+        return duration > 0 ? uint32_t(Position % uint64_t(duration)) : 0;
+    }
+};
+
 // The time manager whose frame delta every player's Update adds: the
 // process-wide one unless another was set (tests drive time with their own;
 // null restores the process-wide one).

@@ -6,7 +6,6 @@
 
 #include "core/Log.h"
 #include "core/Threading.h"
-#include "core/TimeManager.h"
 #include "graphics/Texture.h"
 #include "graphics/VideoColor.h"
 #include "graphics/WebMReader.h"
@@ -67,26 +66,12 @@ bool Fits(const vpx_image_t* image, long long width, long long height)
            image->d_h == unsigned(height);
 }
 
-int32_t FrameDelta()
-{
-    const int32_t delta = GetVideoTimeManager().GetLastDelta();
-    return delta > 0 ? delta : 0;
-}
-
-// The position wrapped into a looping video; a video without length stays at 0.
-uint32_t Wrap(uint32_t position, long long duration)
-{
-    return duration > 0 ? uint32_t(position % uint64_t(duration)) : 0;
-}
-
 } // namespace
 
 struct CWebMOpaqueState : CVideoState
 {
-    bool Looping = false;
+    CVideoClock Clock;
     bool Finished = false;
-    int PauseCount = 0;
-    uint32_t Position = 0;
     // B, G, R, A; width x height; all 255 when made.
     std::unique_ptr<uint8_t[]> Pixels;
     FrameTimes Times;
@@ -96,10 +81,8 @@ struct CWebMOpaqueState : CVideoState
 
 struct CWebMTranslucentState : CVideoState
 {
-    bool Looping = false;
+    CVideoClock Clock;
     bool Finished = false;
-    int PauseCount = 0;
-    uint32_t Position = 0;
     std::unique_ptr<uint8_t[]> Pixels;
     FrameTimes ColourTimes;
     FrameTimes AlphaTimes;
@@ -142,7 +125,7 @@ bool CWebMOpaqueVideo::Open(const char* path)
         s.Reader.Close();
         return false;
     }
-    s.Position = 0;
+    s.Clock.Position = 0;
     s.Finished = false;
     s.Times.Reset();
     EnsureTexture(unsigned(width), unsigned(height));
@@ -177,12 +160,12 @@ void CWebMOpaqueVideo::Close()
 
 void CWebMOpaqueVideo::Pause()
 {
-    ++Data()->PauseCount;
+    ++Data()->Clock.PauseCount;
 }
 
 void CWebMOpaqueVideo::Resume()
 {
-    --Data()->PauseCount;
+    --Data()->Clock.PauseCount;
 }
 
 void CWebMOpaqueVideo::Seek(uint32_t position)
@@ -190,7 +173,7 @@ void CWebMOpaqueVideo::Seek(uint32_t position)
     CWebMOpaqueState& s = *Data();
     if (!s.Opened || position >= s.Reader.GetDurationMs())
         return;
-    s.Position = position;
+    s.Clock.Position = position;
     s.Times.Reset();
     s.Finished = false;
     Advance();
@@ -205,21 +188,20 @@ void CWebMOpaqueVideo::Render(CRenderer& renderer, float x, float y, float width
 void CWebMOpaqueVideo::Update()
 {
     CWebMOpaqueState& s = *Data();
-    if (s.PauseCount > 0 || !s.Opened)
+    if (!s.Opened || !s.Clock.Tick())
         return;
-    s.Position += uint32_t(FrameDelta());
     Advance();
 }
 
 void CWebMOpaqueVideo::Advance()
 {
     CWebMOpaqueState& s = *Data();
-    if (!s.Opened || s.Finished || s.Times.Shown.Covers(s.Position))
+    if (!s.Opened || s.Finished || s.Times.Shown.Covers(s.Clock.Position))
         return;
     const long long duration = s.Reader.GetDurationMs();
-    if (s.Position >= duration)
+    if (s.Clock.Position >= duration)
     {
-        if (!s.Looping)
+        if (!s.Clock.Looping)
         {
             // A jump past the end still leaves the video's last frame up.
             s.Finished = true;
@@ -231,21 +213,21 @@ void CWebMOpaqueVideo::Advance()
             }
             return;
         }
-        s.Position = Wrap(s.Position, duration);
+        s.Clock.Position = s.Clock.Wrapped(duration);
         // The reader's cursor moved: the old next interval no longer follows it.
-        s.Reader.SeekTo(s.Position);
+        s.Reader.SeekTo(s.Clock.Position);
     }
-    else if (s.Times.Next.Covers(s.Position))
+    else if (s.Times.Next.Covers(s.Clock.Position))
         s.Reader.DecodeNext();
     else
-        s.Reader.SeekTo(s.Position);
+        s.Reader.SeekTo(s.Clock.Position);
     ConvertAndUpload();
     s.Times.Take(s.Reader);
 }
 
 uint32_t CWebMOpaqueVideo::GetPosition() const
 {
-    return Data()->Position;
+    return Data()->Clock.Position;
 }
 
 uint32_t CWebMOpaqueVideo::GetDuration() const
@@ -265,7 +247,7 @@ int CWebMOpaqueVideo::GetHeight() const
 
 void CWebMOpaqueVideo::SetLooping(bool looping)
 {
-    Data()->Looping = looping;
+    Data()->Clock.Looping = looping;
 }
 
 bool CWebMOpaqueVideo::IsOpen() const
@@ -335,7 +317,7 @@ bool CWebMTranslucentVideo::Open(const char* colourPath, const char* alphaPath)
         return false;
     }
     s.Opened = true;
-    s.Position = 0;
+    s.Clock.Position = 0;
     s.Finished = false;
     s.ColourTimes.Reset();
     s.AlphaTimes.Reset();
@@ -375,12 +357,12 @@ void CWebMTranslucentVideo::Close()
 
 void CWebMTranslucentVideo::Pause()
 {
-    ++Data()->PauseCount;
+    ++Data()->Clock.PauseCount;
 }
 
 void CWebMTranslucentVideo::Resume()
 {
-    --Data()->PauseCount;
+    --Data()->Clock.PauseCount;
 }
 
 void CWebMTranslucentVideo::Seek(uint32_t position)
@@ -388,7 +370,7 @@ void CWebMTranslucentVideo::Seek(uint32_t position)
     CWebMTranslucentState& s = *Data();
     if (!s.Opened || position >= s.Colour.GetDurationMs())
         return;
-    s.Position = position;
+    s.Clock.Position = position;
     s.ColourTimes.Reset();
     s.AlphaTimes.Reset();
     s.Finished = false;
@@ -405,9 +387,8 @@ void CWebMTranslucentVideo::Render(CRenderer& renderer, float x, float y, float 
 void CWebMTranslucentVideo::Update()
 {
     CWebMTranslucentState& s = *Data();
-    if (s.PauseCount > 0 || !s.Opened)
+    if (!s.Opened || !s.Clock.Tick())
         return;
-    s.Position += uint32_t(FrameDelta());
     Advance();
 }
 
@@ -416,12 +397,12 @@ void CWebMTranslucentVideo::Advance()
     CWebMTranslucentState& s = *Data();
     if (!s.Opened || s.Finished)
         return;
-    if (s.ColourTimes.Shown.Covers(s.Position) && s.AlphaTimes.Shown.Covers(s.Position))
+    if (s.ColourTimes.Shown.Covers(s.Clock.Position) && s.AlphaTimes.Shown.Covers(s.Clock.Position))
         return;
     const long long duration = s.Colour.GetDurationMs();
-    if (s.Position >= duration)
+    if (s.Clock.Position >= duration)
     {
-        if (!s.Looping)
+        if (!s.Clock.Looping)
         {
             s.Finished = true;
             const long long last = s.Colour.GetLastBlockMs();
@@ -435,10 +416,10 @@ void CWebMTranslucentVideo::Advance()
             }
             return;
         }
-        s.Position = Wrap(s.Position, duration);
+        s.Clock.Position = s.Clock.Wrapped(duration);
     }
     auto step = [this](CWebMReader& reader, FrameTimes& times) {
-        const uint32_t position = Data()->Position;
+        const uint32_t position = Data()->Clock.Position;
         if (times.Next.Covers(position))
             reader.DecodeNext();
         else if (!times.Shown.Covers(position))
@@ -453,7 +434,7 @@ void CWebMTranslucentVideo::Advance()
 
 uint32_t CWebMTranslucentVideo::GetPosition() const
 {
-    return Data()->Position;
+    return Data()->Clock.Position;
 }
 
 uint32_t CWebMTranslucentVideo::GetDuration() const
@@ -473,7 +454,7 @@ int CWebMTranslucentVideo::GetHeight() const
 
 void CWebMTranslucentVideo::SetLooping(bool looping)
 {
-    Data()->Looping = looping;
+    Data()->Clock.Looping = looping;
 }
 
 bool CWebMTranslucentVideo::IsOpen() const
