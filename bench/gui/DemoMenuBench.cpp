@@ -20,10 +20,10 @@
 #include <filesystem>
 #include <string>
 
-#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
 #include "anim/ClipLibrary.h"
+#include "bench/support/HiddenDevice.h"
 #include "anim/ParticleLibrary.h"
 #include "core/DeclarationRegistry.h"
 #include "core/Settings.h"
@@ -38,7 +38,6 @@
 #include "gui/Window.h"
 #include "sound/AudioManager.h"
 #include "sound/SoundRegistry.h"
-#include "bench/support/HiddenDevice.h"
 
 namespace
 {
@@ -221,18 +220,12 @@ void LoadMixed200(benchmark::State& state)
 }
 BENCHMARK(LoadMixed200)->Unit(benchmark::kMillisecond);
 
-// A hidden 1920 x 1080 window with the renderer's device on it, for the
-// frames.
-struct CDevice : mw::bench::CHiddenDevice
-{
-    CDevice() : CHiddenDevice("gui", kScreenWidth, kScreenHeight) {}
-};
-
 // Frames of the root in the GUI manager: the pointer moves each frame, the
 // tree updates and draws into the batch.
 void RunFrames(benchmark::State& state, const mw::misc::CCountedRef<mw::gui::CBaseWindow>& root)
 {
-    CDevice device;
+    // A hidden window of the virtual screen's size with the renderer's device on it.
+    mw::bench::CHiddenDevice device("gui", kScreenWidth, kScreenHeight);
     if (!device.ready)
     {
         state.SkipWithError("no device");
