@@ -103,7 +103,8 @@ struct IDirect3DSurface9 : IDirect3DResource9
     // Offscreen plain surfaces only (texture levels lock through their texture).
     virtual HRESULT LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) = 0;
     virtual HRESULT UnlockRect() = 0;
-    // There are no GDI device contexts here: always D3DERR_INVALIDCALL.
+    // A memory device context over a whole 32-bit texture level, locked until
+    // ReleaseDC; every other surface has none (D3DERR_INVALIDCALL).
     virtual HRESULT GetDC(HDC* dc) = 0;
     virtual HRESULT ReleaseDC(HDC dc) = 0;
 
