@@ -24,8 +24,9 @@ CSurface::CSurface(Kind kind, CDevice* device, UINT width, UINT height, const Fo
 
 CSurface::~CSurface()
 {
-    if (m_Dc)
+    if (m_DcOut)
         ReleaseDC(m_Dc);
+    delete m_Dc;
     DeleteFramebuffer();
     if (m_Kind == Kind::Offscreen)
     {
@@ -237,28 +238,29 @@ HRESULT CSurface::GetDC(HDC* dc)
     if (!dc)
         return D3DERR_INVALIDCALL;
     *dc = nullptr;
-    if (m_Kind != Kind::TextureLevel || m_Dc ||
+    if (m_Kind != Kind::TextureLevel || m_DcOut ||
         (m_Format->Format != D3DFMT_A8R8G8B8 && m_Format->Format != D3DFMT_X8R8G8B8))
         return D3DERR_INVALIDCALL;
     D3DLOCKED_RECT locked{};
     const HRESULT result = LockRect(&locked, nullptr, 0);
     if (FAILED(result))
         return result;
-    m_Dc = new HDC__();
+    if (!m_Dc)
+        m_Dc = new HDC__();
     m_Dc->bits = locked.pBits;
     m_Dc->width = static_cast<int>(m_Width);
     m_Dc->height = static_cast<int>(m_Height);
     m_Dc->pitch = locked.Pitch;
+    m_DcOut = true;
     *dc = m_Dc;
     return D3D_OK;
 }
 
 HRESULT CSurface::ReleaseDC(HDC dc)
 {
-    if (!dc || dc != m_Dc)
+    if (!dc || !m_DcOut || dc != m_Dc)
         return D3DERR_INVALIDCALL;
-    delete m_Dc;
-    m_Dc = nullptr;
+    m_DcOut = false;
     return UnlockRect();
 }
 

@@ -106,8 +106,10 @@ private:
     // Offscreen: the pixels, rows of RowPitch bytes.
     std::vector<uint8_t> m_Memory;
     bool m_Locked = false;
-    // The device context handed out by GetDC over the locked pixels.
+    // The device context GetDC hands out over the locked pixels, kept for
+    // the next GetDC (a movie asks for one every frame); m_DcOut while out.
     HDC m_Dc = nullptr;
+    bool m_DcOut = false;
 };
 
 } // namespace mw::platform::d3d9
