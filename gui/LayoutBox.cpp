@@ -96,7 +96,7 @@ CBaseWidget::CLayoutBox::Totals CBaseWidget::CLayoutBox::Sum(bool preferred) con
     return totals;
 }
 
-CSizeF CBaseWidget::CLayoutBox::Needed(const Totals& totals, bool) const
+CSizeF CBaseWidget::CLayoutBox::Needed(const Totals& totals) const
 {
     // Room for every flexible child to keep at least its size at its share.
     double share = 0.0;
@@ -143,7 +143,7 @@ void CBaseWidget::CLayoutBox::Measure()
     if (totals.any)
     {
         RefreshFromWidget();
-        const CSizeF size = AtLeast(Needed(totals, false), GetMinSize());
+        const CSizeF size = AtLeast(Needed(totals), GetMinSize());
         Apply(size.width, size.height);
         return;
     }
@@ -162,7 +162,7 @@ CSizeF CBaseWidget::CLayoutBox::GetPreferredSize() const
 {
     const Totals totals = Sum(true);
     if (totals.any)
-        return AtLeast(Needed(totals, true), GetMinSize());
+        return AtLeast(Needed(totals), GetMinSize());
     if (!m_Widget)
         return CSizeF{};
     return AtLeast(AtLeast(m_Widget->GetSize(), m_Widget->GetContentSize()), GetMinSize());

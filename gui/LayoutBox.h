@@ -103,7 +103,7 @@ private:
     Totals Sum(bool preferred) const;
     // The size needed around laid-out children of these totals, at least
     // the content size; before the minimum.
-    CSizeF Needed(const Totals& totals, bool preferred) const;
+    CSizeF Needed(const Totals& totals) const;
     // The size through the widget, or stored and distributed for a pure box.
     void Apply(float width, float height);
     void RefreshFromWidget();
