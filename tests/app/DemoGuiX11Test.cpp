@@ -13,7 +13,6 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
-#include <spawn.h>
 #include <thread>
 #include <unistd.h>
 
@@ -21,8 +20,6 @@
 
 #include "tests/app/ProgramFixtures.h"
 #include "tools/texgen/TextureWriters.h"
-
-extern char** environ;
 
 namespace mw::test
 {
@@ -50,10 +47,8 @@ protected:
             std::system("command -v xdotool >/dev/null 2>&1 && command -v xwd >/dev/null 2>&1") != 0)
             GTEST_SKIP() << "needs an X display, xdotool and xwd";
         ASSERT_TRUE(std::filesystem::exists(kProgram)) << kProgram;
-        const std::string command = "cd '" + m_Folders.Dir().Path().string() + "' && " + m_Folders.Environment() +
-                                    " SDL_VIDEODRIVER=x11 exec '" + kProgram.string() + "' > program.txt 2>&1";
-        const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
-        ASSERT_EQ(posix_spawn(&m_Pid, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(argv), environ), 0);
+        m_Pid = Spawn(m_Folders.Command("x11") + " > program.txt 2>&1");
+        ASSERT_GT(m_Pid, 0);
 
         const Finished search = RunAndWait("timeout 20 xdotool search --sync --onlyvisible --name '^Elderwyn' | head -n 1");
         m_Window = std::strtoul(search.output.c_str(), nullptr, 10);

@@ -9,13 +9,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <spawn.h>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "tests/support/TempDir.h"
+
+extern char** environ;
 
 namespace mw::test
 {
@@ -44,6 +48,16 @@ inline Finished RunAndWait(const std::string& command)
     return result;
 }
 
+// The shell command started without waiting for it; its process id, or -1.
+inline pid_t Spawn(const std::string& command)
+{
+    pid_t pid = -1;
+    const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
+    if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
+        return -1;
+    return pid;
+}
+
 // Private folders for the per-user data and the instance locks.
 class CProgramFolders
 {
@@ -57,6 +71,13 @@ public:
     {
         return "XDG_DATA_HOME='" + (m_Dir.Path() / "appdata").string() + "' XDG_RUNTIME_DIR='" +
                (m_Dir.Path() / "run").string() + "' ALSOFT_DRIVERS=null";
+    }
+    // A shell command that starts the program from this folder with these
+    // per-user folders and the given video driver.
+    std::string Command(const std::string& videoDriver) const
+    {
+        return "cd '" + m_Dir.Path().string() + "' && " + Environment() + " SDL_VIDEODRIVER=" + videoDriver +
+               " exec '" + kProgram.string() + "'";
     }
     std::string Log() const { return ReadFileBytes(m_Dir.Path() / "appdata" / "Brivora" / "Elderwyn" / "log.mwlog"); }
     const CTempDir& Dir() const { return m_Dir; }

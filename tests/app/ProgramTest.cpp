@@ -4,15 +4,12 @@
 
 #include <chrono>
 #include <csignal>
-#include <spawn.h>
 #include <thread>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "tests/app/ProgramFixtures.h"
-
-extern char** environ;
 
 namespace mw::test
 {
@@ -40,11 +37,8 @@ TEST(Program, HeadlessRunEndsCleanlyOnATerminationSignal)
     ASSERT_TRUE(std::filesystem::exists(kProgram)) << kProgram;
     CProgramFolders folders;
     // Started from elsewhere: the program finds its data beside itself.
-    const std::string command = "cd '" + folders.Dir().Path().string() + "' && " + folders.Environment() +
-                                " SDL_VIDEODRIVER=offscreen exec '" + kProgram.string() + "'";
-    pid_t pid = 0;
-    const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
-    ASSERT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(argv), environ), 0);
+    const pid_t pid = Spawn(folders.Command("offscreen"));
+    ASSERT_GT(pid, 0);
 
     // Running frames once the window and the device exist.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
