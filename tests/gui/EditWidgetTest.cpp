@@ -15,8 +15,9 @@
 #include "tests/graphics/TextureFixtures.h"
 #include "tests/graphics/FontFixtures.h"
 #include "tests/gui/GuiFixtures.h"
-#include "tests/gui/ProgramSurfaces.h"
 #include "tests/gui/GuiMessageFixture.h"
+#include "tests/gui/ProgramSurfaces.h"
+#include "tests/gui/WidgetFrame.h"
 #include "tests/gui/WidgetKindFixtures.h"
 
 namespace mw::test
@@ -687,15 +688,7 @@ protected:
         m_Field.edit->SetFont(&m_Font.Font);
     }
 
-    std::vector<uint32_t> Draw()
-    {
-        graphics::CRenderer& renderer = m_Window.Renderer();
-        EXPECT_TRUE(renderer.BeginFrame());
-        m_Field.window->RenderChild(renderer);
-        std::vector<uint32_t> pixels = m_Window.ReadPixels();
-        renderer.EndFrame();
-        return pixels;
-    }
+    std::vector<uint32_t> Draw() { return DrawWidgetFrame(m_Window, *m_Field.window); }
     uint32_t At(const std::vector<uint32_t>& pixels, int x, int y) { return m_Window.At(pixels, x, y); }
 
     CRendererWindow m_Window{256, 128, 256, 128};

@@ -12,6 +12,7 @@
 #include "tests/graphics/RendererFixture.h"
 #include "tests/graphics/TextureFixtures.h"
 #include "tests/gui/GuiFixtures.h"
+#include "tests/gui/WidgetFrame.h"
 #include "tools/swfgen/SwfWriter.h"
 
 namespace mw::test
@@ -53,15 +54,7 @@ protected:
     }
     void TearDown() override { mw::platform::flash::SetMovieClock(nullptr); }
 
-    std::vector<uint32_t> Draw()
-    {
-        graphics::CRenderer& renderer = m_Screen.Renderer();
-        EXPECT_TRUE(renderer.BeginFrame());
-        m_Root->RenderChild(renderer);
-        std::vector<uint32_t> pixels = m_Screen.ReadPixels();
-        renderer.EndFrame();
-        return pixels;
-    }
+    std::vector<uint32_t> Draw() { return DrawWidgetFrame(m_Screen, *m_Root); }
 
     CRendererWindow m_Screen{640, 360, 640, 360};
     CCountedRef<gui::CBaseWindow> m_Root = Make<gui::CBaseWindow>(Name("root"));

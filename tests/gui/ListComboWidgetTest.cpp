@@ -18,6 +18,7 @@
 #include "tests/graphics/RendererFixture.h"
 #include "tests/graphics/TextureFixtures.h"
 #include "tests/gui/GuiFixtures.h"
+#include "tests/gui/WidgetFrame.h"
 #include "tests/gui/WidgetKindFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -565,14 +566,7 @@ TEST_F(ListCombo, TheHighlightIsDrawnBehindTheSelectedLineInsideTheInnerArea)
     const auto list = LoadList("<list_widget list_template=\"clipped\">" + StringsXml(5) + "</list_widget>");
     list->SetSize(100, 80);
     ASSERT_FALSE(list->GetScroll()->HasFlags(gui::kFlagHidden)) << "2.5 of 5 lines fit";
-    const auto draw = [&] {
-        graphics::CRenderer& renderer = screen.Renderer();
-        EXPECT_TRUE(renderer.BeginFrame());
-        list->RenderChild(renderer);
-        std::vector<uint32_t> pixels = screen.ReadPixels();
-        renderer.EndFrame();
-        return pixels;
-    };
+    const auto draw = [&] { return DrawWidgetFrame(screen, *list); };
     const auto blue = [&](const std::vector<uint32_t>& pixels, unsigned x, unsigned y) {
         return screen.At(pixels, x, y) == 0x0000FFu;
     };
