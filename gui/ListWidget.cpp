@@ -43,13 +43,6 @@ void Show(CWidget& widget, bool shown)
     widget.SetFlags(shown ? widget.GetFlags() & ~kHiddenAndDisabled : widget.GetFlags() | kHiddenAndDisabled);
 }
 
-// The value of the element, when it has it, into target.
-void ReadInset(const core::CSettingsGroup& element, const char* name, float& target)
-{
-    if (const std::string* text = FindValueText(element, name))
-        target = ReadNumberValue(name, *text);
-}
-
 } // namespace
 
 CListWidget::CListWidget() : CListWidget(graphics::CSprite(), nullptr, nullptr, core::CFixedString88(), 0, 0) {}
@@ -325,10 +318,10 @@ void CListWidget::LoadFromXml(const core::CSettingsGroup& element, const core::C
     SetInsets(insets ? ReadInsets(*insets) : CInsets{});
     if (const core::CSettingsGroup* labelInsets = look.FindChild(XmlName("label_insets")))
     {
-        ReadInset(*labelInsets, "left", m_LabelInsets.left);
-        ReadInset(*labelInsets, "top", m_LabelInsets.top);
-        ReadInset(*labelInsets, "right", m_LabelInsets.right);
-        ReadInset(*labelInsets, "bottom", m_LabelInsets.bottom);
+        m_LabelInsets.left = ReadNumberOr(*labelInsets, "left", m_LabelInsets.left);
+        m_LabelInsets.top = ReadNumberOr(*labelInsets, "top", m_LabelInsets.top);
+        m_LabelInsets.right = ReadNumberOr(*labelInsets, "right", m_LabelInsets.right);
+        m_LabelInsets.bottom = ReadNumberOr(*labelInsets, "bottom", m_LabelInsets.bottom);
     }
     const char* colorKeys[4] = {"color_text_normal", "color_text_selected", "color_text_over", "color_selection"};
     for (int key = 0; key < 4; ++key)

@@ -22,13 +22,6 @@ constexpr uint32_t kBackLayer = 1;
 constexpr uint32_t kCurrentLayer = 0xFFFFFFFFu;
 constexpr uint32_t kAnchorAll = kAnchorLeft | kAnchorRight | kAnchorTop | kAnchorBottom;
 
-// The value as a float when present, else the fallback.
-float NumberOr(const core::CSettingsGroup& element, const char* name, float fallback)
-{
-    const std::string* text = FindValueText(element, name);
-    return text ? ReadNumberValue(name, *text) : fallback;
-}
-
 } // namespace
 
 CTabWidget::CTabWidget() : CTabWidget(core::CFixedString88(), 0, 0) {}
@@ -131,9 +124,9 @@ void CTabWidget::LoadFromXml(const core::CSettingsGroup& element, const core::CS
     const CTemplateLoadGuard guard(FindWidgetTemplate(templates, "tab_template", element), "Tab template");
     const core::CSettingsGroup& look = guard.GetTemplate();
     const CInsets pageInsets = ReadInsets(look.GetChild(XmlName("tab_insets")));
-    m_TabOffsetLeft = NumberOr(look, "tab_offset_left", m_TabOffsetLeft);
-    m_TabOffsetRight = NumberOr(look, "tab_offset_right", m_TabOffsetRight);
-    m_TabOffsetBottom = NumberOr(look, "tab_offset_bottom", m_TabOffsetBottom);
+    m_TabOffsetLeft = ReadNumberOr(look, "tab_offset_left", m_TabOffsetLeft);
+    m_TabOffsetRight = ReadNumberOr(look, "tab_offset_right", m_TabOffsetRight);
+    m_TabOffsetBottom = ReadNumberOr(look, "tab_offset_bottom", m_TabOffsetBottom);
     const float tabSpace = ReadNumberValue("tab_space", GetValueText(look, "tab_space"));
     if (const std::string* alignment = FindValueText(look, "alignment_left"))
         m_AlignmentLeft = ReadFlagValue(*alignment);

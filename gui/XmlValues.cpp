@@ -66,6 +66,12 @@ int32_t ReadIntegerValue(const char* name, std::string_view text)
     return core::ReadLeadingInt32(text);
 }
 
+float ReadNumberOr(const core::CSettingsGroup& element, const char* name, float fallback)
+{
+    const std::string* text = FindValueText(element, name);
+    return text ? ReadNumberValue(name, *text) : fallback;
+}
+
 CInsets ReadInsets(const core::CSettingsGroup& element)
 {
     CInsets insets;

@@ -28,6 +28,8 @@ const std::string* FindValueText(const core::CSettingsGroup& element, const char
 const std::string& GetValueText(const core::CSettingsGroup& element, const char* name);
 
 float ReadNumberValue(const char* name, std::string_view text);
+// The element's value as a number when it has it, else the fallback.
+float ReadNumberOr(const core::CSettingsGroup& element, const char* name, float fallback);
 // Saturated at the signed 32-bit range.
 int32_t ReadIntegerValue(const char* name, std::string_view text);
 inline bool ReadFlagValue(std::string_view text)
