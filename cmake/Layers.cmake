@@ -1,9 +1,13 @@
-# mw_add_layer(NAME DIR [DEPS ...]): one static library from every source of a
-# layer folder (subfolders included), with the repository root on the include path.
+# mw_add_layer(NAME [DEPS ...] [EXCLUDE ...]): one static library from every
+# source of a layer folder (subfolders included, the EXCLUDE paths relative to
+# the folder left out), with the repository root on the include path.
 function(mw_add_layer name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  foreach(ex ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})

@@ -91,6 +91,9 @@ public:
                                            std::string_view text, bool recursive = false) const;
     const CSettingsGroup& GetChildByValue(const CFixedString& elementName, const CFixedString& valueName,
                                           std::string_view text, bool recursive = false) const;
+    // Every child in document order; walks over many children use this, as
+    // NextSibling searches the parent's list from its start.
+    const std::vector<std::shared_ptr<CSettingsGroup>>& GetChildren() const { return m_Children; }
     const CSettingsGroup* FirstChild() const;
     const CSettingsGroup& GetFirstChild() const;
     // The child after this one in its parent's list (a walk from the list's
