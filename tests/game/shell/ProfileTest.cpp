@@ -80,16 +80,9 @@ TEST(Profile, LoadsEveryFieldOfAProfileFile)
     CProfile profile;
     ASSERT_TRUE(LoadText(profile, ProfileXml(ProfileAttributes("k2m4p6r8", "a1b2c3d4", "J\xC3\xB6rg &amp; Co") +
                                              " d=\"" + std::to_string(source.EncodeIntegrity()) + "\"")));
-    EXPECT_EQ(Narrow(profile.m_Name.view()), "J\xC3\xB6rg & Co");
-    EXPECT_STREQ(profile.m_Uid.text, "k2m4p6r8");
-    EXPECT_STREQ(profile.m_CeUid.text, "a1b2c3d4");
-    EXPECT_EQ(profile.GetSettings().soundVolume, 10);
-    EXPECT_EQ(profile.GetSettings().musicVolume, 20);
-    EXPECT_EQ(profile.GetSettings().voiceVolume, 30);
-    EXPECT_FALSE(profile.GetSettings().customCursors);
-    EXPECT_EQ(profile.GetSettings().difficulty, 1);
-    EXPECT_TRUE(profile.m_GameCompleted);
-    EXPECT_TRUE(profile.m_UnlockPending);
+    source.m_Name.Assign(u"J\u00f6rg & Co");
+    source.GetSettings() = CProfile::Settings{10, 20, 30, false, 1};
+    ExpectSameProfile(profile, source);
 }
 
 TEST(Profile, LoadEdgeCases)
