@@ -55,6 +55,19 @@ protected:
     CProfileManager m_Manager{Wide(Folder())};
 };
 
+TEST(ProfileManagerInstance, IsMadeOnceForTheProcess)
+{
+    mw::test::CTempDir dir;
+    EXPECT_EQ(CProfileManager::GetInstance(), nullptr);
+    CProfileManager::CreateInstance(Wide(dir.Path() / "first"));
+    CProfileManager* instance = CProfileManager::GetInstance();
+    ASSERT_NE(instance, nullptr);
+    CProfileManager::CreateInstance(Wide(dir.Path() / "second"));
+    EXPECT_EQ(CProfileManager::GetInstance(), instance);
+    EXPECT_EQ(Narrow(instance->GetSavesFolder().view()), (dir.Path() / "first").string());
+    EXPECT_FALSE(fs::exists(dir.Path() / "second"));
+}
+
 TEST_F(ProfileManager, TheFolderIsMadeWithItsParents)
 {
     EXPECT_TRUE(fs::is_directory(Folder()));

@@ -108,6 +108,22 @@ TEST_F(SettingsFile, ScreenModeAndProportionsFromTheFile)
     }
 }
 
+TEST_F(SettingsFile, ASavesFolderTooLongForItsPathsStillOpensTheScreen)
+{
+    CLogFile log;
+    std::u16string folder = Wide(m_Dir.Path()) + u"/";
+    while (folder.size() < 242)
+        folder += u"long-folder-name/";
+    CProfileManager manager(folder);
+    WriteFile("settings.xml", Settings("screen_mode=\"0\""));
+    manager.LoadSettings();
+    EXPECT_EQ(m_App->changing, (std::vector<SetModeCall>{kFullScreen})) << "the stored mode applies";
+    EXPECT_EQ(manager.GetProfileCount(), 0);
+    manager.CreateProfile(mw::core::CFixedStringW<16>(u"Ann"));
+    EXPECT_FALSE(manager.SaveSettings());
+    EXPECT_NE(log.Read().find("[game][3]: Saves folder is too long: "), std::string::npos);
+}
+
 TEST_F(SettingsFile, LaterScreenModeChangesGoStraightToTheMode)
 {
     CProfileManager& manager = Load();
