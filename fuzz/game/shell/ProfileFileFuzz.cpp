@@ -4,11 +4,11 @@
 // within its capacity, and paths that stay in the saves folder.
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "core/TextHelpers.h"
+#include "fuzz/game/shell/ShellFuzzSupport.h"
 #include "game/shell/ProfileManager.h"
 
 namespace
@@ -16,11 +16,7 @@ namespace
 
 const std::filesystem::path& Folder()
 {
-    static const std::filesystem::path folder = [] {
-        std::filesystem::path path = std::filesystem::temp_directory_path() / "fuzz-profile-file";
-        std::filesystem::create_directories(path);
-        return path;
-    }();
+    static const std::filesystem::path folder = game::fuzz::MakeFolder("fuzz-profile-file");
     return folder;
 }
 
@@ -29,11 +25,8 @@ const std::filesystem::path& Folder()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::filesystem::path file = Folder() / "abcd1234.prf";
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    if (!out)
+    if (!game::fuzz::WriteInput(file, data, size))
         return 0;
-    std::fwrite(data, 1, size, out);
-    std::fclose(out);
 
     static game::CProfileManager manager(mw::core::Utf8ToWide(Folder().string()));
     game::CProfile profile;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/TextHelpers.h"
+#include "fuzz/game/shell/ShellFuzzSupport.h"
 #include "game/shell/ProfileManager.h"
 
 namespace
@@ -17,8 +18,7 @@ namespace
 const std::filesystem::path& Folder()
 {
     static const std::filesystem::path folder = [] {
-        std::filesystem::path path = std::filesystem::temp_directory_path() / "fuzz-settings-file";
-        std::filesystem::create_directories(path);
+        std::filesystem::path path = game::fuzz::MakeFolder("fuzz-settings-file");
         // Profiles that the seeds list; one saved game without its checksum file.
         for (const char* uid : {"aaaa0001", "bbbb0002", "cccc0003"})
         {
@@ -43,11 +43,8 @@ const std::filesystem::path& Folder()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::filesystem::path file = Folder() / "settings.xml";
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    if (!out)
+    if (!game::fuzz::WriteInput(file, data, size))
         return 0;
-    std::fwrite(data, 1, size, out);
-    std::fclose(out);
 
     // No application: the screen mode is only stored.
     game::CProfileManager manager(mw::core::Utf8ToWide(Folder().string()));
