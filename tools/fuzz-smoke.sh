@@ -55,6 +55,10 @@ targets=()
 for target in build-fuzz/fuzz/fuzz_*; do
   [ -f "$target" ] && [ -x "$target" ] && targets+=("$target")
 done
+if [ ${#targets[@]} -eq 0 ]; then
+  echo "no fuzz targets in build-fuzz/fuzz" >&2
+  exit 1
+fi
 echo "== ${#targets[@]} targets, $seconds s each, $jobs at a time"
 status=0
 printf '%s\n' "${targets[@]}" |
