@@ -151,7 +151,8 @@ inline Bytes Compile(const std::string& xml)
 // A quest "Q" of one scene "S" whose scripts are the given elements.
 inline std::string QuestXml(const std::string& scripts)
 {
-    return "<quest_data><Structure><quest id=\"Q\"><scene id=\"s\" guid=\"S\"/></quest></Structure>"
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+           "<quest_data><Structure><quest id=\"Q\"><scene id=\"s\" guid=\"S\"/></quest></Structure>"
            "<scene_content guid=\"S\"><scripts>" +
            scripts + "</scripts></scene_content></quest_data>";
 }

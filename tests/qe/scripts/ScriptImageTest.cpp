@@ -78,7 +78,9 @@ const char kQuestXml[] = R"(<?xml version="1.0" encoding="utf-8"?>
         <condition_inputs><i guid="A1"/></condition_inputs>
         <commands><sleep time="1"/></commands>
       </minigame_block>
-      <scene_event_block guid="V1" id="opening" event="open"><commands><sleep time="0.1"/></commands></scene_event_block>
+      <scene_event_block guid="V1" id="opening" event="open">
+        <commands><sleep time="0.1"/></commands>
+      </scene_event_block>
       <cycle guid="Y1" id="loop">
         <unblock_inputs><i guid="A1"/></unblock_inputs>
         <block_inputs/>
