@@ -212,18 +212,6 @@ TEST_F(ScriptDatabaseFiles, WrongMagicIsReportedAndXmlIsNotTried)
     EXPECT_EQ(Held(m_Database), (Bytes{'Q', 'S', 'C', 1}));
 }
 
-TEST_F(ScriptDatabaseFiles, DamagedCacheIsRefusedWhole)
-{
-    m_Dir.Write("properties/quest.xml", kQuestXml);
-    Bytes image = ExpectedImage();
-    image.resize(image.size() - 1);
-    WriteCache(image);
-    m_Log.Mark();
-    EXPECT_FALSE(m_Database.Load());
-    EXPECT_EQ(m_Database.GetImage(), nullptr);
-    EXPECT_NE(m_Log.Since().find("message: quest_script.bindump has incompatible version."), std::string::npos);
-}
-
 TEST(ScriptImage, RecordViewsReadEveryField)
 {
     const Bytes image = ExpectedImage();
@@ -344,7 +332,7 @@ void Put(Bytes& image, size_t at, uint32_t value)
     std::memcpy(&image[at], v.data(), 4);
 }
 
-TEST(ScriptImage, ValidatorRefusesDamagedImages)
+TEST_F(ScriptDatabaseFiles, DamagedImagesAreRefusedWholeWithTheReport)
 {
     const Bytes good = ExpectedImage();
     ASSERT_TRUE(ValidateScriptImage(good.data(), good.size(), nullptr));
@@ -368,6 +356,7 @@ TEST(ScriptImage, ValidatorRefusesDamagedImages)
     };
     const Case cases[] = {
         {"magic of another version", [](Bytes& b) { b[3] = 2; }},
+        {"cut short by a byte", [](Bytes& b) { b.pop_back(); }},
         {"bytes after the last quest", [](Bytes& b) { b.insert(b.end(), {1, 2, 3, 4}); }},
         {"quest record size 0", [&](Bytes& b) { Put(b, q + 104, 0); }},
         {"quest record past the image", [&](Bytes& b) { Put(b, q + 104, uint32_t(b.size())); }},
@@ -392,6 +381,8 @@ TEST(ScriptImage, ValidatorRefusesDamagedImages)
         {"text with a wrong hash", [&](Bytes& b) { b[id + 4] ^= 1; }},
         {"text of another capacity", [&](Bytes& b) { b[id + 2] = 87; }},
     };
+    // The XML beside the cache is never compiled in place of it.
+    m_Dir.Write("properties/quest.xml", kQuestXml);
     for (const Case& c : cases)
     {
         Bytes image = good;
@@ -399,6 +390,12 @@ TEST(ScriptImage, ValidatorRefusesDamagedImages)
         const char* reason = nullptr;
         EXPECT_FALSE(ValidateScriptImage(image.data(), image.size(), &reason)) << c.Name;
         EXPECT_NE(reason, nullptr) << c.Name;
+        WriteCache(image);
+        m_Log.Mark();
+        EXPECT_FALSE(m_Database.Load()) << c.Name;
+        EXPECT_EQ(m_Database.GetImage(), nullptr) << c.Name;
+        EXPECT_NE(m_Log.Since().find("message: quest_script.bindump has incompatible version."), std::string::npos)
+            << c.Name;
     }
 
     // Every cut refuses the image, but at the end of the magic or of a quest.
