@@ -24,13 +24,13 @@ public:
     // The process-wide factory, made on first use and kept until the process ends.
     static CCommandFactory& GetInstance();
 
+    // A factory of its own, empty (tests and tools); the game uses GetInstance.
     CCommandFactory() = default;
     CCommandFactory(const CCommandFactory&) = delete;
     CCommandFactory& operator=(const CCommandFactory&) = delete;
 
     // Adds the keyword, or replaces the creator it had.
     void Register(std::string_view keyword, Creator creator);
-    bool IsRegistered(std::string_view keyword) const { return m_Creators.find(keyword) != m_Creators.end(); }
 
     // Builds the command of a record: kind 0 a CParallelCommand and kind 1 a
     // CSequenceCommand (whose children are built through this factory), any

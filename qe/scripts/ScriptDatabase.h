@@ -19,7 +19,6 @@ public:
     // Created empty on first use and kept until the process ends.
     static CScriptDatabase& GetInstance();
 
-    CScriptDatabase() = default;
     CScriptDatabase(const CScriptDatabase&) = delete;
     CScriptDatabase& operator=(const CScriptDatabase&) = delete;
 
@@ -44,6 +43,8 @@ public:
     const uint8_t* FindQuestRecord(const mw::core::CFixedString& id) const;
 
 private:
+    CScriptDatabase() = default;
+
     mw::misc::anim::CCacheImage m_Image;
     bool m_Owned = false;
 };

@@ -185,8 +185,6 @@ TEST_F(CommandTrees, UnknownKeywordIsReportedAndCountsAsFinished)
 
 TEST_F(CommandTrees, RegisteringAKeywordAgainReplacesItsCreator)
 {
-    EXPECT_TRUE(m_Factory.IsRegistered("t_mark"));
-    EXPECT_FALSE(m_Factory.IsRegistered("t_mar"));
     m_Factory.Register("t_mark", [this](const CCommandRecord& leaf, qe::CScene* scene, void* window) {
         Note("second", leaf.GetArguments().GetTextByKey("tag"), scene, window);
         return nullptr;
@@ -194,6 +192,12 @@ TEST_F(CommandTrees, RegisteringAKeywordAgainReplacesItsCreator)
     auto tree = Build(R"(<t_mark tag="z"/>)");
     EXPECT_EQ(tree, nullptr);
     EXPECT_EQ(TakeLog(), (Log{"1000 second z"}));
+    // Keywords match exactly: neither a prefix nor another case finds it.
+    m_Messages.Mark();
+    EXPECT_EQ(Build(R"(<t_mar tag="z"/>)"), nullptr);
+    EXPECT_EQ(Build(R"(<T_MARK tag="z"/>)"), nullptr);
+    EXPECT_TRUE(TakeLog().empty());
+    EXPECT_NE(m_Messages.Since().find("Command is not registered: 'T_MARK'"), std::string::npos);
 }
 
 } // namespace
