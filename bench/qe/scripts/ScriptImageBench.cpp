@@ -81,7 +81,8 @@ std::string QuestXml()
 // Two data folders, one with quest.xml and one with the cache compiled from it.
 struct Folders
 {
-    std::filesystem::path Root = std::filesystem::temp_directory_path() / ("mw-scriptbench-" + std::to_string(getpid()));
+    std::filesystem::path Root =
+        std::filesystem::temp_directory_path() / ("mw-scriptbench-" + std::to_string(getpid()));
     std::filesystem::path Xml = Root / "xml";
     std::filesystem::path Cache = Root / "cache";
     std::string Document = QuestXml();

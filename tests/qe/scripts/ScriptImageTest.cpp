@@ -419,6 +419,22 @@ TEST(ScriptImage, TreesNestAtMostSixtyFourDeep)
     const char* reason = nullptr;
     EXPECT_FALSE(ValidateScriptImage(tooDeep.data(), tooDeep.size(), &reason));
     EXPECT_STREQ(reason, "a command tree nests too deeply");
+
+    // The deepest tree the XML reader lets through still compiles to an image the checks accept.
+    Bytes compiled;
+    int depth = 80;
+    for (; depth > 0; --depth)
+    {
+        std::string tree = "<x/>";
+        for (int i = 1; i < depth; ++i)
+            tree = "<sequence>" + tree + "</sequence>";
+        const std::string block = "<auto_action_block guid=\"T\"><commands>" + tree + "</commands></auto_action_block>";
+        compiled = Compile(QuestXml(block));
+        if (compiled.size() > 4)
+            break;
+    }
+    EXPECT_GT(depth, 50);
+    EXPECT_TRUE(ValidateScriptImage(compiled.data(), compiled.size(), nullptr));
 }
 
 } // namespace
