@@ -190,7 +190,10 @@ bool CBusPeer::Emit(const char* path, const char* interface, const char* member,
     }
     ok = ok && dbus_connection_send(m_Connection, signal, nullptr);
     dbus_message_unref(signal);
-    dbus_connection_flush(m_Connection);
+    // A serving thread writes it within its next turn; flushing here would
+    // wait for that thread to let go of the connection, which it seldom does.
+    if (!m_Server.joinable())
+        dbus_connection_flush(m_Connection);
     return ok;
 }
 

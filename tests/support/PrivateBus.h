@@ -61,7 +61,8 @@ public:
     std::vector<std::string> OtherConnections();
 
     // Sends a signal to whoever listens, or only to the connection
-    // `destination`; flushed before it returns.
+    // `destination`; flushed before it returns unless a thread serves the
+    // login session (that thread sends it within 20 ms).
     bool Emit(const char* path, const char* interface, const char* member, const std::vector<BusArg>& args = {},
               const char* destination = nullptr);
 
