@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -103,6 +104,8 @@ public:
     bool FindLoginSession(const std::string& sessionId, std::string& error);
     // Follows the owners of the rules' services and subscribes to their signals.
     bool Subscribe(std::string& error);
+    // What Subscribe and FindLoginSession would have found, without a bus.
+    void Assume(const std::string& owner, const std::string& sessionPath);
 
     // Reads what arrived; false once the bus is gone.
     bool Read();
@@ -265,6 +268,15 @@ bool CBusLink::Subscribe(std::string& error)
             return false;
     }
     return true;
+}
+
+void CBusLink::Assume(const std::string& owner, const std::string& sessionPath)
+{
+    m_Owners.clear();
+    for (const SignalRule& rule : m_Rules)
+        if (!OwnerOf(rule.service))
+            m_Owners.push_back(NameOwner{rule.service, owner});
+    m_SessionPath = sessionPath;
 }
 
 bool CBusLink::Read()
@@ -568,6 +580,19 @@ bool UnwatchSessionLock(HWND window)
     if (state.windows.empty())
         state.watch.reset();
     return true;
+}
+
+int JudgeSessionLockMessage(const uint8_t* bytes, size_t size, bool system, const char* owner,
+                            const char* sessionPath)
+{
+    if (size > static_cast<size_t>(std::numeric_limits<int>::max()))
+        return -1;
+    MessagePtr message(dbus_message_demarshal(reinterpret_cast<const char*>(bytes), static_cast<int>(size), nullptr));
+    if (!message)
+        return -1;
+    CBusLink link(system ? std::span<const SignalRule>(kSystemRules) : std::span<const SignalRule>(kSessionRules));
+    link.Assume(owner, sessionPath);
+    return link.Judge(message.get());
 }
 
 void PumpSessionLockWatch()

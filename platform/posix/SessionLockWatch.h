@@ -22,19 +22,30 @@
 // $XDG_RUNTIME_DIR). A bus that is missing or refuses the watch is reported
 // by one line on standard error per start of the watch and is not an error.
 
+#include <cstddef>
+#include <cstdint>
+
 #include "platform/win32/UserTypes.h"
 
 namespace mw::platform
 {
 
 // Main thread. The first registered window starts the watch thread; the
-// last one leaving stops it (waiting for it, which never takes longer than
-// one bus call's timeout). False for a window that is not known (register)
+// last one leaving stops it (waiting for it: about one bus call's timeout,
+// 2 s, at the most). False for a window that is not known (register)
 // or not registered (unregister).
 bool WatchSessionLock(HWND window);
 bool UnwatchSessionLock(HWND window);
 // Posts the lock changes the thread heard since the last call (main
 // thread, never waits).
 void PumpSessionLockWatch();
+
+// What the watch makes of one message in D-Bus wire format as it arrives on
+// the system bus (system) or the session bus, while the connection `owner`
+// owns every service it follows and the login session's object is
+// `sessionPath`: 1 lock, 0 unlock, -1 nothing (also for bytes that are no
+// message).
+int JudgeSessionLockMessage(const uint8_t* bytes, size_t size, bool system, const char* owner,
+                            const char* sessionPath);
 
 } // namespace mw::platform
