@@ -167,7 +167,7 @@ void CBusLink::Close()
 int CBusLink::Fd() const
 {
     int fd = -1;
-    return dbus_connection_get_unix_fd(m_Connection, &fd) ? fd : -1;
+    return dbus_connection_get_socket(m_Connection, &fd) ? fd : -1;
 }
 
 MessagePtr CBusLink::Call(DBusMessage* call, std::string& error)
