@@ -122,8 +122,8 @@ void CDeclarationRegistry::Load(CResourceFileSystem& files, const char* path, co
     if (!data)
         return;
     if (!LoadXml(reinterpret_cast<const char*>(data), size, groupName))
-        CLog::GetInstance().Print("resdecl", 2, "%s is not well-formed; the declarations read before the error are kept",
-                                  path);
+        CLog::GetInstance().Print("resdecl", 2,
+                                  "%s is not well-formed; the declarations read before the error are kept", path);
     files.FreeFile(data);
 }
 

@@ -1,7 +1,8 @@
 // The program's start-up as a player meets it: a second copy hands over to
 // the running one without touching its files, and damaged data in a copy
 // of the demo folder is named, once, in the log or on standard error; data
-// the game cannot start from ends it with a report and exit code 1.
+// the game cannot start from ends it with a report and exit code 1. And the
+// demo runs from one pack made by the data tools, with only its movie loose.
 
 #include <algorithm>
 #include <set>
@@ -82,7 +83,8 @@ TEST(ProgramStartup, ConfigurationThatCannotBeReadEndsTheProgramWithAReport)
         const char* report;
     };
     const Case cases[] = {
-        {"cut short", [](const CProgramFolders& f) { f.Damage("game.xml", "<?xml version=\"1.0\"?><settings company=\"Bri"); },
+        {"cut short",
+         [](const CProgramFolders& f) { f.Damage("game.xml", "<?xml version=\"1.0\"?><settings company=\"Bri"); },
          "game.xml is damaged: it is not a well-formed XML document"},
         {"not XML", [](const CProgramFolders& f) { f.Damage("game.xml", "company=Brivora\nproduct=Elderwyn\n"); },
          "game.xml is damaged: it is not a well-formed XML document"},
@@ -176,6 +178,41 @@ TEST(ProgramStartup, EachDamagedDataFileIsNamedOnce)
         const std::string reports = run.folders->Log() + ReadFileBytes(run.output);
         EXPECT_EQ(CountReports(reports, files[i]), 1) << reports;
     }
+}
+
+TEST(ProgramStartup, PackWithTheCompiledCachesRunsTheDemoAlone)
+{
+    ASSERT_TRUE(std::filesystem::exists(kProgram)) << kProgram;
+    CProgramFolders folders;
+    const std::filesystem::path stage = folders.Dir().Path() / "stage";
+    const std::filesystem::path alone = folders.Dir().Path() / "alone";
+    std::filesystem::copy(std::filesystem::path(MW_SOURCE_DIR) / "data", stage,
+                          std::filesystem::copy_options::recursive);
+    const std::string properties = (stage / "properties").string();
+    const Finished caches = RunAndWait(std::string("'") + MW_ANIMCACHE_TOOL + "' '" + stage.string() + "' '" +
+                                       properties + "/clips.bindump' '" + properties + "/particles.bindump'");
+    ASSERT_EQ(caches.exitCode, 0) << caches.output;
+    std::filesystem::create_directories(alone / "movies");
+    const Finished pack = RunAndWait(std::string("'") + MW_PACK_TOOL + "' '" + stage.string() + "' '" +
+                                     (alone / "game.pack").string() + "'");
+    ASSERT_EQ(pack.exitCode, 0) << pack.output;
+    std::filesystem::copy_file(stage / "movies" / "demo.swf", alone / "movies" / "demo.swf");
+    std::filesystem::remove_all(stage);
+    // The copy's own data is the pack and the movie alone.
+    folders.CopyDemo();
+    for (const auto& entry : std::filesystem::directory_iterator(folders.Game()))
+        if (entry.path().filename() != kProgram.filename())
+            std::filesystem::remove_all(entry.path());
+    std::filesystem::copy(alone, folders.Game(), std::filesystem::copy_options::recursive);
+
+    const pid_t pid = Spawn(folders.Command("offscreen"));
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(folders.WaitForLog(kRunning)) << folders.Log();
+    EXPECT_EQ(Terminate(pid), 0);
+    const std::string log = folders.Log();
+    EXPECT_EQ(log.find("][3]: "), std::string::npos) << log;
+    EXPECT_EQ(log.find("][2]: "), std::string::npos) << log;
+    EXPECT_NE(log.find("[anim][1]: Clips loaded"), std::string::npos) << log;
 }
 
 } // namespace

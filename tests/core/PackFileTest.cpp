@@ -182,7 +182,9 @@ TEST(PackFile, MalformedPacksAreRefusedAndUnmapped)
              std::swap_ranges(p.begin() + long(EntryAt(0)), p.begin() + long(EntryAt(1)), p.begin() + long(EntryAt(1)));
          },
          "not sorted"},
-        {"duplicate names", [](std::string& p) { std::copy_n(p.begin() + long(EntryAt(0)), 8 + 112, p.begin() + long(EntryAt(1))); }, "not sorted"},
+        {"duplicate names",
+         [](std::string& p) { std::copy_n(p.begin() + long(EntryAt(0)), 8 + 112, p.begin() + long(EntryAt(1))); },
+         "not sorted"},
     };
     mw::test::CTempDir dir;
     ASSERT_TRUE(CPackFile::IsValidImage(reinterpret_cast<const uint8_t*>(good.data()), good.size()));
