@@ -29,6 +29,18 @@ std::set<std::string> FileNames(const std::filesystem::path& folder)
     return names;
 }
 
+// Starts the program headless, lets it run until it draws frames and ends it
+// with a termination signal: its exit code, -2 when it never ran that far.
+int RunHeadlessUntilRunning(const CProgramFolders& folders)
+{
+    const pid_t pid = Spawn(folders.Command("offscreen"));
+    if (pid <= 0)
+        return -1;
+    const bool running = folders.WaitForLog(kRunning);
+    const int exitCode = Terminate(pid);
+    return running ? exitCode : -2;
+}
+
 // Warning and error lines of the text that name the file.
 int CountReports(const std::string& text, const std::string& file)
 {
@@ -131,10 +143,7 @@ TEST(ProgramStartup, RefusedPackIsNamedInTheLogAndTheLooseFilesCarryOn)
     CProgramFolders folders;
     folders.CopyDemo();
     folders.Damage("game.pack", "MWP\x01 not a pack at all");
-    const pid_t pid = Spawn(folders.Command("offscreen"));
-    ASSERT_GT(pid, 0);
-    EXPECT_TRUE(folders.WaitForLog(kRunning)) << folders.Log();
-    EXPECT_EQ(Terminate(pid), 0);
+    EXPECT_EQ(RunHeadlessUntilRunning(folders), 0) << folders.Log();
     // Mounted before the log could be opened, and in it all the same.
     const std::string log = folders.Log();
     EXPECT_NE(log.find("[gamepack][3]: game.pack is invalid\n"), std::string::npos) << log;
@@ -205,10 +214,7 @@ TEST(ProgramStartup, PackWithTheCompiledCachesRunsTheDemoAlone)
             std::filesystem::remove_all(entry.path());
     std::filesystem::copy(alone, folders.Game(), std::filesystem::copy_options::recursive);
 
-    const pid_t pid = Spawn(folders.Command("offscreen"));
-    ASSERT_GT(pid, 0);
-    EXPECT_TRUE(folders.WaitForLog(kRunning)) << folders.Log();
-    EXPECT_EQ(Terminate(pid), 0);
+    EXPECT_EQ(RunHeadlessUntilRunning(folders), 0) << folders.Log();
     const std::string log = folders.Log();
     EXPECT_EQ(log.find("][3]: "), std::string::npos) << log;
     EXPECT_EQ(log.find("][2]: "), std::string::npos) << log;
