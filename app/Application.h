@@ -19,11 +19,12 @@ namespace mw::core
 class CFontManager;
 
 // The one application object of the process. It reads the build
-// configuration "game.xml", makes the per-user data folder and opens the
-// log there, owns the settings root, the declaration registry, the renderer,
-// the GUI manager, the frame-rate meter and the platform layer,
-// and runs one frame per pass of the platform layer's message loop: an
-// update step and a render step. It turns the window's activation,
+// configuration "game.xml", makes the per-user data folder and, once Init
+// has found no other copy of the product running, opens the log there. It
+// owns the settings root, the declaration registry, the renderer, the GUI
+// manager, the frame-rate meter and the platform layer, and runs one frame
+// per pass of the platform layer's message loop: an update step and a
+// render step. It turns the window's activation,
 // minimising, workstation lock and close messages into pausing and resuming
 // of clocks and sounds and into the quit sequence. The game derives its own
 // application from it and overrides the virtual operations. Main thread only.

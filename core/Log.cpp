@@ -41,25 +41,21 @@ CLog& CLog::GetInstance()
 
 void CLog::Open(const std::u16string& path)
 {
-    std::string held;
-    {
-        std::lock_guard<std::mutex> guard(m_Lock);
-        if (m_File)
-            std::fclose(m_File);
-        m_StartTick = GetTickCount();
-        m_File = std::fopen(WideToUtf8(path).c_str(), "w");
-        if (!m_File)
-            return;
-        m_Holding = false;
-        held.swap(m_Held);
-    }
-    Print("log", 1, "log created");
     std::lock_guard<std::mutex> guard(m_Lock);
-    if (m_File && !held.empty())
-    {
-        std::fwrite(held.data(), 1, held.size(), m_File);
-        std::fflush(m_File);
-    }
+    if (m_File)
+        std::fclose(m_File);
+    m_StartTick = GetTickCount();
+    m_File = std::fopen(WideToUtf8(path).c_str(), "w");
+    if (!m_File)
+        return;
+    m_Holding = false;
+    // Written as one piece, so no other thread's line comes in between.
+    std::string start = FormatPrefix(GetTickCount() - m_StartTick, "log", 1) + "log created\n";
+    start += m_Held;
+    m_Held.clear();
+    m_Held.shrink_to_fit();
+    std::fwrite(start.data(), 1, start.size(), m_File);
+    std::fflush(m_File);
 }
 
 bool CLog::IsOpen() const
