@@ -20,7 +20,12 @@
 #include "core/Settings.h"
 #include "graphics/ResourceRegistry.h"
 #include "gui/XmlValues.h"
+#include "qe/GroupObject.h"
+#include "qe/Quest.h"
+#include "qe/QuestDatabase.h"
 #include "qe/QuestXml.h"
+#include "qe/Scene.h"
+#include "qe/SceneObject.h"
 #include "sound/SoundRegistry.h"
 #include "tests/graphics/TextureFixtures.h"
 
@@ -703,6 +708,49 @@ TEST_F(DemoQuestData, Level1CanBePlayedToItsEndAndEveryBlockIsReached)
     for (const Scene& s : m_Level->Scenes)
         all.insert(s.Id);
     EXPECT_EQ(play.Reached, all);
+}
+
+TEST_F(DemoQuestData, TheEngineBuildsTheWorldTheTestReads)
+{
+    ASSERT_FALSE(std::filesystem::exists(qe::CQuestDatabase::kCachePath)) << "the demo ships the XML only";
+    qe::CQuestDatabase database;
+    database.Load();
+    ASSERT_EQ(database.GetQuestCount(), m_Quests.size());
+    for (const Quest& model : m_Quests)
+    {
+        const auto quest = database.CreateQuest(XmlName(model.Id.c_str()), nullptr, nullptr);
+        ASSERT_NE(quest, nullptr) << model.Id;
+        ASSERT_EQ(quest->GetSceneCount(), model.Scenes.size()) << model.Id;
+        for (const Scene& s : model.Scenes)
+        {
+            const qe::CScene* scene = quest->FindScene(XmlName(s.Id.c_str()));
+            ASSERT_NE(scene, nullptr) << s.Id;
+            EXPECT_EQ(scene->GetFlags(), s.Flags) << s.Id;
+            EXPECT_EQ(scene->GetObjectCount(), s.TopLevel.size()) << s.Id;
+            for (const auto& [id, node] : s.TopLevel)
+                EXPECT_NE(scene->FindObject(XmlName(id.c_str())), nullptr) << s.Id << "/" << id;
+        }
+        EXPECT_EQ(Text(quest->GetPlaceholderScene()->GetId()), model.Scenes.front().Id);
+        // Every item a script takes, uses or answers is a group with a hidden
+        // inventory picture in the engine's world too.
+        for (const Block& b : model.Blocks)
+        {
+            std::vector<std::string> items;
+            if (!b.ActiveObject.empty())
+                items.push_back(b.ActiveObject);
+            for (const Leaf& leaf : b.Tree)
+                if (leaf.Keyword == "take" || leaf.Keyword == "remove")
+                    items.push_back(ItemPath(leaf.Arg(0), b.Scene));
+            for (const std::string& path : items)
+            {
+                auto* group = dynamic_cast<qe::CGroupObject*>(quest->FindObjectByPath(XmlName(path.c_str())));
+                ASSERT_NE(group, nullptr) << b.Id << ": " << path;
+                const qe::CSceneObject* inv = group->FindChild(XmlName("__inv"));
+                ASSERT_NE(inv, nullptr) << path;
+                EXPECT_TRUE(inv->GetStateFlags() & qe::StateHidden) << path;
+            }
+        }
+    }
 }
 
 // ---- the play itself, on small levels

@@ -144,6 +144,9 @@ void PaintLantern(CPainter& p, float x, float y)
     p.Polygon({{x + 46, y + 236}, {x + 174, y + 236}, {x + 186, y + 300}, {x + 34, y + 300}},
               Mottled(brass, 0.25f, 0.04f, 6));
     p.Polygon(Rect(x + 30, y + 300, x + 190, y + 318), Scale(brass, 0.7f));
+    // The reservoir's little window, empty until oil is poured in.
+    p.Polygon(Rect(x + 68, y + 248, x + 152, y + 286), Scale(brass, 0.45f), 1.5f);
+    p.Polygon(Rect(x + 72, y + 252, x + 148, y + 282), Rgba{0.16f, 0.18f, 0.16f, 1.0f}, 1.5f);
     p.Modulate([&](float px, float) { return std::clamp(0.5f + 0.5f * std::sin((px - x) * 0.03f), 0.0f, 1.0f); },
                0.18f);
 }
@@ -282,7 +285,9 @@ Picture MillYard()
     // Dusk's blue over everything below the sky, the sunset's warmth on
     // everything facing it, the evening's dark in front.
     const Rgba dusk{0.12f, 0.1f, 0.28f, 0.28f};
-    p.Polygon({{810, 344}, {1140, 110}, {1470, 344}, {1470, 600}, {810, 600}}, dusk);
+    p.Polygon({{820, 344}, {1140, 110}, {1460, 344}, {1470, 344}, {1470, 356}, {1420, 356}, {1420, 600},
+               {860, 600}, {860, 356}, {810, 356}, {810, 344}},
+              dusk);
     p.Polygon(Rect(0, 600, 1920, 1080), dusk);
     p.Fill([](float x, float y) { return Rgba{1.0f, 0.55f, 0.3f, 0.12f * std::clamp(1.0f - x / 1400.0f, 0.0f, 1.0f) * std::clamp(y / 700.0f, 0.0f, 1.0f)}; });
     p.Fill([](float, float y) { return Rgba{0.05f, 0.04f, 0.12f, std::clamp((y - 850.0f) / 600.0f, 0.0f, 0.45f)}; });
@@ -645,9 +650,9 @@ void MillWheel(CPainter& p)
 
 void LanternOil(CPainter& p)
 {
-    // 150 x 70: golden oil behind the reservoir's brass, seen through its window.
-    p.Polygon(Rect(8, 14, 142, 60), Rgba{0.95f, 0.7f, 0.2f, 0.85f}, 3.0f);
-    p.Polygon(Rect(8, 14, 142, 22), Rgba{1.0f, 0.92f, 0.6f, 0.9f}, 2.0f);
+    // 76 x 30: golden oil filling the reservoir's window, its surface catching the light.
+    p.Polygon(Rect(0, 4, 76, 30), Gradient({{4, Hex(0xffd070)}, {30, Hex(0xb06a10)}}), 1.5f);
+    p.Polygon(Rect(0, 4, 76, 8), Rgba{1.0f, 0.95f, 0.75f, 0.9f}, 1.5f);
 }
 
 void Flame(CPainter& p)
@@ -678,7 +683,7 @@ std::vector<ScenePicture> DemoScenePictures()
     out.push_back({"level1/crow.png", ObjectPicture(170, 150, Crow)});
     out.push_back({"level1/mouse.png", ObjectPicture(110, 70, Mouse)});
     out.push_back({"level1/lantern.png", ObjectPicture(220, 330, [](CPainter& p) { PaintLantern(p, 0, 6); })});
-    out.push_back({"level1/lantern_oil.png", ObjectPicture(150, 70, LanternOil)});
+    out.push_back({"level1/lantern_oil.png", ObjectPicture(76, 30, LanternOil)});
     out.push_back({"level1/lantern_flame.png", ObjectPicture(40, 70, Flame)});
     out.push_back({"level1/oil_can.png", ObjectPicture(110, 140, OilCan)});
     out.push_back({"level1/oil_can_inv.png", InventoryPicture(110, 140, OilCan)});
