@@ -119,7 +119,7 @@ void CSceneView::UpdateFit()
     // the scene is centred vertically in it.
     m_ScaleX = m_ScaleY = vw / float(w);
     m_PanX = 0;
-    m_PanY = -int32_t((vh / m_ScaleY - float(h)) / 2.0f);
+    m_PanY = -int32_t((double(m_ViewHeight) * w / m_ViewWidth - h) / 2.0);
 }
 
 void CSceneView::ClampPan(float wantedX, float wantedY)

@@ -7,10 +7,13 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/FixedString.h"
+#include "qe/Quest.h"
+#include "qe/QuestDatabase.h"
 
 namespace mw::test
 {
@@ -374,6 +377,23 @@ inline std::vector<QuestDesc> SampleQuestWorld()
     QuestSceneDesc mini{"mini", "s2", 2, 800, 600, {0, 0, 800, 600}, {door}, true};
     QuestSceneDesc empty{"empty", "s3", 0, 1920, 1080, {0, 0, 1920, 1080}, {}, false};
     return {QuestDesc{"Level1", {hall, mini, empty}}, QuestDesc{"Progress", {}}};
+}
+
+// A quest "Q" of the scenes, built from the independent image into the database.
+inline std::unique_ptr<qe::CQuest> BuildQuest(qe::CQuestDatabase& database, const std::vector<QuestSceneDesc>& scenes,
+                                              const std::string& id = "Q")
+{
+    const std::vector<uint8_t> image = ImageOfQuests({QuestDesc{id, scenes}});
+    if (!database.LoadImage(image.data(), image.size()))
+        return nullptr;
+    return database.CreateQuest(core::CFixedString88(id.c_str()), nullptr, nullptr);
+}
+
+// One main scene of the objects, with the placeholder flag.
+inline QuestSceneDesc SceneOf(const std::string& id, std::vector<QuestObjectDesc> objects)
+{
+    QuestSceneDesc scene{id, id + "guid", 1, 1920, 1080, {0, 0, 1920, 1080}, std::move(objects), false};
+    return scene;
 }
 
 } // namespace mw::test
