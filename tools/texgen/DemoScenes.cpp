@@ -299,7 +299,7 @@ Picture MillInterior()
     CPainter p(1920, 1080);
     // Back wall of boards over a stone footing, the floor of planks.
     p.Polygon(Rect(0, 0, 1920, 700), Wood(Hex(0x4a3220), 64, true, 101u));
-    p.Polygon(Rect(0, 640, 1920, 820), Stone(Hex(0x6a5c54), Hex(0x2a201c), 40, 102u));
+    p.Polygon(Rect(0, 640, 1920, 820), Stone(Hex(0x54483f), Hex(0x221a16), 40, 102u));
     p.Polygon(Rect(0, 810, 1920, 1080), [](float x, float y) {
         // Planks that run into the room, narrowing towards the wall.
         const float depth = (y - 810.0f) / 270.0f;
@@ -318,7 +318,7 @@ Picture MillInterior()
     p.Polygon(Rect(912, 222, 1008, 308), Gradient({{222, Hex(0x5a4a8a)}, {308, Hex(0xe09a70)}}));
     p.Line(960, 222, 960, 308, 6, Hex(0x2a1c10));
     p.Line(912, 265, 1008, 265, 6, Hex(0x2a1c10));
-    p.Polygon({{912, 308}, {1008, 308}, {1240, 1000}, {820, 1000}}, Rgba{0.85f, 0.6f, 0.5f, 0.10f}, 30.0f);
+    p.Polygon({{912, 308}, {1008, 308}, {1240, 1000}, {820, 1000}}, Rgba{0.95f, 0.7f, 0.55f, 0.16f}, 30.0f);
     // The lantern niche: an arched recess in the wall with an empty lantern's shape.
     p.Polygon({{1140, 510}, {1140, 340}, {1340, 340}, {1340, 510}}, Stone(Hex(0x7a6c64), Hex(0x2a201c), 30, 106u));
     p.Ellipse(1240, 340, 100, 80, Stone(Hex(0x7a6c64), Hex(0x2a201c), 30, 106u));
@@ -334,6 +334,7 @@ Picture MillInterior()
         return Rgba{0.02f, 0.01f, 0.03f, d < 100.0f ? 0.45f * (1.0f - d / 100.0f) : 0.0f};
     });
     // The millstones on their platform, the hopper above them.
+    p.Ellipse(760, 890, 380, 40, WithAlpha(Hex(0x100a06), 0.6f), 20.0f);
     p.Polygon(Rect(420, 760, 1100, 880), Wood(Hex(0x6a4828), 30, false, 107u));
     p.Polygon({{440, 700}, {1080, 700}, {1080, 762}, {440, 762}}, Mottled(Hex(0x8a8488), 0.2f, 0.03f, 108u));
     p.Ellipse(760, 700, 320, 70, [](float x, float y) {
@@ -369,11 +370,17 @@ Picture MillInterior()
     // The doorway on the left wall, the yard's dusk beyond it.
     p.Polygon(Rect(30, 560, 240, 980), Hex(0x2a1c10));
     p.Polygon(Rect(50, 580, 220, 970), Gradient({{580, Hex(0x5a4478)}, {760, Hex(0xd08a64)}, {800, Hex(0x3a3044)}, {970, Hex(0x2a221c)}}));
-    // Flour sacks by the stair.
+    // Flour sacks by the stair, on their shadow.
+    p.Ellipse(1330, 990, 200, 34, WithAlpha(Hex(0x100a06), 0.6f), 20.0f);
     for (int i = 0; i < 3; ++i)
     {
         const float sx = 1240.0f + float(i) * 100.0f - (i == 2 ? 150.0f : 0.0f), sy = i == 2 ? 830.0f : 920.0f;
-        p.Ellipse(sx, sy, 70, 80, Mottled(Hex(0xc8b898), 0.15f, 0.04f, 114u + uint32_t(i)), 3.0f);
+        p.Ellipse(sx, sy, 70, 80, [i](float x, float y) {
+            // Rounded: lit from the window at the upper left.
+            const float shade = 0.75f + 0.25f * std::clamp(1.0f - (y - 800.0f) / 200.0f, 0.0f, 1.0f);
+            return Scale(Hex(0xa89676), shade * (0.9f + 0.2f * Fbm(x * 0.04f, y * 0.04f, 3, 114u + uint32_t(i))));
+        },
+                  3.0f);
         p.Line(sx - 20, sy - 78, sx + 20, sy - 78, 10, Hex(0x8a7a5a));
     }
     // Warm light on the millstone, shadows in the corners.
@@ -489,11 +496,14 @@ Picture Fireplace()
     p.Polygon(Rect(640, 470, 1280, 880), Hex(0x140c08), 4.0f);
     p.Ellipse(960, 470, 320, 90, Hex(0x140c08), 4.0f);
     // The fire and the cauldron over it.
-    for (int i = 0; i < 9; ++i)
+    p.Glow(960, 860, 260, Hex(0xff7a2a), 0.8f, 1.2f);
+    for (int i = 0; i < 16; ++i)
     {
-        const float fx = 800.0f + float(i) * 40.0f, h = 120.0f + 90.0f * Hash01(i, 0, 405);
-        p.Polygon({{fx - 30, 860}, {fx + 4.0f * (Hash01(i, 1, 405) - 0.5f), 860 - h}, {fx + 30, 860}},
-                  Mix(Hex(0xff6a20), Hex(0xffd060), Hash01(i, 2, 405)), 8.0f);
+        const float fx = 790.0f + float(i) * 23.0f, h = 90.0f + 120.0f * Hash01(i, 0, 405);
+        const float lean = 40.0f * (Hash01(i, 1, 405) - 0.5f);
+        p.Polygon({{fx - 20, 862}, {fx - 6 + lean * 0.5f, 862 - h * 0.5f}, {fx + lean, 862 - h},
+                   {fx + 6 + lean * 0.5f, 862 - h * 0.5f}, {fx + 20, 862}},
+                  WithAlpha(Mix(Hex(0xff5a10), Hex(0xffd860), Hash01(i, 2, 405)), 0.85f), 10.0f);
     }
     p.Glow(960, 800, 600, Hex(0xff8a3a), 0.5f, 1.6f);
     p.Line(960, 470, 960, 620, 8, Hex(0x2a2a2e));
