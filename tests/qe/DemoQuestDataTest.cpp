@@ -154,6 +154,7 @@ struct Scene
 {
     std::string Id, Guid;
     uint32_t Flags = 0;
+    mw::core::CPointF Size;
     const CSettingsGroup* Content = nullptr;
     const CSettingsGroup* Objects = nullptr;
     std::map<std::string, const CSettingsGroup*> TopLevel;
@@ -260,6 +261,7 @@ std::vector<Quest> ReadWorld(const CSettingsGroup& document)
             scene.Id = Attr(*sceneNode, "id");
             scene.Guid = Attr(*sceneNode, "guid");
             scene.Flags = uint32_t(std::stoul("0" + Attr(*sceneNode, "flags")));
+            scene.Size = sceneNode->GetPointF(XmlName("size"));
             scene.Content = walk.FindSceneContent(*sceneNode);
             if (scene.Content)
                 scene.Objects = scene.Content->FindChild(XmlName("objects"));
@@ -660,6 +662,58 @@ TEST_F(DemoQuestData, ScriptsNameObjectsItemsAndScenesThatExist)
                     }
                 }
         }
+}
+
+TEST_F(DemoQuestData, EveryClickedObjectLiesInItsSceneAndCanBeSeen)
+{
+    for (const Quest& quest : m_Quests)
+    {
+        // Objects some script shows, as "scene/object".
+        std::set<std::string> shown;
+        for (const Block& b : quest.Blocks)
+            for (const Leaf& leaf : b.Tree)
+                if (leaf.Keyword == "show")
+                    shown.insert(ItemPath(leaf.Arg(0), b.Scene));
+        for (const Scene& scene : quest.Scenes)
+        {
+            const float width = scene.Size.x, height = scene.Size.y;
+            EXPECT_GT(width * height, 0.0f) << scene.Id;
+            ForEachElement(*scene.Objects, [&](const CSettingsGroup& object) {
+                const CSettingsGroup& named = Name(object) == "point" ? *object.GetParent() : object;
+                const std::string where = scene.Id + "/" + Attr(named, "id");
+                const auto inside = [&](const mw::core::CPointF& p) {
+                    return p.x >= 0 && p.y >= 0 && p.x <= width && p.y <= height;
+                };
+                // Points of areas and the centres of pictures; a group or an
+                // area has no offset of its own that counts.
+                const std::string kind = Name(object);
+                if (kind != "area" && kind != "group")
+                {
+                    EXPECT_TRUE(inside(object.GetPointF(XmlName("offset")))) << where;
+                }
+                if (kind == "area")
+                {
+                    EXPECT_GE(Children(object, "point").size(), 3u) << where;
+                }
+            });
+        }
+        for (const Block& b : quest.Blocks)
+        {
+            if (b.Object.empty())
+                continue;
+            const Scene& scene = *quest.FindScene(b.Scene);
+            const auto it = scene.TopLevel.find(b.Object);
+            if (it == scene.TopLevel.end())
+                continue;
+            const unsigned long flags = std::stoul("0" + Attr(*it->second, "object_flags"));
+            // Hidden or removed objects take no clicks until a script shows them.
+            if (flags & 6)
+            {
+                EXPECT_TRUE(shown.count(b.Scene + "/" + b.Object)) << b.Id << " waits on a hidden " << b.Object;
+            }
+            EXPECT_FALSE(flags & 1) << b.Id << ": " << b.Object << " is not clickable";
+        }
+    }
 }
 
 TEST_F(DemoQuestData, TheLevelUsesEveryObjectAndBlockKindAndEngineCommand)
