@@ -15,6 +15,7 @@
 
 #include "core/SettingsGroup.h"
 #include "gui/XmlValues.h"
+#include "qe/QuestImage.h"
 #include "qe/QuestXml.h"
 
 namespace mw::test::quest_play
@@ -46,27 +47,6 @@ inline std::vector<const CSettingsGroup*> Children(const CSettingsGroup& node, c
         if (name.empty() || Name(*child) == name)
             out.push_back(child.get());
     return out;
-}
-
-// The guid rule of the quest data: six bits a character, the first 11 count.
-inline uint64_t GuidValue(const std::string& text)
-{
-    uint64_t value = 0;
-    for (size_t i = 0; i < text.size() && i < 11; ++i)
-    {
-        const char c = text[i];
-        uint64_t v = 0;
-        if (c >= '/' && c <= '9')
-            v = uint64_t(c - 47);
-        else if (c >= 'A' && c <= 'Z')
-            v = uint64_t(c - 54);
-        else if (c >= 'a' && c <= 'z')
-            v = uint64_t(c - 60);
-        else if (c == '+')
-            v = 63;
-        value |= v << (6 * i);
-    }
-    return value;
 }
 
 // ---- the scripts as the engine reads them
@@ -165,7 +145,7 @@ struct Quest
     const Block* FindBlock(const std::string& guid) const
     {
         for (const Block& b : Blocks)
-            if (GuidValue(b.Guid) == GuidValue(guid))
+            if (qe::ParseGuidText(b.Guid) == qe::ParseGuidText(guid))
                 return &b;
         return nullptr;
     }
@@ -304,7 +284,7 @@ inline Play PlayLevel(const Quest& quest)
         }
     auto all = [&](const std::vector<std::string>& guids) {
         for (const std::string& g : guids)
-            if (!done.count(GuidValue(g)))
+            if (!done.count(qe::ParseGuidText(g)))
                 return false;
         return true;
     };
@@ -328,7 +308,7 @@ inline Play PlayLevel(const Quest& quest)
     };
     // The tree a block runs when it can complete now, or null.
     auto ready = [&](const Block& b) -> const std::vector<Leaf>* {
-        if (done.count(GuidValue(b.Guid)) || !unlocked(b))
+        if (done.count(qe::ParseGuidText(b.Guid)) || !unlocked(b))
             return nullptr;
         const bool here = play.Reached.count(b.Scene) > 0;
         if (b.Kind == "action_block")
@@ -355,7 +335,7 @@ inline Play PlayLevel(const Quest& quest)
         if (b.Kind == "or_block")
         {
             for (const std::string& g : b.Inputs)
-                if (done.count(GuidValue(g)))
+                if (done.count(qe::ParseGuidText(g)))
                     return &b.Tree;
             return nullptr;
         }
@@ -372,12 +352,12 @@ inline Play PlayLevel(const Quest& quest)
                     run(b, *tree);
                 if (b.Kind == "scene_block")
                     play.Reached.insert(b.Target);
-                done.insert(GuidValue(b.Guid));
+                done.insert(qe::ParseGuidText(b.Guid));
                 changed = true;
             }
     }
     for (const Block& b : quest.Blocks)
-        if (b.Kind != "group" && b.Kind != "cycle" && !done.count(GuidValue(b.Guid)))
+        if (b.Kind != "group" && b.Kind != "cycle" && !done.count(qe::ParseGuidText(b.Guid)))
             play.NeverCompleted.insert(b.Id.empty() ? b.Guid : b.Id);
     return play;
 }
