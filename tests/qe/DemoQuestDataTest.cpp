@@ -216,7 +216,8 @@ TEST_F(DemoQuestData, GuidsAreUniqueAndEveryInputNamesABlockOfItsQuest)
         std::map<uint64_t, std::string> scenes, blocks;
         for (const Scene& scene : quest.Scenes)
         {
-            EXPECT_TRUE(scenes.emplace(qe::ParseGuidText(scene.Guid), scene.Id).second) << quest.Id << ": scene " << scene.Id;
+            EXPECT_TRUE(scenes.emplace(qe::ParseGuidText(scene.Guid), scene.Id).second)
+                << quest.Id << ": scene " << scene.Id;
             EXPECT_NE(scene.Content, nullptr) << scene.Id;
             std::map<uint64_t, std::string> objects;
             std::set<std::string> ids;
@@ -226,7 +227,8 @@ TEST_F(DemoQuestData, GuidsAreUniqueAndEveryInputNamesABlockOfItsQuest)
                         return;
                     const std::string id = Attr(object, "id");
                     EXPECT_TRUE(objects.emplace(qe::ParseGuidText(Attr(object, "guid")), id).second)
-                        << scene.Id << ": object " << id << " shares its guid with " << objects[qe::ParseGuidText(Attr(object, "guid"))];
+                        << scene.Id << ": object " << id << " shares its guid with "
+                        << objects[qe::ParseGuidText(Attr(object, "guid"))];
                     EXPECT_NE(qe::ParseGuidText(Attr(object, "guid")), 0u) << scene.Id << "/" << id;
                 });
             for (const auto& [id, object] : scene.TopLevel)
@@ -237,7 +239,8 @@ TEST_F(DemoQuestData, GuidsAreUniqueAndEveryInputNamesABlockOfItsQuest)
         for (const Block& b : quest.Blocks)
         {
             EXPECT_NE(qe::ParseGuidText(b.Guid), 0u) << b.Id;
-            EXPECT_TRUE(blocks.emplace(qe::ParseGuidText(b.Guid), b.Id).second) << quest.Id << ": block " << b.Id << " " << b.Guid;
+            EXPECT_TRUE(blocks.emplace(qe::ParseGuidText(b.Guid), b.Id).second)
+                << quest.Id << ": block " << b.Id << " " << b.Guid;
             for (const auto* list : {&b.Conditions, &b.Unblock, &b.BlockList, &b.Loop, &b.Inputs, &b.Members})
                 for (const std::string& guid : *list)
                     EXPECT_NE(quest.FindBlock(guid), nullptr) << b.Id << " names " << guid;
