@@ -540,7 +540,7 @@ template <class Draw>
 Picture InventoryPicture(float w, float h, const Draw& draw)
 {
     CPainter p(128, 128);
-    p.Glow(64, 64, 60, Hex(0xffe0a0), 0.35f);
+    p.Glow(64, 64, 62, Hex(0xffe0a0), 0.7f, 1.6f);
     const float scale = 108.0f / std::max(w, h);
     p.SetTransform(scale, 64.0f - w * scale * 0.5f, 64.0f - h * scale * 0.5f);
     draw(p);
@@ -606,7 +606,9 @@ void Crow(CPainter& p)
     p.Ellipse(48, 48, 2.5f, 2.5f, black);
     p.Line(84, 112, 80, 146, 4, Hex(0x3a3430));
     p.Line(104, 112, 108, 146, 4, Hex(0x3a3430));
-    p.Polygon({{80, 70}, {140, 70}, {130, 104}, {86, 104}}, Rgba{0.22f, 0.22f, 0.36f, 0.6f}, 6.0f);
+    // The wing folded along the body, with a blue sheen.
+    p.Polygon({{66, 78}, {116, 64}, {164, 98}, {112, 102}}, Rgba{0.2f, 0.2f, 0.32f, 0.45f}, 8.0f);
+    p.Line(80, 80, 150, 96, 3, Rgba{0.4f, 0.42f, 0.6f, 0.35f});
 }
 
 void Mouse(CPainter& p)
