@@ -164,6 +164,8 @@ TEST_F(QuestState, AStateOfOtherDataIsRefusedWholeAndTheQuestStaysAsItWas)
     otherGuid[1].Objects[1].Guid = "XX";
     std::vector<QuestSceneDesc> biggerGroup = World();
     biggerGroup[0].Objects[1].Children.push_back(AreaDesc("a3", "A3", {}));
+    std::vector<QuestSceneDesc> otherQuest = {SceneOf("yard", {AreaDesc("well", "W", {})}),
+                                              SceneOf("barn", {AreaDesc("hay", "Y", {})})};
     std::vector<QuestSceneDesc> oneScene = World();
     oneScene.pop_back();
     auto cut = [](size_t bytes) { return [bytes](std::vector<uint8_t>& s) { s.resize(bytes); }; };
@@ -176,6 +178,7 @@ TEST_F(QuestState, AStateOfOtherDataIsRefusedWholeAndTheQuestStaysAsItWas)
         std::vector<QuestSceneDesc> data;
         std::function<void(std::vector<uint8_t>&)> damage;
     } cases[] = {
+        {"another quest's scenes", otherQuest, nullptr},
         {"scenes in another order", reordered, nullptr},
         {"a scene with one object more", extra, nullptr},
         {"an object of another guid", otherGuid, nullptr},
