@@ -195,6 +195,21 @@ TEST(SceneView, DrawsTheSceneUnderItsMapping)
     EXPECT_EQ(window.At(pixels, 130, 20), 0x0000FFu);
     EXPECT_EQ(window.At(pixels, 130, 80), 0x000000u);
     EXPECT_EQ(window.At(pixels, 160, 85), 0x000000u) << "hidden objects are not drawn";
+
+    // A view narrower than the work area shows the whole scene width, centred
+    // vertically: scale 0.25, pan (0, -108), the scene on rows 27 to 81.
+    view.SetViewSize(96, 108);
+    view.SetFitMode(qe::CSceneView::FitWorkArea);
+    ASSERT_FLOAT_EQ(view.GetScale().x, 0.25f);
+    ASSERT_EQ(view.GetPanY(), -108);
+    ASSERT_TRUE(renderer.BeginFrame());
+    view.Draw(renderer);
+    const std::vector<uint32_t> narrow = window.ReadPixels();
+    renderer.EndFrame();
+    EXPECT_EQ(window.At(narrow, 20, 50), 0xFF0000u);
+    EXPECT_EQ(window.At(narrow, 60, 40), 0x0000FFu);
+    EXPECT_EQ(window.At(narrow, 20, 15), 0x000000u);
+    EXPECT_EQ(window.At(narrow, 20, 95), 0x000000u);
 }
 
 } // namespace
