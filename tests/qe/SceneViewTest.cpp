@@ -187,10 +187,14 @@ TEST(SceneView, DrawsTheSceneUnderItsMapping)
     view.SetScene(quest->GetScene(0));
     ASSERT_FLOAT_EQ(view.GetScale().x, 0.5f);
     mw::graphics::CRenderer& renderer = window.Renderer();
-    ASSERT_TRUE(renderer.BeginFrame());
-    view.Draw(renderer);
-    const std::vector<uint32_t> pixels = window.ReadPixels();
-    renderer.EndFrame();
+    auto frame = [&] {
+        EXPECT_TRUE(renderer.BeginFrame());
+        view.Draw(renderer);
+        std::vector<uint32_t> drawn = window.ReadPixels();
+        renderer.EndFrame();
+        return drawn;
+    };
+    const std::vector<uint32_t> pixels = frame();
     EXPECT_EQ(window.At(pixels, 40, 50), 0xFF0000u);
     EXPECT_EQ(window.At(pixels, 130, 20), 0x0000FFu);
     EXPECT_EQ(window.At(pixels, 130, 80), 0x000000u);
@@ -202,10 +206,7 @@ TEST(SceneView, DrawsTheSceneUnderItsMapping)
     view.SetFitMode(qe::CSceneView::FitWorkArea);
     ASSERT_FLOAT_EQ(view.GetScale().x, 0.25f);
     ASSERT_EQ(view.GetPanY(), -108);
-    ASSERT_TRUE(renderer.BeginFrame());
-    view.Draw(renderer);
-    const std::vector<uint32_t> narrow = window.ReadPixels();
-    renderer.EndFrame();
+    const std::vector<uint32_t> narrow = frame();
     EXPECT_EQ(window.At(narrow, 20, 50), 0xFF0000u);
     EXPECT_EQ(window.At(narrow, 60, 40), 0x0000FFu);
     EXPECT_EQ(window.At(narrow, 20, 15), 0x000000u);
