@@ -338,8 +338,10 @@ TEST(DemoStrings, EveryLanguageHoldsEveryTextAndTheReferencesResolve)
 {
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(std::filesystem::path(MW_SOURCE_DIR) / "data");
-    const int ids[] = {1,  2,  10, 20, 21, 22, 23, 24, 25, 26, 27, 30, 31, 32, 40, 41, 42, 43,
-                       44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61};
+    const int ids[] = {1,   2,   10,  20,  21,  22,  23,  24,  25,  26,  27,  30,  31,  32,  40,  41,
+                       42,  43,  44,  45,  46,  47,  48,  49,  50,  51,  52,  53,  54,  55,  56,  57,
+                       58,  59,  60,  61,  110, 111, 112, 120, 121, 122, 123, 130, 131, 132, 133, 134,
+                       135, 136, 140, 200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210};
     for (const char* language : {"en", "de"})
     {
         CResourceFileSystem files(language);

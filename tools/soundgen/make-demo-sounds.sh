@@ -31,6 +31,29 @@ G=196.00+246.94+293.66
 "$gen" --channels 1 --amplitude 0.5 --fade 0.01 -o data/sounds/voice_hello.ogg \
   sweep:180:260:0.35 sweep:260:200:0.4 silence:0.15 sweep:210:320:0.45 sweep:320:190:0.5 silence:0.15
 
+# The level's effects (data/properties/sounds.xml, scripts of quest.xml).
+# A bronze bell: a chord of its partials, then a quieter tail.
+"$gen" --channels 1 --amplitude 0.5 --fade 0.01 -o data/sounds/bell_ring.ogg \
+  chord:440+1056+1320+1760:0.4 chord:440+1056:0.8
+# A crow's two caws: falling rasps.
+"$gen" --channels 1 --amplitude 0.5 --fade 0.01 --seed 3 -o data/sounds/crow_caw.ogg \
+  sweep:900:620:0.18 noise:0.04 silence:0.12 sweep:860:560:0.22 noise:0.04
+# Old wood giving way: a low groan and a crack.
+"$gen" --channels 1 --amplitude 0.6 --fade 0.01 --seed 5 -o data/sounds/wood_creak.ogg \
+  sweep:140:95:0.5 sweep:95:160:0.3 noise:0.08
+# A mouse's squeak.
+"$gen" --channels 1 --amplitude 0.4 --fade 0.005 -o data/sounds/mouse_squeak.ogg \
+  sweep:3200:4200:0.08 silence:0.05 sweep:3600:4400:0.06
+# The lock's tumblers and the lid coming up.
+"$gen" --channels 1 --amplitude 0.5 --fade 0.003 --seed 7 -o data/sounds/lock_open.ogg \
+  tone:1400:0.03 silence:0.06 tone:1100:0.03 silence:0.1 sweep:300:180:0.4
+# Oil poured into the lantern: a soft gurgle.
+"$gen" --channels 1 --amplitude 0.35 --fade 0.05 --seed 9 -o data/sounds/oil_pour.ogg \
+  sweep:220:320:0.3 sweep:320:240:0.3 sweep:240:360:0.3
+# A match struck and the wick catching.
+"$gen" --channels 1 --amplitude 0.5 --fade 0.01 --seed 11 -o data/sounds/match_strike.ogg \
+  noise:0.12 silence:0.1 sweep:90:60:0.6
+
 # Seeds of the decoder's fuzz target: a tiny mono and a tiny stereo file.
 mkdir -p fuzz/seeds/sound_OggStreamFuzz
 "$gen" --channels 1 --rate 8000 --quality 0 -o fuzz/seeds/sound_OggStreamFuzz/mono.ogg tone:440:0.1

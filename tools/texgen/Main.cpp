@@ -1,6 +1,8 @@
 // mwtexgen: draws the demo's test pictures and writes them in every texture
 // kind the program reads.
-// Usage: mwtexgen OUTPUT_FOLDER       OUTPUT_FOLDER/textures/*.png, *.jpg, *.pvr, *.pvrlzo
+// Usage: mwtexgen OUTPUT_FOLDER       OUTPUT_FOLDER/textures/*.png, *.jpg, *.pvr, *.pvrlzo,
+//                                     and the level's scenes and items below
+//                                     textures/level1/ and textures/progress/
 //        mwtexgen --pvr-seeds FOLDER  small PVR files for the PVR reader's fuzz target
 
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "tools/texgen/DemoScenes.h"
 #include "tools/texgen/TextureWriters.h"
 
 using namespace mw::tools;
@@ -153,5 +156,14 @@ int main(int argc, char** argv)
     // An animation sheet: eight frames of 64x64 in four columns and two rows.
     ok &= Write(folder, "flame_anim.png", EncodePng(FrameSheetPicture(256, 128, 4, 2)));
     ok &= WriteGuiSkins(folder);
+    // The level's painted scenes and items: backdrops as JPEG, pictures with
+    // alpha as PNG.
+    for (const ScenePicture& picture : DemoScenePictures())
+    {
+        const std::filesystem::path path = folder / picture.File;
+        std::filesystem::create_directories(path.parent_path(), error);
+        const bool jpeg = path.extension() == ".jpg";
+        ok &= Write(folder, picture.File.c_str(), jpeg ? EncodeJpeg(picture.Pixels, 84) : EncodePng(picture.Pixels));
+    }
     return ok ? 0 : 1;
 }
