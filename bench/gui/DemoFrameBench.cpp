@@ -149,7 +149,8 @@ void DemoFrame(benchmark::State& state)
         const uint64_t drawsBefore = DeviceDraws();
         for (auto _ : state)
             frame();
-        state.counters["draws"] = state.iterations() ? double(DeviceDraws() - drawsBefore) / double(state.iterations()) : 0.0;
+        const double frames = double(state.iterations());
+        state.counters["draws"] = frames > 0 ? double(DeviceDraws() - drawsBefore) / frames : 0.0;
         manager.Clear();
     }
 }

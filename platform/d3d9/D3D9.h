@@ -30,10 +30,10 @@
 //   pixel. D3DRS_LASTPIXEL is kept but not applied.
 // - Render states that act: ALPHABLENDENABLE, SRCBLEND, DESTBLEND (one factor
 //   pair for colour and alpha), BLENDOP, CULLMODE, SPECULARENABLE,
-//   TEXTUREFACTOR. Blending whose factors leave the source as it is (ONE and
-//   ZERO, added or subtracted) is not done at all: every render target
-//   format is fixed-point, so the pixels come out the same either way. The others (depth, fog, lighting, clipping, dithering...)
-//   are stored and read back only.
+//   TEXTUREFACTOR. The others (depth, fog, lighting, clipping, dithering...)
+//   are stored and read back only. Blending whose factors leave the source
+//   as it is (ONE and ZERO, added or subtracted) is not done at all: every
+//   render target format is fixed-point, so the pixels come out the same.
 // - Texture stages follow the fixed-function rules (colour and alpha
 //   operations with their arguments, stage 0's D3DTA_CURRENT being the
 //   diffuse colour, a stage with D3DTOP_DISABLE ending the cascade). A stage

@@ -55,6 +55,10 @@ public:
 
     const CSwfMovie& GetMovie() const { return m_Movie; }
 
+    // Test hook: true draws every pixel through the general colour transform
+    // and blend in doubles, which the fast forms must match bit for bit.
+    void UseGeneralPixels(bool general) { m_GeneralPixels = general; }
+
 private:
     struct DisplayObject
     {
@@ -85,6 +89,7 @@ private:
     std::map<std::string, std::string> m_Variables;
     // Action codes already reported as skipped.
     std::map<unsigned, bool> m_SkippedActions;
+    bool m_GeneralPixels = false;
 };
 
 } // namespace mw::platform::flash
