@@ -1,13 +1,16 @@
 // The cost of one whole frame of the demo's kind on the 1920x1080 virtual
 // screen, shown in a hidden window of 1024x768 (letterboxed) or 1920x1080:
-// the opaque backdrop over the whole screen, three dozen sprites of the
+// the opaque backdrop over the whole screen in the no-blend mode, as the
+// demo draws it, three dozen sprites of the
 // demo's surfaces, the demo's title and paragraph, its candle clip with
 // particles, and its menu window (every framework widget kind and a playing
 // movie) through the GUI manager. Device work is timed with the rest: the
 // frame's begin, every draw, and its end, which presents and waits until the
 // device has finished the frame.
 // The CPU time is the whole process's, the software renderer's drawing
-// threads included; "draws" counts the GL draw calls of a frame.
+// threads included; "draws" counts the GL draw calls of a frame, "blended"
+// those drawn with GL blending. The third argument 0 makes the device blend
+// wherever blending is on, also where the factors keep the source as it is.
 
 #include <string>
 
@@ -46,9 +49,9 @@ std::u16string DemoText(int id)
     return text ? strings.Expand(text) : std::u16string();
 }
 
-uint64_t DeviceDraws()
+mw::platform::d3d9::DeviceStats DeviceStats()
 {
-    return mw::platform::d3d9::GetDeviceStats(mw::graphics::CD3DDevice::GetInstance().GetDevice()).Draws;
+    return mw::platform::d3d9::GetDeviceStats(mw::graphics::CD3DDevice::GetInstance().GetDevice());
 }
 
 // What the frame draws besides the GUI, loaded once.
@@ -78,7 +81,10 @@ struct CScene
         constexpr CColor kWhite{255, 255, 255, 255};
         const mw::core::CPointF screen[4] = {
             {0.0f, 0.0f}, {kVirtualWidth, 0.0f}, {kVirtualWidth, kVirtualHeight}, {0.0f, kVirtualHeight}};
+        renderer.PushBlendMode();
+        renderer.SetBlendMode(BlendNone);
         renderer.FillQuad(screen, kBackdrop);
+        renderer.PopBlendMode();
         for (int i = 0; i < kSprites; ++i)
         {
             const float x = 20.0f + float(i % kSpritesPerRow) * 156.0f;
@@ -101,7 +107,8 @@ struct CScene
     bool ready = false;
 };
 
-// Arguments: the window's width and height.
+// Arguments: the window's width and height, and 1 to skip blending that
+// keeps the source (the device's default) or 0 to blend all the same.
 void DemoFrame(benchmark::State& state)
 {
     mw::bench::CDemoData& data = mw::bench::DemoData();
@@ -119,6 +126,7 @@ void DemoFrame(benchmark::State& state)
     }
     mw::graphics::CRenderer& renderer = device.renderer;
     renderer.SetSourceSize(int(kVirtualWidth), int(kVirtualHeight));
+    mw::platform::d3d9::SetBlendShortcut(mw::graphics::CD3DDevice::GetInstance().GetDevice(), state.range(2) != 0);
     CScene scene;
     if (!scene.ready)
     {
@@ -146,17 +154,21 @@ void DemoFrame(benchmark::State& state)
         };
         // A first frame loads the textures, builds the programs and lays out the texts.
         frame();
-        const uint64_t drawsBefore = DeviceDraws();
+        const mw::platform::d3d9::DeviceStats before = DeviceStats();
         for (auto _ : state)
             frame();
+        const mw::platform::d3d9::DeviceStats after = DeviceStats();
         const double frames = double(state.iterations());
-        state.counters["draws"] = frames > 0 ? double(DeviceDraws() - drawsBefore) / frames : 0.0;
+        state.counters["draws"] = frames > 0 ? double(after.Draws - before.Draws) / frames : 0.0;
+        state.counters["blended"] = frames > 0 ? double(after.BlendedDraws - before.BlendedDraws) / frames : 0.0;
         manager.Clear();
     }
 }
 BENCHMARK(DemoFrame)
-    ->Args({1024, 768})
-    ->Args({1920, 1080})
+    ->Args({1024, 768, 1})
+    ->Args({1024, 768, 0})
+    ->Args({1920, 1080, 1})
+    ->Args({1920, 1080, 0})
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
