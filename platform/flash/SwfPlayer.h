@@ -55,8 +55,9 @@ public:
 
     const CSwfMovie& GetMovie() const { return m_Movie; }
 
-    // Test hook: true draws every pixel through the general colour transform
-    // and blend in doubles, which the fast forms must match bit for bit.
+    // Test hook: true draws every pixel through the general forms (colour
+    // transform and blend in doubles, bitmap coordinates through floor and
+    // a double modulo), which the fast forms must match bit for bit.
     void UseGeneralPixels(bool general) { m_GeneralPixels = general; }
 
 private:

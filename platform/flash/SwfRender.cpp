@@ -1,8 +1,10 @@
 // The picture of a player: outlines filled with the nonzero rule, sampled at
 // pixel centres, blended over the background with straight alpha. The
 // background is opaque, so blending takes the integer form for opaque
-// destinations, and a placement without a colour transform (the identity)
-// leaves colours as they are; both give the general form's pixels.
+// destinations; a placement without a colour transform (the identity)
+// leaves colours as they are, other transforms are looked up in a table;
+// bitmap coordinates are rounded down and wrapped without library calls
+// and with one division. All of them give the general forms' pixels.
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +34,21 @@ struct Target
 
     uint32_t* Row(int y) const { return reinterpret_cast<uint32_t*>(pixels + size_t(y) * size_t(pitch)); }
 };
+
+// floor(v) for |v| <= 1e9, without a library call: the conversion cuts
+// towards zero, one less below zero unless v was whole.
+long FloorToLong(double v)
+{
+    const long cut = long(v);
+    return v < double(cut) ? cut - 1 : cut;
+}
+
+// value modulo count (count > 0) in [0, count), with one division.
+long Wrap(long value, long count)
+{
+    const long rest = value % count;
+    return rest < 0 ? rest + count : rest;
+}
 
 // One outline segment as the rows it crosses: x at the first row's centre
 // and its change per row.
@@ -184,12 +201,19 @@ void CSwfPlayer::DrawShape(const SwfShape& shape, const DisplayObject& object, c
                 toBitmap.Apply(x + 0.5, y + 0.5, &u, &v);
                 if (!std::isfinite(u) || !std::isfinite(v))
                     continue;
-                long bx = long(std::floor(std::clamp(u, -1e9, 1e9)));
-                long by = long(std::floor(std::clamp(v, -1e9, 1e9)));
-                if (fill.repeat)
+                u = std::clamp(u, -1e9, 1e9);
+                v = std::clamp(v, -1e9, 1e9);
+                long bx = m_GeneralPixels ? long(std::floor(u)) : FloorToLong(u);
+                long by = m_GeneralPixels ? long(std::floor(v)) : FloorToLong(v);
+                if (fill.repeat && m_GeneralPixels)
                 {
                     bx = ((bx % bitmap.width) + bitmap.width) % bitmap.width;
                     by = ((by % bitmap.height) + bitmap.height) % bitmap.height;
+                }
+                else if (fill.repeat)
+                {
+                    bx = Wrap(bx, bitmap.width);
+                    by = Wrap(by, bitmap.height);
                 }
                 else
                 {

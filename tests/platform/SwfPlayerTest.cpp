@@ -278,6 +278,10 @@ TEST(SwfPlayer, FastPixelFormsDrawThePicturesOfTheGeneralForms)
         Matrix stretch;
         stretch.a = 2.5;
         stretch.d = 1.7;
+        // The bitmap's origin inside the shape: the repeats left of and
+        // above it have negative coordinates.
+        stretch.tx = 11.3;
+        stretch.ty = 7.6;
         // Opaque, translucent and invisible fills, or the bitmap, overlapping.
         movie.DefineShape(2, c.bitmap ? Box(2, 2, 30, 20, BitmapFill(1, stretch, true))
                                       : Box(2, 2, 30, 20, SolidFill({200, 100, 10, 255})));
