@@ -100,11 +100,12 @@ GLenum BlendEquation(DWORD op)
 }
 
 // Blending that gives the source as it is, whatever the destination holds:
-// the whole source plus or minus none of the destination. On fixed-point
-// targets (all of ours) GL clamps the source to [0, 1] with blending on or
-// off, so drawing without it writes the same pixels. Reverse subtraction
-// (none of the destination minus the source) and MIN and MAX, which ignore
-// the factors, do change pixels.
+// the whole source plus or minus none of the destination, for colour and
+// alpha alike (they share the factor pair). On fixed-point targets (all of
+// ours) GL clamps the source to [0, 1] with blending on or off, and the
+// colour mask applies either way, so drawing without it writes the same
+// pixels. Reverse subtraction (none of the destination minus the source)
+// and MIN and MAX, which ignore the factors, do change pixels.
 bool KeepsSource(GLenum source, GLenum destination, GLenum equation)
 {
     return source == GL_ONE && destination == GL_ZERO && (equation == GL_FUNC_ADD || equation == GL_FUNC_SUBTRACT);
