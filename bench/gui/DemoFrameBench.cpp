@@ -9,8 +9,11 @@
 // device has finished the frame.
 // The CPU time is the whole process's, the software renderer's drawing
 // threads included; "draws" counts the GL draw calls of a frame, "blended"
-// those drawn with GL blending. The third argument 0 makes the device blend
-// wherever blending is on, also where the factors keep the source as it is.
+// those drawn with GL blending. The third argument picks how the backdrop
+// is drawn: 0 in the normal blend mode (the demo's earlier frame), 1 in the
+// no-blend mode with the device blending all the same, 2 in the no-blend
+// mode with the device skipping blending that keeps the source (the demo's
+// frame now).
 
 #include <string>
 
@@ -82,7 +85,7 @@ struct CScene
         const mw::core::CPointF screen[4] = {
             {0.0f, 0.0f}, {kVirtualWidth, 0.0f}, {kVirtualWidth, kVirtualHeight}, {0.0f, kVirtualHeight}};
         renderer.PushBlendMode();
-        renderer.SetBlendMode(BlendNone);
+        renderer.SetBlendMode(backdropBlend);
         renderer.FillQuad(screen, kBackdrop);
         renderer.PopBlendMode();
         for (int i = 0; i < kSprites; ++i)
@@ -104,11 +107,11 @@ struct CScene
     std::u16string title;
     std::u16string paragraph;
     mw::misc::anim::CClip clip;
+    int backdropBlend = mw::graphics::BlendNone;
     bool ready = false;
 };
 
-// Arguments: the window's width and height, and 1 to skip blending that
-// keeps the source (the device's default) or 0 to blend all the same.
+// Arguments: the window's width and height, and the backdrop's way (above).
 void DemoFrame(benchmark::State& state)
 {
     mw::bench::CDemoData& data = mw::bench::DemoData();
@@ -126,8 +129,9 @@ void DemoFrame(benchmark::State& state)
     }
     mw::graphics::CRenderer& renderer = device.renderer;
     renderer.SetSourceSize(int(kVirtualWidth), int(kVirtualHeight));
-    mw::platform::d3d9::SetBlendShortcut(mw::graphics::CD3DDevice::GetInstance().GetDevice(), state.range(2) != 0);
+    mw::platform::d3d9::SetBlendShortcut(mw::graphics::CD3DDevice::GetInstance().GetDevice(), state.range(2) == 2);
     CScene scene;
+    scene.backdropBlend = state.range(2) == 0 ? mw::graphics::BlendNormal : mw::graphics::BlendNone;
     if (!scene.ready)
     {
         state.SkipWithError("the demo's surfaces or clip did not load");
@@ -165,10 +169,8 @@ void DemoFrame(benchmark::State& state)
     }
 }
 BENCHMARK(DemoFrame)
-    ->Args({1024, 768, 1})
-    ->Args({1024, 768, 0})
-    ->Args({1920, 1080, 1})
-    ->Args({1920, 1080, 0})
+    ->ArgsProduct({{1024}, {768}, {0, 1, 2}})
+    ->ArgsProduct({{1920}, {1080}, {0, 1, 2}})
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
