@@ -13,7 +13,10 @@
 // is drawn: 0 in the normal blend mode (the demo's earlier frame), 1 in the
 // no-blend mode with the device blending all the same, 2 in the no-blend
 // mode with the device skipping blending that keeps the source (the demo's
-// frame now).
+// frame now). A fourth argument 1 then stretches the window to 1920x1080
+// without a device reset, as a player resizing the demo's window does: the
+// back buffer keeps its size and Present scales it into the window
+// ("copies" counts those Presents a frame).
 
 #include <string>
 
@@ -111,7 +114,8 @@ struct CScene
     bool ready = false;
 };
 
-// Arguments: the window's width and height, and the backdrop's way (above).
+// Arguments: the window's width and height, the backdrop's way and whether
+// the window is stretched (above).
 void DemoFrame(benchmark::State& state)
 {
     mw::bench::CDemoData& data = mw::bench::DemoData();
@@ -129,6 +133,8 @@ void DemoFrame(benchmark::State& state)
     }
     mw::graphics::CRenderer& renderer = device.renderer;
     renderer.SetSourceSize(int(kVirtualWidth), int(kVirtualHeight));
+    if (state.range(3) != 0)
+        SDL_SetWindowSize(device.window, int(kVirtualWidth), int(kVirtualHeight));
     mw::platform::d3d9::SetBlendShortcut(mw::graphics::CD3DDevice::GetInstance().GetDevice(), state.range(2) == 2);
     CScene scene;
     scene.backdropBlend = state.range(2) == 0 ? mw::graphics::BlendNormal : mw::graphics::BlendNone;
@@ -165,12 +171,14 @@ void DemoFrame(benchmark::State& state)
         const double frames = double(state.iterations());
         state.counters["draws"] = frames > 0 ? double(after.Draws - before.Draws) / frames : 0.0;
         state.counters["blended"] = frames > 0 ? double(after.BlendedDraws - before.BlendedDraws) / frames : 0.0;
+        state.counters["copies"] = frames > 0 ? double(after.PresentCopies - before.PresentCopies) / frames : 0.0;
         manager.Clear();
     }
 }
 BENCHMARK(DemoFrame)
-    ->ArgsProduct({{1024}, {768}, {0, 1, 2}})
-    ->ArgsProduct({{1920}, {1080}, {0, 1, 2}})
+    ->ArgsProduct({{1024}, {768}, {0, 1, 2}, {0}})
+    ->ArgsProduct({{1920}, {1080}, {0, 1, 2}, {0}})
+    ->Args({1024, 768, 2, 1})
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
