@@ -132,7 +132,12 @@ public:
         const auto w = static_cast<float>(kVirtualWidth);
         const auto h = static_cast<float>(kVirtualHeight);
         const mw::core::CPointF screen[4] = {{0.0f, 0.0f}, {w, 0.0f}, {w, h}, {0.0f, h}};
+        // The backdrop is opaque: drawn without blending it looks the same
+        // and costs only its fill.
+        renderer.PushBlendMode();
+        renderer.SetBlendMode(mw::graphics::BlendNone);
         renderer.FillQuad(screen, kBackdrop);
+        renderer.PopBlendMode();
         DrawDemo(renderer);
         CApplication::Render(renderer);
     }
