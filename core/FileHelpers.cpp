@@ -4,6 +4,7 @@
 
 #include "core/MappedFile.h"
 #include "core/TextHelpers.h"
+#include "platform/win32/FileSync.h"
 #include "platform/win32/Files.h"
 
 namespace mw::core
@@ -70,6 +71,34 @@ std::FILE* OpenDiskFile(std::u16string_view path, std::u16string_view mode)
 bool DeleteDiskFile(std::u16string_view path)
 {
     return DeleteFileW(std::u16string(path).c_str()) != FALSE;
+}
+
+bool ReplaceDiskFile(std::u16string_view path, std::span<const std::string_view> pieces)
+{
+    const std::string target = WideToAnsi(path);
+    if (target.empty())
+        return false;
+    const std::string temporary = target + ".tmp";
+    // Binary mode: lines end in a single line feed, as files do on this platform.
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file)
+        return false;
+    bool written = true;
+    for (size_t i = 0; i < pieces.size() && written; ++i)
+        written = std::fwrite(pieces[i].data(), 1, pieces[i].size(), file) == pieces[i].size();
+    written = written && std::fflush(file) == 0 && _commit(_fileno(file)) == 0;
+    written = std::fclose(file) == 0 && written;
+    if (!written || !MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool ReplaceDiskFile(std::u16string_view path, std::string_view bytes)
+{
+    return ReplaceDiskFile(path, std::span<const std::string_view>(&bytes, 1));
 }
 
 uint32_t Crc32(const void* bytes, size_t count)

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,13 @@ std::FILE* OpenDiskFileA(std::string_view path, const char* mode);
 std::FILE* OpenDiskFile(std::u16string_view path, std::u16string_view mode);
 // True when the file was deleted.
 bool DeleteDiskFile(std::u16string_view path);
+// Replaces a file so that it is either the old one or the new one whole,
+// even after a crash or a full disk: writes the pieces in order to
+// "<path>.tmp" in the same folder, flushes and syncs it, renames it over
+// `path` and syncs the folder. On failure the temporary file is removed and
+// the old file left as it was; false then. Logs nothing: callers report.
+bool ReplaceDiskFile(std::u16string_view path, std::span<const std::string_view> pieces);
+bool ReplaceDiskFile(std::u16string_view path, std::string_view bytes);
 
 // The CRC-32 used by checksum files: reflected, polynomial 0xEDB88320,
 // initial value 0 and no final inversion ("123456789" gives 0x2DFD2D88).

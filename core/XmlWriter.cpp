@@ -5,9 +5,9 @@
 #include <new>
 #include <string>
 
+#include "core/FileHelpers.h"
 #include "core/Log.h"
 #include "core/TextHelpers.h"
-#include "platform/win32/FileSync.h"
 
 namespace mw::core
 {
@@ -80,30 +80,14 @@ bool CXmlWriter::SaveToFile(const char16_t* path) const
 {
     if (!path)
         return false;
-    const auto fail = [path]() {
+    std::vector<std::string_view> pieces;
+    if (!m_Failed)
+        for (size_t i = 0; i < m_Chunks.size(); ++i)
+            pieces.emplace_back(m_Chunks[i].get(), i + 1 == m_Chunks.size() ? m_Used : kChunkSize);
+    if (pieces.empty() || !ReplaceDiskFile(path, pieces))
+    {
         CLog::GetInstance().PrintW("xmlwriter", 3, u"Cannot open file to save (\"%ls\")", path);
         return false;
-    };
-    if (m_Chunks.empty() || m_Failed)
-        return fail();
-    const std::string target = WideToAnsi(path);
-    const std::string temporary = target + ".tmp";
-    // Binary mode: lines end in a single line feed, as files do on this platform.
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file)
-        return fail();
-    bool written = true;
-    for (size_t i = 0; i < m_Chunks.size() && written; ++i)
-    {
-        size_t bytes = i + 1 == m_Chunks.size() ? m_Used : kChunkSize;
-        written = std::fwrite(m_Chunks[i].get(), 1, bytes, file) == bytes;
-    }
-    written = written && std::fflush(file) == 0 && _commit(_fileno(file)) == 0;
-    written = std::fclose(file) == 0 && written;
-    if (!written || !MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    {
-        std::remove(temporary.c_str());
-        return fail();
     }
     return true;
 }

@@ -6,21 +6,31 @@
 namespace mw::graphics
 {
 
+namespace
+{
+
+int32_t ClampMetric(int32_t value)
+{
+    return std::clamp(value, -CFont::kMaxMetric, CFont::kMaxMetric);
+}
+
+} // namespace
+
 void CFont::SetImage(const uint8_t* image)
 {
     m_Image = image;
     FontImageHeader header{};
     if (image)
         std::memcpy(&header, image, sizeof(header));
-    m_PixHeight = header.PixHeight;
-    m_Space = header.Space;
-    m_LineGap = header.LineGap;
-    m_SymbolGap = header.SymbolGap;
-    m_Baseline = header.Baseline;
-    m_PaddingLeft = header.PaddingLeft;
-    m_PaddingRight = header.PaddingRight;
-    m_PaddingTop = header.PaddingTop;
-    m_PaddingBottom = header.PaddingBottom;
+    m_PixHeight = ClampMetric(header.PixHeight);
+    m_Space = ClampMetric(header.Space);
+    m_LineGap = ClampMetric(header.LineGap);
+    m_SymbolGap = ClampMetric(header.SymbolGap);
+    m_Baseline = ClampMetric(header.Baseline);
+    m_PaddingLeft = ClampMetric(header.PaddingLeft);
+    m_PaddingRight = ClampMetric(header.PaddingRight);
+    m_PaddingTop = ClampMetric(header.PaddingTop);
+    m_PaddingBottom = ClampMetric(header.PaddingBottom);
 }
 
 void CFont::SetName(const core::CFixedString& name)

@@ -23,7 +23,13 @@ class CFont
 public:
     CFont() = default;
 
-    // Takes a validated image (ValidateFontImage) and copies its metrics.
+    // The metrics are held within +-kMaxMetric pixels (the range of a glyph's
+    // rectangle), so sums of a few of them, and text positions built from
+    // them, always fit an int.
+    static constexpr int32_t kMaxMetric = 32767;
+
+    // Takes a validated image (ValidateFontImage) and copies its metrics,
+    // each clamped to +-kMaxMetric.
     void SetImage(const uint8_t* image);
     void SetName(const core::CFixedString& name);
     void SetColor(const CColor& color) { m_Color = color; }
@@ -66,7 +72,7 @@ private:
     core::CFixedString88 m_Name;
     CColor m_Color = kColorWhite;
     CSurface* m_Surface = nullptr;
-    // Copied from the image header.
+    // Copied from the image header, clamped.
     int32_t m_PixHeight = 0;
     int32_t m_Space = 0;
     int32_t m_LineGap = 0;

@@ -1,7 +1,6 @@
 #include "graphics/TextRender.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "core/Log.h"
 #include "core/TextHelpers.h"
@@ -20,10 +19,14 @@ constexpr const char* kChannel = "graphics";
 constexpr uint32_t kHorizontalFlags = TextAlignLeft | TextAlignCenter | TextAlignRight | TextJustify;
 constexpr uint32_t kVerticalFlags = TextAlignTop | TextAlignMiddle | TextAlignBottom;
 
+// Positions handed to the modules stay within +-2^30, so that a module adding
+// a few font metrics (each at most CFont::kMaxMetric) or an advance to one
+// cannot overflow an int, however long the text.
+constexpr int64_t kMaxPosition = int64_t(1) << 30;
+
 int ClampInt(int64_t value)
 {
-    return static_cast<int>(
-        std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(std::clamp<int64_t>(value, -kMaxPosition, kMaxPosition));
 }
 
 int CountBits(uint32_t bits)

@@ -57,4 +57,24 @@ const mw::core::CSettingsGroup& CQuestXml::GetRoot(const mw::core::CSettingsGrou
     return document.GetFirstChild();
 }
 
+uint64_t CQuestXml::ParseGuid(std::string_view text)
+{
+    uint64_t guid = 0;
+    for (size_t i = 0; i < text.size() && i < 11; ++i)
+    {
+        const char c = text[i];
+        uint64_t value = 0;
+        if (c >= '/' && c <= '9')
+            value = uint64_t(c - 47);
+        else if (c >= 'A' && c <= 'Z')
+            value = uint64_t(c - 54);
+        else if (c >= 'a' && c <= 'z')
+            value = uint64_t(c - 60);
+        else if (c == '+')
+            value = 63;
+        guid |= value << (6 * i);
+    }
+    return guid;
+}
+
 } // namespace qe

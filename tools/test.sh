@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds every test and runs them all. Usage: tools/test.sh [--sanitize]
-#   --sanitize  builds in build-asan with AddressSanitizer and UBSan instead.
+#   --sanitize  builds in build-asan with AddressSanitizer and UBSan (float-to-int
+#               conversions included) instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -9,7 +10,7 @@ build=build
 extra=()
 if [ "${1:-}" = "--sanitize" ]; then
   build=build-asan
-  extra=(-DMW_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug)
+  extra=(-DMW_SANITIZE=address,undefined,float-cast-overflow -DCMAKE_BUILD_TYPE=Debug)
   # The GL driver leaks by design at exit; leaks are not what this run checks.
   export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "sound/SoundRegistry.h"
+#include "fuzz/sound/SoundFuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -13,16 +13,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     mw::sound::CSoundRegistry registry;
     if (!registry.TakeImage(image.data(), image.size()))
         return 0;
-    uint32_t accepted = 0;
-    for (uint32_t i = 0; i < registry.GetCount(); ++i)
-    {
-        mw::sound::SSoundDeclaration d;
-        if (!registry.GetDeclaration(i, d))
-            continue;
-        // The copied names stay within their capacities.
-        if (d.m_File.Length() >= 120 || d.m_Id.Length() >= 88 || d.m_GroupTemplate.Length() >= 88)
-            __builtin_trap();
-        ++accepted;
-    }
-    return accepted > registry.GetCount() ? 1 : 0;
+    return mw::fuzz::ReadEveryDeclaration(registry) > registry.GetCount() ? 1 : 0;
 }

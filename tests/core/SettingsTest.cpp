@@ -11,6 +11,7 @@
 #include "core/ResourceFileSystem.h"
 #include "core/TextHelpers.h"
 #include "core/XmlWriter.h"
+#include "tests/support/LogFile.h"
 #include "tests/support/TempDir.h"
 
 using mw::core::CFixedString88;
@@ -20,6 +21,13 @@ using mw::core::CSettingsRefCountedConstString;
 
 namespace
 {
+
+using mw::test::CLogFile;
+
+std::u16string Wide(const std::filesystem::path& path)
+{
+    return mw::test::WidePath(path);
+}
 
 CFixedString88 Key(const char* text)
 {
@@ -47,23 +55,6 @@ std::string ChildNames(const CSettingsGroup& node)
         names += (names.empty() ? "" : " ") + Name(*child);
     return names;
 }
-
-std::u16string Wide(const std::filesystem::path& path)
-{
-    return mw::core::Utf8ToWide(path.string());
-}
-
-struct CLogFile
-{
-    mw::test::CTempDir m_Dir;
-    std::filesystem::path m_Path = m_Dir.Path() / "log.mwlog";
-    CLogFile() { mw::core::CLog::GetInstance().Open(Wide(m_Path)); }
-    std::string Read() const
-    {
-        mw::core::CLog::GetInstance().Flush();
-        return mw::test::ReadFileBytes(m_Path);
-    }
-};
 
 // Makes a folder the current one for the life of the object.
 struct CCurrentFolder

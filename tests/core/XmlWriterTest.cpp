@@ -10,6 +10,7 @@
 #include "core/Log.h"
 #include "core/TextHelpers.h"
 #include "core/XmlReader.h"
+#include "tests/support/LogFile.h"
 #include "tests/support/TempDir.h"
 
 using mw::core::CXmlWriter;
@@ -17,9 +18,11 @@ using mw::core::CXmlWriter;
 namespace
 {
 
+using mw::test::CLogFile;
+
 std::u16string Wide(const std::filesystem::path& path)
 {
-    return mw::core::Utf8ToWide(path.string());
+    return mw::test::WidePath(path);
 }
 
 // The bytes SaveToFile writes for the document.
@@ -30,15 +33,6 @@ std::string Saved(const CXmlWriter& writer)
     EXPECT_TRUE(writer.SaveToFile(Wide(path).c_str()));
     return mw::test::ReadFileBytes(path);
 }
-
-// Opens the process-wide log on a file of the test's own.
-struct CLogFile
-{
-    mw::test::CTempDir m_Dir;
-    std::filesystem::path m_Path = m_Dir.Path() / "log.mwlog";
-    CLogFile() { mw::core::CLog::GetInstance().Open(Wide(m_Path)); }
-    std::string Read() const { return mw::test::ReadFileBytes(m_Path); }
-};
 
 } // namespace
 

@@ -4,6 +4,7 @@
 
 #include "graphics/TextRender.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,47 @@ TEST(TextLayout, SizeAndPositionsOfMeasuredTexts)
     EXPECT_TRUE(render.GetCharPosition(&font.Font, u"ab", kBox, 0, 0, 1, rect));
     EXPECT_EQ((std::vector<int>(rect, rect + 4)), (std::vector<int>{110, 50, 10, 20}));
     EXPECT_FALSE(render.GetCharPosition(&font.Font, u"ab", kBox, 0, 0, 2, rect));
+}
+
+// A font image may hold any 32-bit metrics: they are clamped when the font
+// takes the image, and the walk over many lines of such a font still gives
+// sizes and positions in range (an unclamped pixel height made the size walk
+// convert an out-of-range float to int).
+TEST(TextLayout, ExtremeFontMetricsAreClampedAndTextStillMeasures)
+{
+    constexpr int32_t kMax = CFont::kMaxMetric;
+    for (const int32_t extreme : {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()})
+    {
+        mw::test::TestFont description = mw::test::MeasuringFont();
+        description.PixHeight = description.LineGap = description.SymbolGap = description.Baseline = extreme;
+        description.PaddingTop = description.PaddingBottom = description.PaddingLeft = extreme;
+        const mw::test::CImageFont font(description);
+        const int32_t expected = extreme > 0 ? kMax : -kMax;
+        for (int32_t metric : {font.Font.GetPixHeight(), font.Font.GetLineGap(), font.Font.GetSymbolGap(),
+                               font.Font.GetBaseline(), font.Font.GetPaddingTop(), font.Font.GetPaddingLeft()})
+            EXPECT_EQ(metric, expected);
+        EXPECT_EQ(font.Font.GetLineHeight(), 3 * expected);
+
+        std::u16string text;
+        for (int line = 0; line < 200; ++line)
+            text += u"abc\n";
+        CTextRender render;
+        int width = -1, height = -1;
+        ASSERT_TRUE(render.GetTextSize(&font.Font, text.c_str(), kBox, 0, 0, width, height));
+        EXPECT_GE(width, 0);
+        if (extreme > 0)
+        {
+            // 199 pitches of two metrics and the last line's height.
+            EXPECT_EQ(height, 199 * 2 * kMax + 3 * kMax);
+        }
+        int rect[4] = {};
+        ASSERT_TRUE(render.GetCharPosition(&font.Font, text.c_str(), kBox, 0, 0, unsigned(text.size() - 2), rect));
+        EXPECT_EQ(rect[3], expected);
+        int index = -2;
+        bool left = false, upper = false;
+        ASSERT_TRUE(render.HitTest(&font.Font, text.c_str(), kBox, 0, 0, 0, 0, false, index, left, upper));
+        EXPECT_GE(index, 0);
+    }
 }
 
 TEST(TextLayout, HitTestFindsTheCharacterAndItsHalves)

@@ -1,11 +1,14 @@
 // mwtexgen: draws the demo's test pictures and writes them in every texture
-// kind the program reads. Usage: mwtexgen OUTPUT_FOLDER
-// Writes OUTPUT_FOLDER/textures/*.png, *.jpg, *.pvr and *.pvrlzo, and the
-// level's scenes and items below textures/level1/ and textures/progress/.
+// kind the program reads.
+// Usage: mwtexgen OUTPUT_FOLDER       OUTPUT_FOLDER/textures/*.png, *.jpg, *.pvr, *.pvrlzo,
+//                                     and the level's scenes and items below
+//                                     textures/level1/ and textures/progress/
+//        mwtexgen --pvr-seeds FOLDER  small PVR files for the PVR reader's fuzz target
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "tools/texgen/DemoScenes.h"
 #include "tools/texgen/TextureWriters.h"
@@ -93,11 +96,43 @@ bool WriteGuiSkins(const std::filesystem::path& folder)
 
 } // namespace
 
+// Small files, so that the fuzzer's changes land in the header and the
+// pixels rather than in a long run of data: every pixel type the writers
+// draw, plain and packed, and the block formats with patterned blocks.
+bool WritePvrSeeds(const std::filesystem::path& folder)
+{
+    const Picture picture = CheckerPicture(4, 4, 2, 0x80FF4020, 0xFF2040FF);
+    bool ok = true;
+    for (uint8_t type : {0, 1, 2, 5})
+    {
+        const std::vector<uint8_t> pvr = MakePvr(4, 4, type, PvrPixelData(picture, type));
+        const std::string name = "type" + std::to_string(type) + "_4x4";
+        ok &= Write(folder, (name + ".pvr").c_str(), pvr);
+        ok &= Write(folder, (name + ".pvrlzo").c_str(), PackLzo(pvr));
+    }
+    // DXT1 blocks are 8 bytes, DXT3 and DXT5 16; an 8x4 picture is two blocks.
+    for (auto [type, blockBytes] : {std::pair<uint8_t, size_t>{32, 8}, {34, 16}, {36, 16}})
+    {
+        std::vector<uint8_t> blocks(2 * blockBytes);
+        for (size_t i = 0; i < blocks.size(); ++i)
+            blocks[i] = uint8_t(i * 37 + type);
+        const std::string name = "type" + std::to_string(type) + "_8x4.pvr";
+        ok &= Write(folder, name.c_str(), MakePvr(8, 4, type, blocks));
+    }
+    return ok;
+}
+
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "--pvr-seeds")
+    {
+        std::error_code error;
+        std::filesystem::create_directories(argv[2], error);
+        return WritePvrSeeds(argv[2]) ? 0 : 1;
+    }
     if (argc != 2)
     {
-        std::fprintf(stderr, "usage: mwtexgen OUTPUT_FOLDER\n");
+        std::fprintf(stderr, "usage: mwtexgen OUTPUT_FOLDER | mwtexgen --pvr-seeds FOLDER\n");
         return 2;
     }
     const std::filesystem::path folder = std::filesystem::path(argv[1]) / "textures";

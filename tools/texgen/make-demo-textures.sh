@@ -19,5 +19,6 @@ seeds=fuzz/seeds
 mkdir -p $seeds/graphics_ImageDecoderFuzz $seeds/graphics_PvrFuzz $seeds/graphics_SurfaceDeclarationFuzz
 { printf '\001'; cat data/textures/flame_anim.png; } > $seeds/graphics_ImageDecoderFuzz/flame_anim.png.seed
 { printf '\000'; cat data/textures/sky.jpg; } > $seeds/graphics_ImageDecoderFuzz/sky.jpg.seed
-cp data/textures/tiles.pvr data/textures/panel.pvrlzo $seeds/graphics_PvrFuzz/
+rm -f $seeds/graphics_PvrFuzz/*
+"$gen" --pvr-seeds $seeds/graphics_PvrFuzz
 cp data/properties/resources.xml $seeds/graphics_SurfaceDeclarationFuzz/

@@ -26,3 +26,18 @@ mkdir -p "$seeds"
 "$gen" --size 16x16 --frames 6 --interval 40 --keyframe-every 3 --quality 40 -o "$seeds/keys.webm"
 "$gen" --size 24x16 --frames 4 --interval 50 --no-duration --picture frames -o "$seeds/noduration.webm"
 "$gen" --size 16x8 --frames 3 --interval 33 --timecode-scale 100000 --picture flat:81:90:240 -o "$seeds/ticks.webm"
+
+# Seeds of the translucent player's fuzz target: a colour video and its alpha
+# video one after the other (the target splits at the second EBML header).
+pairs=fuzz/seeds/graphics_WebMTranslucentFuzz
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$pairs"
+"$gen" --size 16x16 --frames 6 --interval 40 --keyframe-every 3 --quality 40 -o "$work/c.webm" --alpha "$work/a.webm"
+cat "$work/c.webm" "$work/a.webm" >"$pairs/keys.pair"
+"$gen" --size 24x16 --frames 4 --interval 50 --no-duration --picture frames -o "$work/c.webm" --alpha "$work/a.webm"
+cat "$work/c.webm" "$work/a.webm" >"$pairs/noduration.pair"
+# Sizes that differ: the pair is refused.
+"$gen" --size 16x16 --frames 2 --interval 40 -o "$work/c.webm"
+"$gen" --size 16x8 --frames 2 --interval 40 -o "$work/a.webm"
+cat "$work/c.webm" "$work/a.webm" >"$pairs/sizes-differ.pair"

@@ -1,0 +1,67 @@
+#include "game/shell/AttributeReaders.h"
+
+#include <charconv>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "core/SettingsGroup.h"
+#include "gui/XmlValues.h"
+
+namespace game
+{
+
+namespace
+{
+
+template <typename T>
+bool ReadNumber(const mw::core::CSettingsGroup& node, const char* key, T& out)
+{
+    const std::string* text = mw::gui::FindValueText(node, key);
+    if (!text)
+        return true;
+    if (text->empty())
+    {
+        out = 0;
+        return true;
+    }
+    std::string_view digits(*text);
+    if (digits.front() == '+')
+        digits.remove_prefix(1);
+    if (digits.empty() || digits.front() == '+')
+        return false;
+    // Wide enough for every 16- and 32-bit value and its sign.
+    int64_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size() || value < std::numeric_limits<T>::min() ||
+        value > std::numeric_limits<T>::max())
+        return false;
+    out = static_cast<T>(value);
+    return true;
+}
+
+} // namespace
+
+bool ReadShortAttribute(const mw::core::CSettingsGroup& node, const char* key, int16_t& out)
+{
+    return ReadNumber(node, key, out);
+}
+
+bool ReadUShortAttribute(const mw::core::CSettingsGroup& node, const char* key, uint16_t& out)
+{
+    return ReadNumber(node, key, out);
+}
+
+bool ReadIntAttribute(const mw::core::CSettingsGroup& node, const char* key, int32_t& out)
+{
+    return ReadNumber(node, key, out);
+}
+
+bool ReadBoolAttribute(const mw::core::CSettingsGroup& node, const char* key, bool& out)
+{
+    if (const std::string* text = mw::gui::FindValueText(node, key))
+        out = *text == "true";
+    return true;
+}
+
+} // namespace game
