@@ -102,6 +102,15 @@ public:
     CSceneScripts* GetSceneScripts() const { return m_Owner; }
 
 private:
+    // The available passage on a shortest way to a scene where the item is
+    // useful (the first of equal ones), or null; distance receives its length.
+    const CSceneBlock* FindBestPassage(CQuestScripts& quest, const mw::core::CFixedString& item,
+                                       int32_t& distance) const;
+    // Fills out with pick(passage, its scene) for the first `capacity`
+    // passages whose scene is (or is not) a miniscene, skipping null entries.
+    template <typename Entry, typename Pick>
+    size_t ListPassages(Entry* out, size_t capacity, bool miniscenes, Pick pick) const;
+
     // Not owned.
     CSceneScripts* m_Owner;
     // Sorted by active object text (byte order), equal texts in creation order.
@@ -114,6 +123,8 @@ private:
     CSceneObject* m_HoverObject = nullptr;
     int m_HoverKind = kHoverNothing;
     CScene* m_HoverScene = nullptr;
+    // Passages to no scene, each reported once.
+    mutable std::vector<const CSceneBlock*> m_ReportedPassages;
 };
 
 } // namespace qe::scripts
