@@ -55,7 +55,7 @@ public:
     // after the scene's objects under the view's transform.
     void DrawOverlay(mw::graphics::CRenderer& renderer);
     // While enabled: whether the scene point is over a marker (which then
-    // shows its tooltip); false without the tooltips' font.
+    // shows its tooltip, and no other does); false without the tooltips' font.
     bool OnHover(int x, int y);
     // While enabled: runs the block of the first marker under the scene
     // point (Execute) and takes the click (true).
@@ -67,6 +67,11 @@ public:
     // The marker of the block in either vector, or null.
     const CCheat* FindMarker(const CBlockBase* block) const;
 
+    // The tooltips' font is looked up once for the process, on the first
+    // need; a miss is reported once ("Warning") and remembered. This makes
+    // the next need look it up again (tests load fonts between cases).
+    static void ForgetFont();
+
 private:
     // Moves the block's marker into the target vector: out of the other one,
     // and made anew beside the object when the target has none for the block.
@@ -75,10 +80,11 @@ private:
     static void RemoveMarker(std::vector<CCheat>& markers, const CBlockBase* block);
     // Markers of both vectors that stand beside the object.
     int CountBeside(const qe::CSceneObject* object) const;
-    // The tooltips' font, looked up on the first need; the first miss is
-    // reported once and remembered.
-    mw::graphics::CFont* GetFont();
-    void DrawMarkers(mw::graphics::CRenderer& renderer, const std::vector<CCheat>& markers);
+    // The tooltips' font, or null (see ForgetFont).
+    static mw::graphics::CFont* GetFont();
+    static void DrawMarkers(mw::graphics::CRenderer& renderer, const std::vector<CCheat>& markers);
+    // Sets the marker's hovered flag for the point; for a hovered one, its tooltip's place.
+    static bool HoverMarker(CCheat& marker, int x, int y, const mw::graphics::CFont* font);
 
     // Not owned.
     CSceneScripts* m_Owner;
@@ -86,9 +92,6 @@ private:
     // Sorted by block address; at most one marker per block in each.
     std::vector<CCheat> m_Available;
     std::vector<CCheat> m_Unavailable;
-    // Not owned; valid once m_FontLooked.
-    mw::graphics::CFont* m_Font = nullptr;
-    bool m_FontLooked = false;
 };
 
 } // namespace qe::scripts
