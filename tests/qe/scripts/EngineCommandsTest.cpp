@@ -124,23 +124,9 @@ protected:
         ASSERT_TRUE(s_Window->Ready());
         QuestObjectDesc ghost = ImageDesc("ghost", "gh", "solid", 10, 10, 16, 16);
         ghost.Flags = qe::StateHidden;
-        QuestObjectDesc lamp;
-        lamp.Kind = "clip";
-        lamp.Id = "lamp";
-        lamp.Guid = "lp";
-        lamp.Resource = "lamp";
-        lamp.W = 50, lamp.H = 50;
-        QuestObjectDesc river;
-        river.Kind = "video";
-        river.Id = "river";
-        river.Guid = "rv";
-        river.Resource = "videos/demo.ogv";
-        river.W = 64, river.H = 32;
-        river.AnimationFlags = 0;
-        QuestObjectDesc falls = river;
-        falls.Id = "falls";
-        falls.Guid = "fl";
-        falls.AnimationFlags = 2;
+        const QuestObjectDesc lamp = ClipObjectDesc("lamp", "lp", "lamp", 0, 0, 50, 50);
+        const QuestObjectDesc river = VideoObjectDesc("river", "rv", "videos/demo.ogv", 0, 0, 64, 32, 0);
+        const QuestObjectDesc falls = VideoObjectDesc("falls", "fl", "videos/demo.ogv", 0, 0, 64, 32, 2);
         const QuestObjectDesc door = AreaDesc("door", "dr", {{0, 0}, {10, 0}, {10, 10}});
         QuestSceneDesc hall = SceneOf(
             "hall", {ImageDesc("key", "k1", "solid", 10, 10, 16, 16), ImageDesc("flame", "fm", "flame", 50, 50, 16, 16),
