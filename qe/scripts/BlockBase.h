@@ -94,6 +94,11 @@ protected:
     bool StartTree(const CCommandRecord& tree);
     // Advances the running tree once and ends it when it has finished.
     void AdvanceTree();
+    // Deletes the finished running tree, then OnTreeEnded, then uncounts it.
+    void EndRunningTree();
+    // The first of count item responses from first whose item equals the
+    // held item starts its tree (StartTree); false when none matches.
+    bool StartItemResponse(CItemResponseRecord first, uint32_t count, const mw::core::CFixedString& item);
     // The kind's end actions, after the finished tree is deleted and before
     // it is uncounted (so that trees the signals start keep the count up).
     virtual void OnTreeEnded() {}

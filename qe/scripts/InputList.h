@@ -35,6 +35,8 @@ private:
     CGuidList m_Guids;
     // Sorted, distinct; reserved for the listed count.
     std::vector<uint64_t> m_Signalled;
+    // The listed guids without repeats: the set is complete at this size.
+    uint32_t m_DistinctCount = 0;
 };
 
 } // namespace qe::scripts

@@ -52,9 +52,13 @@ private:
     void SetPhase(uint8_t phase) { m_State = uint8_t((m_State & ~kPhaseMask) | phase); }
     void StartOpening();
     void StartPostopen();
-    // Ends a finished tree and moves the sequence on by phase.
+    // Enters the phase with its tree (null when none could be built; the
+    // step is then passed at once); counted trees are running trees.
+    void RunStep(uint8_t phase, std::unique_ptr<CCommandBase> tree, bool counted);
+    // Once the step's tree has finished: deletes it and moves the sequence on by phase.
     void Advance();
-    void FinishSequence();
+    // Back to idle: the outputs are signalled, the step's tree uncounted, the block available again.
+    void FinishSequence(bool counted);
     void Notify(bool available);
 
     CSceneBlockRecord m_SceneRecord;

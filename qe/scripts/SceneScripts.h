@@ -60,7 +60,8 @@ public:
     void OnSceneEvent(bool opened);
 
     // The hover query: the overlay's markers first (true when the pointer is
-    // on one; the hover result then stays as it was), then the index.
+    // on one; the hover result then stays as it was), else the index
+    // recomputes the hover result (false).
     bool OnHover(int x, int y, const mw::core::CFixedString& item);
     // The hover result: kind 0 to 5 and its object; its scene.
     int GetHoverTarget(CSceneObject*& object) const;
