@@ -97,7 +97,7 @@ public:
 class CTestPuzzle : public qe::CMinigameBase
 {
 public:
-    CTestPuzzle() { Live().push_back(this); }
+    CTestPuzzle() : m_Serial(++Made()) { Live().push_back(this); }
     ~CTestPuzzle() override { Live().erase(std::find(Live().begin(), Live().end(), this)); }
 
     void Init() override
@@ -118,7 +118,14 @@ public:
         static std::vector<CTestPuzzle*> live;
         return live;
     }
+    // How many were made in the process; each one's number.
+    static int& Made()
+    {
+        static int made = 0;
+        return made;
+    }
 
+    const int m_Serial;
     std::string m_FirstArgument;
     qe::CSceneObject* m_Hint = nullptr;
 };
