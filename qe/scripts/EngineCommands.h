@@ -30,8 +30,9 @@ class CCommandFactory;
 // with any other count, or when their object is missing, they do nothing and
 // finish at once. Times are milliseconds of frame time, taken from the time
 // manager the clips run on (the process-wide one in the game; tests install
-// their own), so that a command that waits for a clip waits exactly as long
-// as the clip plays. Sounds go through the clips' sound manager likewise.
+// their own through mw::misc::anim::SetClipTimeManager), so that a command
+// that waits for a clip waits exactly as long as the clip plays. Sounds go
+// through the clips' sound manager likewise (SetClipAudioManager).
 
 // Registers "hide", "show", "sleep", "play_sound", "play_animation" and
 // "stop_video", in this order.
