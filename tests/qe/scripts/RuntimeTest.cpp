@@ -150,6 +150,39 @@ TEST(ScriptsState, SavedMidLevelAndLoadedIntoAFreshQuestGivesTheSameAvailability
     EXPECT_EQ(Availability(*fresh), Availability(world.Quest()));
 }
 
+TEST(ScriptsState, StateSavedWhileWorkIsUnderWayLoadsIntoBlocksThatGoOn)
+{
+    // A save made while trees run (the game's level-complete save does so): a
+    // passage half-way through its sequence, a puzzle won but not yet taken.
+    CLogCapture log;
+    CBlockWorld world(SceneScripts{{"SA", R"(
+<scene_block guid="PToB" object="door" scene="s_b"><preopen_commands><wait frames="5" name="pre"/></preopen_commands></scene_block>
+<minigame_block guid="MPuzzle" minigame="puzzle"/>
+<auto_action_block guid="AAfter"><commands><mark name="after"/></commands><unblock_inputs><i guid="MPuzzle"/></unblock_inputs></auto_action_block>)"}});
+    ASSERT_TRUE(world.Click("s_a", "door"));
+    world.Find<qe::scripts::CMinigameBlock>("MPuzzle")->GetCustomBlock()->Complete();
+    ASSERT_EQ(world.Running(), 2);
+    const std::vector<uint8_t> saved = SaveQuest(world.Quest());
+
+    std::unique_ptr<qe::CQuest> fresh = world.NewQuest();
+    ASSERT_TRUE(fresh->LoadState(saved.data(), saved.size()));
+    fresh->StartScripts();
+    using qe::scripts::CSceneBlock;
+    EXPECT_EQ(CBlockWorld::FindIn(*fresh, "PToB")->GetState(), CSceneBlock::kPhasePreopen);
+    EXPECT_EQ(CBlockWorld::FindIn(*fresh, "MPuzzle")->GetState(), qe::scripts::CMinigameBlock::kWon);
+    EXPECT_EQ(fresh->GetScripts()->GetRunningTreeCount(), 0);
+
+    // No tree was restored: the won puzzle is taken without a count to give back.
+    Events().clear();
+    fresh->Update();
+    EXPECT_EQ(Events(), std::vector<std::string>{"after"});
+    EXPECT_EQ(fresh->GetScripts()->GetRunningTreeCount(), 0);
+    EXPECT_FALSE(log.Contains("not counted as running"));
+    // The passage takes clicks again and runs its sequence from the start.
+    EXPECT_TRUE(fresh->FindScene(mw::core::CFixedString88("s_a"))->OnClick(250, 50, mw::core::CFixedString88()));
+    EXPECT_EQ(fresh->GetScripts()->GetRunningTreeCount(), 1);
+}
+
 TEST(ScriptsState, StateThatDoesNotMatchTheBuiltScriptsIsRefused)
 {
     CBlockWorld world(kLevel);
