@@ -62,7 +62,10 @@ public:
     void SetSceneAvailable(CSceneBlock* block, bool available);
     void SetMinigameAvailable(CMinigameBlock* block, bool available);
 
-    // Recomputes the hover result for a scene point and the held item.
+    // Recomputes the hover result for a scene point and the held item: the
+    // available action blocks whose objects are hit give kind 2 for the held
+    // item (and stop), 3 for the hand, 1 for another item; when none is hit,
+    // the first available passage whose object is hit gives 5 or 4.
     void OnHover(int x, int y, const mw::core::CFixedString& item);
     // The hover kind (EHoverKind) and its object (null with kind 0).
     int GetHoverTarget(CSceneObject*& object) const;
@@ -70,8 +73,9 @@ public:
     CScene* GetHoverScene() const;
 
     // The object of this scene on which the item can be used now, or null:
-    // an available action block for the item that hints may show, else the
-    // first available minigame block's answer.
+    // the object of the first available action block for the item that hints
+    // do not ignore, else the first answer of the available minigame blocks
+    // that hints do not ignore.
     CSceneObject* FindHintObject(const mw::core::CFixedString& item) const;
     bool HasHintTarget(const mw::core::CFixedString& item) const { return FindHintObject(item) != nullptr; }
     // The object to point the hint at: the hint object of this scene, else
@@ -83,9 +87,10 @@ public:
     // enter, kNoPathDistance when no passage leads anywhere useful.
     CScene* FindHintScene(const mw::core::CFixedString& item, int32_t* distance = nullptr) const;
 
-    // The available passages (in index order, the first `capacity` of them)
-    // split by whether they open a miniscene: their objects, or the scenes
-    // they open. Each returns the entries written.
+    // The first `capacity` available passages, split by whether they open a
+    // miniscene: their objects (when they exist), or the scenes they open. A
+    // passage to no scene is left out and reported once. Each returns the
+    // entries written.
     size_t GetMiniscenePassageObjects(CSceneObject** out, size_t capacity) const;
     size_t GetMiniscenes(CScene** out, size_t capacity) const;
     size_t GetScenePassageObjects(CSceneObject** out, size_t capacity) const;
