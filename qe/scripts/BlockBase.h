@@ -90,7 +90,8 @@ protected:
     std::unique_ptr<CCommandBase> BuildTree(const CCommandRecord& tree) const;
     // Builds the tree and makes it the running tree, counted as running;
     // when it finished while it was built, it is deleted and ended at once
-    // (OnTreeEnded, then uncounted). False when no tree was built.
+    // (OnTreeEnded, then uncounted). False when no tree was built, and while
+    // the block's tree still runs (a block runs one tree at a time).
     bool StartTree(const CCommandRecord& tree);
     // Advances the running tree once and ends it when it has finished.
     void AdvanceTree();
