@@ -70,6 +70,7 @@ protected:
         return m_Quest->Object(scene, object)->HasStateFlag(flag);
     }
     const std::vector<std::string>& Said() const { return GetStandInGame().Said; }
+    std::string LastSaid() const { return Said().empty() ? std::string() : Said().back(); }
     std::string TopId() const { return TextOf(GetStandInGame().Top()->GetId()); }
 };
 
@@ -106,14 +107,14 @@ TEST_F(DemoLevelScripts, LevelOnePlaysToItsEnd)
     EXPECT_EQ(game.Inventory, std::vector<std::string>{kOilCan});
     EXPECT_TRUE(Flag(kYard, "oil_can", qe::StateHidden));
     Use("well", kOilCan);
-    EXPECT_EQ(Said().back(), "201");
+    EXPECT_EQ(LastSaid(), "201");
 
     // The toolbox: its lock is solved, the lid comes up, the crowbar is taken.
     ASSERT_TRUE(GetStandInGame().Top()->OnClick(1600, 780, CFixedString88()));
     ASSERT_TRUE(m_Quest->RunUntilIdle(m_Clock));
     ASSERT_EQ(TopId(), kToolbox);
     Use("crowbar");
-    EXPECT_EQ(Said().back(), "203") << "the lid is still shut";
+    EXPECT_EQ(LastSaid(), "203") << "the lid is still shut";
     qe::scripts::CAvailableBlocks& toolbox = m_Quest->SceneScripts(kToolbox)->GetAvailableBlocks();
     ASSERT_EQ(toolbox.GetAvailableMinigameCount(), 1u);
     ASSERT_NE(toolbox.GetAvailableMinigames()[0]->GetCustomBlock(), nullptr);
@@ -137,31 +138,31 @@ TEST_F(DemoLevelScripts, LevelOnePlaysToItsEnd)
     ASSERT_TRUE(GetStandInGame().Top()->OnClick(1160, 785, CFixedString88()));
     ASSERT_TRUE(m_Quest->RunUntilIdle(m_Clock));
     ASSERT_EQ(TopId(), kInterior);
-    EXPECT_EQ(Said().back(), "206") << "the first look round the mill";
+    EXPECT_EQ(LastSaid(), "206") << "the first look round the mill";
 
     // Inside: the mouse guards the matches and comes back each time it is shooed.
     Use("matches");
-    EXPECT_EQ(Said().back(), "204");
+    EXPECT_EQ(LastSaid(), "204");
     Use("mouse");
     Use("mouse");
     Use("matches");
     EXPECT_EQ(game.Inventory, (std::vector<std::string>{kOilCan, kMatches}));
     EXPECT_FALSE(Click("mouse")) << "with the matches gone the mouse is left alone";
     Use("sacks", kMatches);
-    EXPECT_EQ(Said().back(), "210");
+    EXPECT_EQ(LastSaid(), "210");
 
     // The niche: oil first, then the matches light the lantern and the level ends.
     ASSERT_TRUE(GetStandInGame().Top()->OnClick(1240, 385, CFixedString88()));
     ASSERT_EQ(TopId(), kNiche);
     Use("lantern", kMatches);
-    EXPECT_EQ(Said().back(), "205") << "no oil in the lantern yet";
+    EXPECT_EQ(LastSaid(), "205") << "no oil in the lantern yet";
     Use("lantern", kOilCan);
     EXPECT_FALSE(Flag(kNiche, "oil", qe::StateHidden));
     EXPECT_EQ(game.LevelsCompleted, 0);
     Use("lantern", kMatches);
     EXPECT_FALSE(Flag(kNiche, "light", qe::StateHidden));
     EXPECT_TRUE(Flag(kNiche, "wisp", qe::StateHidden));
-    EXPECT_EQ(Said().back(), "209");
+    EXPECT_EQ(LastSaid(), "209");
     EXPECT_EQ(game.LevelsCompleted, 1);
     EXPECT_TRUE(game.Inventory.empty());
 
