@@ -7,17 +7,21 @@
 #include "qe/SavableState.h"
 #include "qe/Scene.h"
 #include "qe/StateBuffer.h"
+#include "qe/scripts/QuestScripts.h"
+#include "qe/scripts/ScriptDatabase.h"
 
 namespace qe
 {
 
 CQuest::CQuest() : m_ClockGroup(mw::core::CTimeManager::GetInstance().CreateGroup("", nullptr)) {}
 
-// The scripts are deleted here with the script runtime; until it exists a
-// quest never has any.
-CQuest::~CQuest() = default;
+// The scripts go first: they unregister from the scenes they were built for.
+CQuest::~CQuest()
+{
+    delete m_Scripts;
+}
 
-void CQuest::Build(const uint8_t* record, mw::gui::CBaseWindow*, CSavableState* savable)
+void CQuest::Build(const uint8_t* record, mw::gui::CBaseWindow* gameWindow, CSavableState* savable)
 {
     std::memcpy(static_cast<void*>(&m_Id), record, sizeof(m_Id));
     const uint32_t count = ReadU32(record + field::kQuestSceneCount);
@@ -33,6 +37,12 @@ void CQuest::Build(const uint8_t* record, mw::gui::CBaseWindow*, CSavableState* 
         m_Scenes.push_back(std::move(built));
         scene += ReadU32(scene + field::kSceneRecordSize);
     }
+    // Scripts: the script image's record of this quest id, if it has one.
+    delete m_Scripts;
+    m_Scripts = scripts::CScriptDatabase::GetInstance().CreateQuestScripts(*this, gameWindow).release();
+    m_ScriptsStarted = false;
+    if (m_Scripts)
+        m_StateSize += m_Scripts->GetStateSize();
     m_Savable = savable;
     CScene* home = GetPlaceholderScene();
     m_Placeholders = std::make_unique<CPlaceholderObjects>(home ? home : GetScene(0));
@@ -86,8 +96,7 @@ CScene* CQuest::GetPlaceholderScene() const
 
 bool CQuest::IsScriptRunning() const
 {
-    // Only command trees of the scripts run; a quest without scripts runs none.
-    return false;
+    return m_Scripts && m_Scripts->IsTreeRunning();
 }
 
 void CQuest::OnScriptsIdle()
@@ -98,6 +107,8 @@ void CQuest::OnScriptsIdle()
 
 void CQuest::StartScripts()
 {
+    if (m_Scripts)
+        m_Scripts->StartScripts();
     m_ScriptsStarted = true;
 }
 
@@ -105,6 +116,8 @@ void CQuest::Update()
 {
     if (!m_ScriptsStarted)
         StartScripts();
+    if (m_Scripts)
+        m_Scripts->Update();
 }
 
 void CQuest::SetOverlayVisible(bool visible)
@@ -121,6 +134,8 @@ bool CQuest::SaveState(CStateWriter& writer)
         writer.WriteInt64(scene->GetGuid());
         scene->SaveState(writer);
     }
+    if (m_Scripts)
+        m_Scripts->SaveState(writer);
     return !writer.Failed();
 }
 
@@ -138,6 +153,8 @@ bool CQuest::LoadState(const uint8_t* data, size_t size)
         if (!scene->LoadState(reader))
             return false;
     }
+    if (m_Scripts && !m_Scripts->LoadState(reader))
+        return false;
     return !reader.Failed();
 }
 
@@ -150,7 +167,7 @@ bool CQuest::CheckState(CStateReader& reader) const
         if (reader.ReadInt64() != scene->GetGuid() || reader.Failed() || !scene->CheckState(reader))
             return false;
     }
-    return true;
+    return !m_Scripts || m_Scripts->CheckState(reader);
 }
 
 } // namespace qe

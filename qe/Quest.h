@@ -65,8 +65,7 @@ public:
     const CPlaceholderObjects* GetPlaceholders() const { return m_Placeholders.get(); }
     mw::core::CClockGroup* GetClockGroup() const { return m_ClockGroup; }
 
-    // The scripts (owned; null when the script data has none for this quest;
-    // always null until the script runtime exists).
+    // The scripts (owned; null when the script data has none for this quest).
     scripts::CQuestScripts* GetScripts() const { return m_Scripts; }
     CSavableState* GetSavableState() const { return m_Savable; }
     // True while a command tree of the scripts runs.

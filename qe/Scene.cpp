@@ -13,6 +13,8 @@
 #include "qe/QuestImage.h"
 #include "qe/StateBuffer.h"
 #include "qe/VideoObject.h"
+#include "qe/scripts/AvailableBlocks.h"
+#include "qe/scripts/SceneScripts.h"
 
 namespace qe
 {
@@ -45,9 +47,11 @@ void CScene::Build(const uint8_t* record, CQuest* quest)
     }
 }
 
-void CScene::SetOverlayVisible(bool)
+void CScene::SetOverlayVisible(bool visible)
 {
     // The overlay belongs to the scene scripts; a scene without them has none.
+    if (m_Scripts)
+        m_Scripts->SetOverlayVisible(visible);
 }
 
 bool CScene::IsInFront(float a, uint64_t ga, float b, uint64_t gb)
@@ -136,34 +140,88 @@ bool CScene::OfferClick(int x, int y, const ClickTaker& taker)
     return false;
 }
 
-bool CScene::OnClick(int x, int y, const mw::core::CFixedString&)
+// ---- Forwards to the scene's scripts ----
+
+bool CScene::OnClick(int x, int y, const mw::core::CFixedString& item)
 {
     // Objects under the click go to the scripts' click passes; without
-    // scripts (none exist before the script runtime) nothing takes a click.
+    // scripts nothing takes a click.
     if (!m_Scripts)
         return false;
-    return OfferClick(x, y, [](CSceneObject&) { return false; });
+    return OfferClick(x, y, [&](CSceneObject& object) { return m_Scripts->OnClick(object, item); });
 }
 
-bool CScene::OnOverlayClick(int, int)
+bool CScene::OnOverlayClick(int x, int y)
 {
-    return false;
+    return m_Scripts && m_Scripts->OnOverlayClick(x, y);
 }
 
-bool CScene::UpdateHover(int, int, const mw::core::CFixedString&)
+bool CScene::UpdateHover(int x, int y, const mw::core::CFixedString& item)
 {
-    return false;
+    return m_Scripts && m_Scripts->OnHover(x, y, item);
 }
 
-int CScene::GetHoverTarget(CSceneObject*&) const
+int CScene::GetHoverTarget(CSceneObject*& object) const
 {
-    return 0;
+    return m_Scripts ? m_Scripts->GetHoverTarget(object) : 0;
 }
 
 CScene* CScene::GetHoverScene() const
 {
-    return nullptr;
+    return m_Scripts ? m_Scripts->GetHoverScene() : nullptr;
 }
+
+scripts::CBlockBase* const* CScene::GetBlocks() const
+{
+    return m_Scripts ? m_Scripts->GetBlocks() : nullptr;
+}
+
+uint32_t CScene::GetBlockCount() const
+{
+    return m_Scripts ? m_Scripts->GetBlockCount() : 0;
+}
+
+scripts::CMinigameBlock* const* CScene::GetAvailableMinigames() const
+{
+    return m_Scripts ? m_Scripts->GetAvailableBlocks().GetAvailableMinigames() : nullptr;
+}
+
+size_t CScene::GetAvailableMinigameCount() const
+{
+    return m_Scripts ? m_Scripts->GetAvailableBlocks().GetAvailableMinigameCount() : 0;
+}
+
+size_t CScene::GetAvailableMinisceneObjects(CSceneObject** out, size_t capacity) const
+{
+    return m_Scripts ? m_Scripts->GetAvailableBlocks().GetMiniscenePassageObjects(out, capacity) : 0;
+}
+
+size_t CScene::GetAvailableMiniscenes(CScene** out, size_t capacity) const
+{
+    return m_Scripts ? m_Scripts->GetAvailableBlocks().GetMiniscenes(out, capacity) : 0;
+}
+
+size_t CScene::GetAvailableSceneObjects(CSceneObject** out, size_t capacity) const
+{
+    return m_Scripts ? m_Scripts->GetAvailableBlocks().GetScenePassageObjects(out, capacity) : 0;
+}
+
+size_t CScene::GetAvailableScenes(CScene** out, size_t capacity) const
+{
+    return m_Scripts ? m_Scripts->GetAvailableBlocks().GetScenes(out, capacity) : 0;
+}
+
+CScene* CScene::FindHintScene(const mw::core::CFixedString& item, int32_t* distance) const
+{
+    return m_Scripts ? m_Scripts->GetAvailableBlocks().FindHintScene(item, distance) : nullptr;
+}
+
+CSceneObject* CScene::FindHintTarget(const mw::core::CFixedString& item, bool thisSceneOnly) const
+{
+    return m_Scripts ? m_Scripts->GetAvailableBlocks().FindHintTarget(item, thisSceneOnly) : nullptr;
+}
+
+// ---- End of the forwards ----
 
 template <typename F>
 void CScene::ForEachSceneVideo(F&& act)
@@ -188,14 +246,16 @@ void CScene::OnEnter()
     if (m_VisitCount < kMaxVisits)
         ++m_VisitCount;
     ForEachSceneVideo([](CVideoObject& video) { video.Resume(); });
-    // The scripts' scene-event blocks of "open" run here once scripts exist.
+    if (m_Scripts)
+        m_Scripts->OnSceneEvent(true);
 }
 
 void CScene::OnLeave(bool stopVideos)
 {
     if (stopVideos)
         ForEachSceneVideo([](CVideoObject& video) { video.Suspend(); });
-    // The scripts' scene-event blocks of "close" run here once scripts exist.
+    if (m_Scripts)
+        m_Scripts->OnSceneEvent(false);
 }
 
 void CScene::Update()
@@ -213,6 +273,8 @@ void CScene::DrawObjects(mw::graphics::CRenderer& renderer)
         if (!(*it)->HasStateFlag(StateHidden | StateRemoved))
             (*it)->Draw(renderer);
     }
+    if (m_Scripts)
+        m_Scripts->DrawOverlay(renderer);
 }
 
 size_t CScene::GetStateSize() const

@@ -19,8 +19,10 @@ namespace qe
 
 namespace scripts
 {
+class CBlockBase;
+class CMinigameBlock;
 class CSceneScripts;
-}
+} // namespace scripts
 
 class CAreaObject;
 class CClipObject;
@@ -119,7 +121,7 @@ public:
 
     // A click at a scene point with the held item's id (empty for the hand):
     // the objects under the point are offered it front to back through
-    // OfferClick, each to the scripts. False without scripts.
+    // OfferClick, each to the scripts' click passes. False without scripts.
     bool OnClick(int x, int y, const mw::core::CFixedString& item);
     // Decides whether an object under the click takes it.
     using ClickTaker = std::function<bool(CSceneObject& object)>;
@@ -138,6 +140,19 @@ public:
     int GetHoverTarget(CSceneObject*& object) const;
     // The scene a passage under the pointer leads to; null without scripts.
     CScene* GetHoverScene() const;
+
+    // Hint and passage queries of the scripts' available-block index; the
+    // answers without scripts are null, 0, or nothing written.
+    scripts::CBlockBase* const* GetBlocks() const;
+    uint32_t GetBlockCount() const;
+    scripts::CMinigameBlock* const* GetAvailableMinigames() const;
+    size_t GetAvailableMinigameCount() const;
+    size_t GetAvailableMinisceneObjects(CSceneObject** out, size_t capacity) const;
+    size_t GetAvailableMiniscenes(CScene** out, size_t capacity) const;
+    size_t GetAvailableSceneObjects(CSceneObject** out, size_t capacity) const;
+    size_t GetAvailableScenes(CScene** out, size_t capacity) const;
+    CScene* FindHintScene(const mw::core::CFixedString& item, int32_t* distance = nullptr) const;
+    CSceneObject* FindHintTarget(const mw::core::CFixedString& item, bool thisSceneOnly) const;
 
     // A view shows the scene: one more visit (up to 2); top-level videos and
     // videos among the direct children of top-level groups resume; the

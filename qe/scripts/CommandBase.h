@@ -3,7 +3,8 @@
 namespace qe
 {
 class CScene;
-}
+class CSceneObject;
+} // namespace qe
 
 namespace qe::scripts
 {
@@ -29,6 +30,13 @@ public:
     bool IsFinished() const { return m_Finished; }
     CScene* GetScene() const { return m_Scene; }
     void* GetGameWindow() const { return m_GameWindow; }
+
+    // The object an argument names: "scene/rest" looks the rest up in that
+    // scene of the quest, else the rest is looked up in the command's scene;
+    // "group.child" is a child of a group object of the scene, anything else
+    // an object id. Split at the first "/" and the first "." of the rest.
+    // Null when anything along the way is missing.
+    CSceneObject* FindObject(const char* text) const;
 
 protected:
     void SetFinished() { m_Finished = true; }

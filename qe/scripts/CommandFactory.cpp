@@ -1,6 +1,7 @@
 #include "qe/scripts/CommandFactory.h"
 
 #include "core/Log.h"
+#include "qe/scripts/EngineCommands.h"
 #include "qe/scripts/ParallelCommand.h"
 #include "qe/scripts/SequenceCommand.h"
 
@@ -10,6 +11,9 @@ namespace qe::scripts
 CCommandFactory& CCommandFactory::GetInstance()
 {
     static CCommandFactory factory;
+    // The engine's own commands come first; the game adds its own later.
+    static const bool engineCommands = (RegisterEngineCommands(factory), true);
+    (void)engineCommands;
     return factory;
 }
 

@@ -21,7 +21,8 @@ public:
     using Creator = std::function<std::unique_ptr<CCommandBase>(const CCommandRecord& leaf, CScene* scene,
                                                                 void* gameWindow)>;
 
-    // The process-wide factory, made on first use and kept until the process ends.
+    // The process-wide factory, made on first use with the engine commands
+    // (EngineCommands.h) and kept until the process ends.
     static CCommandFactory& GetInstance();
 
     // A factory of its own, empty (tests and tools); the game uses GetInstance.

@@ -2,13 +2,21 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "anim/CacheImage.h"
 #include "core/FixedString.h"
 #include "qe/scripts/ScriptRecords.h"
 
+namespace qe
+{
+class CQuest;
+}
+
 namespace qe::scripts
 {
+
+class CQuestScripts;
 
 // The process-wide holder of the script image: the scripts of every scene of
 // every quest, loaded once at start-up and read in place by the blocks and
@@ -41,6 +49,9 @@ public:
 
     // The first quest record with that id, or null.
     const uint8_t* FindQuestRecord(const mw::core::CFixedString& id) const;
+    // New scripts for the first quest record of the quest's id; null when
+    // none matches or no image is held. gameWindow: opaque, for the blocks.
+    std::unique_ptr<CQuestScripts> CreateQuestScripts(CQuest& quest, void* gameWindow) const;
 
 private:
     CScriptDatabase() = default;

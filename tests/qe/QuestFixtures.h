@@ -101,6 +101,24 @@ inline QuestObjectDesc GroupDesc(const std::string& id, const std::string& guid,
     return o;
 }
 
+inline QuestObjectDesc ClipObjectDesc(const std::string& id, const std::string& guid, const std::string& clip,
+                                      float x, float y, float w, float h)
+{
+    QuestObjectDesc o = ImageDesc(id, guid, clip, x, y, w, h);
+    o.Kind = "clip";
+    return o;
+}
+
+// animationFlags: bit 0 playing, bit 1 looping; -1 writes none.
+inline QuestObjectDesc VideoObjectDesc(const std::string& id, const std::string& guid, const std::string& path,
+                                       float x, float y, float w, float h, int animationFlags)
+{
+    QuestObjectDesc o = ImageDesc(id, guid, path, x, y, w, h);
+    o.Kind = "video";
+    o.AnimationFlags = animationFlags;
+    return o;
+}
+
 // ---- XML
 
 inline std::string QuestNumber(float v)

@@ -1,0 +1,176 @@
+// The demo's first level played through its scripts: the demo's
+// data/properties/quest.xml compiled into the world and the script image,
+// Level1 built with its scripts, and the level played by clicks on its
+// objects with the hand and with the items it hands out, until its last
+// block completes the level. The game's own commands (take, remove,
+// open_scene, say, complete_level, ...) and the lock puzzle are stand-ins
+// that do the least the level needs: a taken object is hidden and held as
+// an item, a removed one leaves the inventory, opened scenes are shown.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "qe/scripts/AvailableBlocks.h"
+#include "qe/scripts/MinigameBlock.h"
+#include "tests/qe/scripts/ScriptedQuestTest.h"
+
+namespace
+{
+
+using namespace mw::test;
+using mw::core::CFixedString88;
+
+const char kYard[] = "s_mill_yard";
+const char kInterior[] = "s_mill_interior";
+const char kToolbox[] = "ms_toolbox";
+const char kNiche[] = "ms_lantern_niche";
+const char kOilCan[] = "s_mill_yard/oil_can";
+const char kCrowbar[] = "ms_toolbox/crowbar";
+const char kMatches[] = "s_mill_interior/matches";
+
+class DemoLevelScripts : public CScriptedQuestTest
+{
+protected:
+    DemoLevelScripts()
+    {
+        Build(ReadFileBytes(std::filesystem::path(MW_SOURCE_DIR) / "data/properties/quest.xml"), {"witch_lock"},
+              "Level1");
+    }
+
+    // A click on an object of the scene shown on top, as the scene offers it
+    // to its scripts once the object is under the pointer.
+    bool Click(const char* object, const char* item = "")
+    {
+        qe::CScene* top = GetStandInGame().Top();
+        qe::CSceneObject* target = top ? top->FindObject(CFixedString88(object)) : nullptr;
+        EXPECT_NE(target, nullptr) << object;
+        return target && top->GetScripts()->OnClick(*target, CFixedString88(item));
+    }
+    // Clicks and plays the frames until no tree runs.
+    void Use(const char* object, const char* item = "")
+    {
+        ASSERT_TRUE(Click(object, item)) << object << " with '" << item << "'";
+        ASSERT_TRUE(m_Quest->RunUntilIdle(m_Clock)) << object;
+    }
+    int Hover(int x, int y, qe::CScene** scene = nullptr)
+    {
+        qe::CScene& top = *GetStandInGame().Top();
+        top.UpdateHover(x, y, CFixedString88());
+        qe::CSceneObject* object = nullptr;
+        const int kind = top.GetHoverTarget(object);
+        if (scene)
+            *scene = top.GetHoverScene();
+        return kind;
+    }
+    bool Flag(const char* scene, const char* object, uint16_t flag) const
+    {
+        return m_Quest->Object(scene, object)->HasStateFlag(flag);
+    }
+    const std::vector<std::string>& Said() const { return GetStandInGame().Said; }
+    std::string LastSaid() const { return Said().empty() ? std::string() : Said().back(); }
+    std::string TopId() const { return TextOf(GetStandInGame().Top()->GetId()); }
+};
+
+TEST_F(DemoLevelScripts, LevelOnePlaysToItsEnd)
+{
+    ASSERT_TRUE(m_Quest->Valid());
+    CStandInGame& game = GetStandInGame();
+    game.Open(m_Quest->Quest().GetPlaceholderScene());
+    ASSERT_EQ(TopId(), kYard);
+    // The lock puzzle waits from the start.
+    EXPECT_EQ(game.CustomBlocks, std::vector<std::string>{"witch_lock"});
+
+    // The yard: the crow guards the cart; the boards want a tool.
+    EXPECT_FALSE(Click("oil_can"));
+    EXPECT_FALSE(Click("boards"));
+    EXPECT_FALSE(Click("boards", kOilCan));
+    EXPECT_EQ(Hover(1600, 780), 0) << "the toolbox is out of reach";
+    Use("well");
+    EXPECT_EQ(Said(), std::vector<std::string>{"200"});
+
+    // The bell startles the crow; while the bell rings nothing else is taken.
+    ASSERT_TRUE(Click("bell"));
+    EXPECT_TRUE(m_Quest->Quest().IsScriptRunning());
+    EXPECT_FALSE(Click("crow"));
+    ASSERT_TRUE(m_Quest->RunUntilIdle(m_Clock));
+    EXPECT_TRUE(Flag(kYard, "crow", qe::StateHidden));
+    EXPECT_FALSE(Click("crow")) << "once flown, the crow is not offered";
+    EXPECT_FALSE(Click("bell"));
+    qe::CScene* opens = nullptr;
+    EXPECT_EQ(Hover(1600, 780, &opens), 5);
+    EXPECT_EQ(opens, m_Quest->Scene(kToolbox));
+
+    Use("oil_can");
+    EXPECT_EQ(game.Inventory, std::vector<std::string>{kOilCan});
+    EXPECT_TRUE(Flag(kYard, "oil_can", qe::StateHidden));
+    Use("well", kOilCan);
+    EXPECT_EQ(LastSaid(), "201");
+
+    // The toolbox: its lock is solved, the lid comes up, the crowbar is taken.
+    ASSERT_TRUE(GetStandInGame().Top()->OnClick(1600, 780, CFixedString88()));
+    ASSERT_TRUE(m_Quest->RunUntilIdle(m_Clock));
+    ASSERT_EQ(TopId(), kToolbox);
+    Use("crowbar");
+    EXPECT_EQ(LastSaid(), "203") << "the lid is still shut";
+    qe::scripts::CAvailableBlocks& toolbox = m_Quest->SceneScripts(kToolbox)->GetAvailableBlocks();
+    ASSERT_EQ(toolbox.GetAvailableMinigameCount(), 1u);
+    ASSERT_NE(toolbox.GetAvailableMinigames()[0]->GetCustomBlock(), nullptr);
+    toolbox.GetAvailableMinigames()[0]->GetCustomBlock()->Complete();
+    ASSERT_TRUE(m_Quest->RunUntilIdle(m_Clock));
+    EXPECT_EQ(toolbox.GetAvailableMinigameCount(), 0u);
+    EXPECT_TRUE(Flag(kToolbox, "lid", qe::StateHidden));
+    Use("crowbar");
+    EXPECT_EQ(game.Inventory, (std::vector<std::string>{kOilCan, kCrowbar}));
+    game.Close(game.Top());
+    ASSERT_EQ(TopId(), kYard);
+
+    // The crowbar pries the boards off and is used up; the door opens the mill.
+    EXPECT_EQ(Hover(1160, 785), 0);
+    Use("boards", kCrowbar);
+    EXPECT_TRUE(Flag(kYard, "boards", qe::StateHidden));
+    EXPECT_FALSE(Flag(kYard, "door_open", qe::StateHidden));
+    EXPECT_EQ(game.Inventory, std::vector<std::string>{kOilCan});
+    EXPECT_EQ(Hover(1160, 785, &opens), 4);
+    EXPECT_EQ(opens, m_Quest->Scene(kInterior));
+    ASSERT_TRUE(GetStandInGame().Top()->OnClick(1160, 785, CFixedString88()));
+    ASSERT_TRUE(m_Quest->RunUntilIdle(m_Clock));
+    ASSERT_EQ(TopId(), kInterior);
+    EXPECT_EQ(LastSaid(), "206") << "the first look round the mill";
+
+    // Inside: the mouse guards the matches and comes back each time it is shooed.
+    Use("matches");
+    EXPECT_EQ(LastSaid(), "204");
+    Use("mouse");
+    Use("mouse");
+    Use("matches");
+    EXPECT_EQ(game.Inventory, (std::vector<std::string>{kOilCan, kMatches}));
+    EXPECT_FALSE(Click("mouse")) << "with the matches gone the mouse is left alone";
+    Use("sacks", kMatches);
+    EXPECT_EQ(LastSaid(), "210");
+
+    // The niche: oil first, then the matches light the lantern and the level ends.
+    ASSERT_TRUE(GetStandInGame().Top()->OnClick(1240, 385, CFixedString88()));
+    ASSERT_EQ(TopId(), kNiche);
+    Use("lantern", kMatches);
+    EXPECT_EQ(LastSaid(), "205") << "no oil in the lantern yet";
+    Use("lantern", kOilCan);
+    EXPECT_FALSE(Flag(kNiche, "oil", qe::StateHidden));
+    EXPECT_EQ(game.LevelsCompleted, 0);
+    Use("lantern", kMatches);
+    EXPECT_FALSE(Flag(kNiche, "light", qe::StateHidden));
+    EXPECT_TRUE(Flag(kNiche, "wisp", qe::StateHidden));
+    EXPECT_EQ(LastSaid(), "209");
+    EXPECT_EQ(game.LevelsCompleted, 1);
+    EXPECT_TRUE(game.Inventory.empty());
+
+    // Every tree has ended, and each end was a moment to save.
+    EXPECT_EQ(m_Quest->Scripts().GetRunningTreeCount(), 0);
+    EXPECT_GT(m_Quest->Saves(), 10);
+    EXPECT_EQ(game.Opened, (std::vector<std::string>{kYard, kToolbox, kInterior, kNiche}));
+    EXPECT_FALSE(m_Log.Contains("is not registered")) << m_Log.Text();
+}
+
+} // namespace
