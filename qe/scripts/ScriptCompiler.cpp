@@ -58,6 +58,9 @@ public:
 
     std::vector<uint8_t> Compile()
     {
+        // Room for the usual file up front (and an image that is never empty,
+        // which keeps g++'s overflow analysis of the appends quiet at -O3).
+        m_Image.reserve(size_t(1) << 16);
         U32(kScriptMagic);
         for (const CSettingsGroup* quest : m_Walk.GetQuests())
             Quest(*quest);
