@@ -15,10 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "anim/ClipLibrary.h"
-#include "anim/ParticleLibrary.h"
-#include "graphics/ResourceRegistry.h"
-#include "graphics/TextureManager.h"
 #include "core/Matrix3.h"
 #include "qe/ClipObject.h"
 #include "qe/GroupObject.h"
@@ -30,6 +26,7 @@
 #include "tests/graphics/RendererFixture.h"
 #include "tests/graphics/TextureFixtures.h"
 #include "tests/graphics/VideoFixtures.h"
+#include "tests/qe/DemoResources.h"
 #include "tests/qe/QuestCompare.h"
 #include "tests/support/TempDir.h"
 
@@ -111,11 +108,7 @@ TEST(DemoScenes, EverySceneDrawsThroughASceneView)
     CRendererWindow window(1920, 1080, 1920, 1080);
     ASSERT_TRUE(window.Ready());
     CManualVideoTime time;
-    mw::core::CResourceRegistry& surfaces = mw::core::CResourceRegistry::GetInstance();
-    ASSERT_TRUE(surfaces.Load());
-    mw::graphics::CTextureManager::GetInstance().LoadTextureInformation(surfaces);
-    ASSERT_TRUE(mw::misc::anim::CParticleLibrary::GetInstance().Load());
-    ASSERT_TRUE(mw::misc::anim::CClipLibrary::GetInstance().Load());
+    ASSERT_TRUE(LoadDemoResources());
     qe::CQuestDatabase database;
     database.Load();
     const std::filesystem::path out = std::filesystem::path(MW_BUILD_DIR) / "tests" / "qe" / "demo_scenes";

@@ -26,13 +26,7 @@ using namespace mw::test;
 
 QuestSceneDesc Miniscene(const std::string& id, int w, int h, uint32_t flags = qe::SceneFlagMiniscene)
 {
-    QuestSceneDesc scene = SceneOf(id, {});
-    scene.W = w;
-    scene.H = h;
-    scene.Area[2] = w;
-    scene.Area[3] = h;
-    scene.Flags = flags;
-    return scene;
+    return SizedScene(id, w, h, {0, 0, w, h}, flags);
 }
 
 TEST(MinisceneView, LayoutKindsPlaceTheSceneOnTheScreen)

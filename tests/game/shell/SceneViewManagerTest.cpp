@@ -12,13 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "anim/ClipLibrary.h"
-#include "anim/ParticleLibrary.h"
 #include "core/TimeManager.h"
 #include "game/shell/SceneViewManager.h"
 #include "graphics/Renderer.h"
-#include "graphics/ResourceRegistry.h"
-#include "graphics/TextureManager.h"
 #include "qe/Quest.h"
 #include "qe/QuestDatabase.h"
 #include "qe/Scene.h"
@@ -26,6 +22,7 @@
 #include "tests/graphics/RendererFixture.h"
 #include "tests/graphics/TextureFixtures.h"
 #include "tests/graphics/VideoFixtures.h"
+#include "tests/qe/DemoResources.h"
 #include "tests/qe/QuestFixtures.h"
 #include "tests/sound/AudioManagerFixture.h"
 
@@ -64,12 +61,8 @@ public:
 
 QuestSceneDesc Scene(const std::string& id, int w, int h, uint32_t flags, std::vector<QuestObjectDesc> objects = {})
 {
-    QuestSceneDesc scene = SceneOf(id, std::move(objects));
-    scene.W = w;
-    scene.H = h;
-    scene.Area[2] = w;
-    scene.Area[3] = h;
-    scene.Flags = flags;
+    QuestSceneDesc scene = SizedScene(id, w, h, {0, 0, w, h}, flags);
+    scene.Objects = std::move(objects);
     return scene;
 }
 
@@ -559,11 +552,7 @@ TEST_F(SceneViewManagerTest, DemoLevelOpensItsMiniscenesAndSwitchesItsMainScenes
     CRendererWindow window(1920, 1080, 1920, 1080);
     ASSERT_TRUE(window.Ready());
     CManualVideoTime videoTime;
-    mw::core::CResourceRegistry& surfaces = mw::core::CResourceRegistry::GetInstance();
-    ASSERT_TRUE(surfaces.Load());
-    mw::graphics::CTextureManager::GetInstance().LoadTextureInformation(surfaces);
-    ASSERT_TRUE(mw::misc::anim::CParticleLibrary::GetInstance().Load());
-    ASSERT_TRUE(mw::misc::anim::CClipLibrary::GetInstance().Load());
+    ASSERT_TRUE(LoadDemoResources());
     qe::CQuestDatabase database;
     database.Load();
     auto level = database.CreateQuest(CFixedString88("Level1"), nullptr, nullptr);
