@@ -544,7 +544,8 @@ TEST_F(SceneViewManagerTest, NoMotivationMarkerIsLookedForInTheTopScene)
 }
 
 // The demo's Level1 through the manager on a real device: its start scene,
-// both miniscenes over it, then a switch to the mill's inside.
+// both miniscenes over it, then a switch to the mill's inside. The frames are
+// left below the build folder (tests/game/shell/scene_views/) to look at.
 TEST_F(SceneViewManagerTest, DemoLevelOpensItsMiniscenesAndSwitchesItsMainScenes)
 {
     const std::filesystem::path data = std::filesystem::path(MW_SOURCE_DIR) / "data";
@@ -559,6 +560,11 @@ TEST_F(SceneViewManagerTest, DemoLevelOpensItsMiniscenesAndSwitchesItsMainScenes
     ASSERT_TRUE(level);
     m_Views->SetQuest(level.get());
     mw::graphics::CRenderer& renderer = window.Renderer();
+    const std::filesystem::path out = std::filesystem::path(MW_BUILD_DIR) / "tests" / "game" / "shell" / "scene_views";
+    std::filesystem::create_directories(out);
+    auto keep = [&](const char* name, const std::vector<uint32_t>& pixels) {
+        EXPECT_TRUE(WritePng(out / (std::string(name) + ".png"), pixels, 1920, 1080)) << name;
+    };
     auto frame = [&](int ms) {
         videoTime.Step(ms);
         Step(ms);
@@ -595,6 +601,7 @@ TEST_F(SceneViewManagerTest, DemoLevelOpensItsMiniscenesAndSwitchesItsMainScenes
     ASSERT_EQ(Main(), "s_mill_yard");
     const std::vector<uint32_t> yard = frame(40);
     EXPECT_GT(lit(yard), size_t(1920) * 1080 / 2);
+    keep("1_yard", yard);
 
     // The niche: 1000x700 in the middle band at (460, 165); the yard around it unchanged.
     m_Views->OpenSceneByName(CFixedString88("ms_lantern_niche"), false);
@@ -602,6 +609,7 @@ TEST_F(SceneViewManagerTest, DemoLevelOpensItsMiniscenesAndSwitchesItsMainScenes
     EXPECT_EQ(m_Views->GetMinisceneView(0).GetScreenX(), 460);
     EXPECT_EQ(m_Views->GetMinisceneView(0).GetScreenY(), 165);
     const std::vector<uint32_t> niche = frame(40);
+    keep("2_niche", niche);
     const Difference d = compare(yard, niche, 460, 165, 1460, 865);
     EXPECT_GT(d.inside, size_t(250 * 175 / 2)) << "the niche is drawn over the yard";
     EXPECT_LT(d.outside, size_t(480 * 270 / 20)) << "the yard outside the niche stays as it was";
@@ -611,6 +619,7 @@ TEST_F(SceneViewManagerTest, DemoLevelOpensItsMiniscenesAndSwitchesItsMainScenes
     EXPECT_EQ(m_Views->GetMinisceneView(1).GetLayoutKind(), game::CMinisceneView::KindMaxiscene);
     EXPECT_EQ(m_Views->GetRenderList().size(), 1u) << "the niche lies wholly under the toolbox";
     const std::vector<uint32_t> toolbox = frame(40);
+    keep("3_toolbox", toolbox);
     EXPECT_GT(compare(niche, toolbox, 0, 0, 1920, 1080).inside, size_t(480 * 270 / 2));
 
     m_Views->CloseAllMiniscenes();
@@ -623,11 +632,14 @@ TEST_F(SceneViewManagerTest, DemoLevelOpensItsMiniscenesAndSwitchesItsMainScenes
         last = frame(20);
         if (m_Views->GetOverlayAlpha() == 255)
             sawBlack = lit(last) == 0;
+        if (m_Views->GetOverlayAlpha() > 100 && m_Views->GetOverlayAlpha() < 160)
+            keep("4_fading", last);
     }
     EXPECT_TRUE(sawBlack) << "the switch happens under a black screen";
     EXPECT_EQ(Main(), "s_mill_interior");
     last = frame(20);
     EXPECT_GT(lit(last), size_t(1920) * 1080 / 2);
+    keep("5_interior", last);
     EXPECT_GT(compare(yard, last, 0, 0, 1920, 1080).inside, size_t(480 * 270 / 2)) << "another scene shows";
 }
 
