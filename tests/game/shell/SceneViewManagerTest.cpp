@@ -15,6 +15,7 @@
 #include "core/TimeManager.h"
 #include "game/shell/SceneViewManager.h"
 #include "graphics/Renderer.h"
+#include "gui/CursorManager.h"
 #include "qe/Quest.h"
 #include "qe/QuestDatabase.h"
 #include "qe/Scene.h"
@@ -493,6 +494,43 @@ TEST_F(SceneViewManagerTest, ATakenClickDescribesItselfAndDropsTheItemOnlyOnAMai
     EXPECT_TRUE(m_Views->clicks.empty());
 }
 
+TEST_F(SceneViewManagerTest, MouseMovesOverADialoguePartnerShowTheDialogueCursor)
+{
+    qe::CQuestDatabase database;
+    auto quest = BuildQuest(database, {Scene("yard", 1920, 1080, 1,
+                                             {ImageDesc("old_dialogue_man", "mg", "x", 800, 500, 100, 100),
+                                              ImageDesc("door", "dg", "x", 500, 500, 100, 100)})});
+    ASSERT_TRUE(quest);
+    m_Views->SetQuest(quest.get());
+    m_Views->OpenScene(*quest->GetScene(0), false);
+    qe::CSceneObject* partner = quest->GetScene(0)->GetObjects()[0].get();
+    qe::CSceneObject* door = quest->GetScene(0)->GetObjects()[1].get();
+    struct Case
+    {
+        const char* name;
+        int kind;
+        qe::CSceneObject* object;
+        bool notepadOpen;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"hand over the partner", 3, partner, false, true},
+        {"notepad open", 3, partner, true, false},
+        {"item over the partner", 2, partner, false, false},
+        {"hand over a door", 3, door, false, false},
+    };
+    mw::gui::CCursorManager& cursors = mw::gui::CCursorManager::GetInstance();
+    for (const Case& c : cases)
+    {
+        cursors.SetCursor(0);
+        m_Views->hoverKind = c.kind;
+        m_Views->hoverObject = c.object;
+        m_Host.answers.NotepadOpen = c.notepadOpen;
+        EXPECT_EQ(m_Views->OnMouseMove({810, 505}, m_Hand), c.taken) << c.name;
+        EXPECT_EQ(cursors.GetCursor(), c.taken ? 7 : 0) << c.name;
+    }
+}
+
 TEST_F(SceneViewManagerTest, HoverFillsTheSharedEventByKind)
 {
     m_Views->OpenScene(S("yard"), false);
@@ -608,8 +646,10 @@ TEST_F(SceneViewManagerTest, DemoLevelOpensItsMiniscenesAndSwitchesItsMainScenes
     ASSERT_EQ(Top(), "ms_lantern_niche");
     EXPECT_EQ(m_Views->GetMinisceneView(0).GetScreenX(), 460);
     EXPECT_EQ(m_Views->GetMinisceneView(0).GetScreenY(), 165);
+    m_Host.log.clear();
     const std::vector<uint32_t> niche = frame(40);
     keep("2_niche", niche);
+    EXPECT_EQ(m_Host.Calls("Hud."), std::vector<std::string>{"Hud.RenderSceneOverlay(ms_lantern_niche)"});
     const Difference d = compare(yard, niche, 460, 165, 1460, 865);
     EXPECT_GT(d.inside, size_t(250 * 175 / 2)) << "the niche is drawn over the yard";
     EXPECT_LT(d.outside, size_t(480 * 270 / 20)) << "the yard outside the niche stays as it was";
@@ -621,6 +661,11 @@ TEST_F(SceneViewManagerTest, DemoLevelOpensItsMiniscenesAndSwitchesItsMainScenes
     const std::vector<uint32_t> toolbox = frame(40);
     keep("3_toolbox", toolbox);
     EXPECT_GT(compare(niche, toolbox, 0, 0, 1920, 1080).inside, size_t(480 * 270 / 2));
+
+    // While the options window hides the views nothing is drawn.
+    m_Views->SetHidden(true);
+    EXPECT_EQ(lit(frame(20)), 0u);
+    m_Views->SetHidden(false);
 
     m_Views->CloseAllMiniscenes();
     EXPECT_EQ(m_Views->GetOpenCount(), 0);
