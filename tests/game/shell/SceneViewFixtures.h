@@ -129,6 +129,16 @@ private:
             host.Record("Tutorial.RecordGameEvent " + std::to_string(e.GetId()));
         }
     };
+    struct Effects : game::CSceneEffectManager
+    {
+        CRecordingHost& host;
+        explicit Effects(CRecordingHost& h) : host(h) {}
+        void BeginRender(graphics::CRenderer&, qe::CScene* s, int pass) override
+        {
+            host.Record("Effects.Begin " + std::to_string(pass), s);
+        }
+        void EndRender(graphics::CRenderer&) override { host.Record("Effects.End"); }
+    };
     struct Arrows : game::CNavigationArrows
     {
         CRecordingHost& host;
@@ -224,7 +234,7 @@ private:
     Music m_Music{*this};
     Dialogues m_Dialogues{*this};
     Tutorial m_Tutorial{*this};
-    game::CSceneEffectManager m_Effects;
+    Effects m_Effects{*this};
     Hud m_Hud{*this};
 };
 

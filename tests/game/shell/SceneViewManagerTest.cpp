@@ -367,6 +367,33 @@ TEST_F(SceneViewManagerTest, BlurRisesWhileSomethingCoversTheMainSceneAndFallsAf
     EXPECT_EQ(m_Views->GetMainBlur(), 204);
 }
 
+TEST_F(SceneViewManagerTest, RenderDrawsTheMainViewThenEachListedViewWithItsOverlayAndOverscenePass)
+{
+    CRendererWindow window(192, 108, 192, 108);
+    ASSERT_TRUE(window.Ready());
+    mw::graphics::CRenderer& renderer = window.Renderer();
+    m_Views->OpenScene(S("yard"), false);
+    m_Views->OpenScene(S("chest"), false);
+    m_Views->OpenScene(S("niche"), false);
+    m_Host.log.clear();
+    ASSERT_TRUE(renderer.BeginFrame());
+    m_Views->Render(renderer);
+    renderer.EndFrame();
+    EXPECT_EQ(m_Host.log, (std::vector<std::string>{
+                              "Effects.Begin 1(yard)", "Effects.End",
+                              // The view under the top one, blurred: no effects of its own.
+                              "Hud.RenderSceneOverlay(chest)", "Effects.Begin 0(chest)", "Effects.End",
+                              "Effects.Begin 1(niche)", "Effects.End", "Hud.RenderSceneOverlay(niche)",
+                              "Effects.Begin 0(niche)", "Effects.End"}));
+    // Without a game window nothing is drawn.
+    m_Views->SetGameWindow(nullptr);
+    m_Host.log.clear();
+    ASSERT_TRUE(renderer.BeginFrame());
+    m_Views->Render(renderer);
+    renderer.EndFrame();
+    EXPECT_TRUE(m_Host.log.empty());
+}
+
 TEST_F(SceneViewManagerTest, ClosingAMiniscenePutsTheViewsAboveItOneSlotDown)
 {
     m_Views->OpenScene(S("yard"), false);
@@ -672,13 +699,17 @@ TEST_F(SceneViewManagerTest, DemoLevelOpensItsMiniscenesAndSwitchesItsMainScenes
     m_Views->OpenSceneByName(CFixedString88("s_mill_interior"), false);
     std::vector<uint32_t> last;
     bool sawBlack = false;
-    for (int t = 0; t < 1200 && (Main() != "s_mill_interior" || m_Views->IsSwitchPending()); t += 20)
+    bool keptFade = false;
+    for (int t = 0; t < 1200 && (Main() != "s_mill_interior" || m_Views->IsSwitchPending()); t += 50)
     {
-        last = frame(20);
+        last = frame(50);
         if (m_Views->GetOverlayAlpha() == 255)
             sawBlack = lit(last) == 0;
-        if (m_Views->GetOverlayAlpha() > 100 && m_Views->GetOverlayAlpha() < 160)
+        if (!keptFade && m_Views->GetOverlayAlpha() > 100 && m_Views->GetOverlayAlpha() < 160)
+        {
             keep("4_fading", last);
+            keptFade = true;
+        }
     }
     EXPECT_TRUE(sawBlack) << "the switch happens under a black screen";
     EXPECT_EQ(Main(), "s_mill_interior");
