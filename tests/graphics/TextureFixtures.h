@@ -15,11 +15,6 @@
 namespace mw::test
 {
 
-inline std::string AsString(const std::vector<uint8_t>& bytes)
-{
-    return std::string(bytes.begin(), bytes.end());
-}
-
 // Every channel of two 0xRRGGBB colours within the tolerance.
 inline bool RgbNear(uint32_t actual, uint32_t expected, int tolerance)
 {

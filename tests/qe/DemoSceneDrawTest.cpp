@@ -7,18 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include <png.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "anim/ClipLibrary.h"
-#include "anim/ParticleLibrary.h"
-#include "graphics/ResourceRegistry.h"
-#include "graphics/TextureManager.h"
 #include "core/Matrix3.h"
 #include "qe/ClipObject.h"
 #include "qe/GroupObject.h"
@@ -30,6 +24,7 @@
 #include "tests/graphics/RendererFixture.h"
 #include "tests/graphics/TextureFixtures.h"
 #include "tests/graphics/VideoFixtures.h"
+#include "tests/qe/DemoResources.h"
 #include "tests/qe/QuestCompare.h"
 #include "tests/support/TempDir.h"
 
@@ -40,24 +35,6 @@ using namespace mw::test;
 using mw::core::CFixedString88;
 
 const std::filesystem::path kData = std::filesystem::path(MW_SOURCE_DIR) / "data";
-
-// Writes 0xAARRGGBB pixels as an opaque RGB PNG.
-bool WritePng(const std::filesystem::path& path, const std::vector<uint32_t>& pixels, unsigned width, unsigned height)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = width;
-    image.height = height;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(size_t(width) * height * 3);
-    for (size_t i = 0; i < size_t(width) * height; ++i)
-    {
-        rgb[3 * i] = uint8_t(pixels[i] >> 16);
-        rgb[3 * i + 1] = uint8_t(pixels[i] >> 8);
-        rgb[3 * i + 2] = uint8_t(pixels[i]);
-    }
-    return png_image_write_to_file(&image, path.string().c_str(), 0, rgb.data(), 0, nullptr) != 0;
-}
 
 // Every image object of the scene, children included, whose surface is missing.
 void CollectMissingSurfaces(const qe::CSceneObject& object, std::vector<std::string>& out)
@@ -111,11 +88,7 @@ TEST(DemoScenes, EverySceneDrawsThroughASceneView)
     CRendererWindow window(1920, 1080, 1920, 1080);
     ASSERT_TRUE(window.Ready());
     CManualVideoTime time;
-    mw::core::CResourceRegistry& surfaces = mw::core::CResourceRegistry::GetInstance();
-    ASSERT_TRUE(surfaces.Load());
-    mw::graphics::CTextureManager::GetInstance().LoadTextureInformation(surfaces);
-    ASSERT_TRUE(mw::misc::anim::CParticleLibrary::GetInstance().Load());
-    ASSERT_TRUE(mw::misc::anim::CClipLibrary::GetInstance().Load());
+    ASSERT_TRUE(LoadDemoResources());
     qe::CQuestDatabase database;
     database.Load();
     const std::filesystem::path out = std::filesystem::path(MW_BUILD_DIR) / "tests" / "qe" / "demo_scenes";

@@ -5,6 +5,8 @@
 // at its offset byte by byte, independently of the compiler, so comparing the
 // two checks the layout as well.
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -412,6 +414,17 @@ inline std::unique_ptr<qe::CQuest> BuildQuest(qe::CQuestDatabase& database, cons
 inline QuestSceneDesc SceneOf(const std::string& id, std::vector<QuestObjectDesc> objects)
 {
     QuestSceneDesc scene{id, id + "guid", 1, 1920, 1080, {0, 0, 1920, 1080}, std::move(objects), false};
+    return scene;
+}
+
+// A scene of the size, work area and flags, without objects.
+inline QuestSceneDesc SizedScene(const std::string& id, int w, int h, std::array<int, 4> area, uint32_t flags = 0)
+{
+    QuestSceneDesc scene = SceneOf(id, {});
+    scene.W = w;
+    scene.H = h;
+    std::copy(area.begin(), area.end(), scene.Area);
+    scene.Flags = flags;
     return scene;
 }
 

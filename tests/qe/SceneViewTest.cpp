@@ -25,16 +25,6 @@ namespace
 using namespace mw::test;
 using mw::core::CFixedString88;
 
-QuestSceneDesc SizedScene(const std::string& id, int w, int h, std::array<int, 4> area, uint32_t flags = 0)
-{
-    QuestSceneDesc scene = SceneOf(id, {});
-    scene.W = w;
-    scene.H = h;
-    std::copy(area.begin(), area.end(), scene.Area);
-    scene.Flags = flags;
-    return scene;
-}
-
 TEST(SceneView, FitModesGiveTheirScalesAndPans)
 {
     struct Case

@@ -13,6 +13,7 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include "tests/support/TempDir.h"
 #include "tools/soundgen/Synth.h"
 #include "tools/soundgen/VorbisWriter.h"
 
@@ -33,11 +34,6 @@ inline std::vector<uint8_t> MakeOgg(const std::vector<std::string>& segments, in
     if (!tools::SynthesiseVorbis(segments, synth, 0.4f, bytes, error))
         bytes.clear();
     return bytes;
-}
-
-inline std::string AsString(const std::vector<uint8_t>& bytes)
-{
-    return std::string(bytes.begin(), bytes.end());
 }
 
 // libvorbisfile over bytes in memory.
