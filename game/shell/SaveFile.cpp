@@ -1,5 +1,6 @@
 #include "game/shell/SaveFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -145,7 +146,9 @@ bool CSaveFileReader::Open(std::u16string_view savePath, const OwnerSections& ow
     const uint8_t* view = mw::core::MapFile(savePath, size);
     if (!view)
     {
-        Report(u"Cannot open saved game (\"%ls\")", savePath);
+        // No save yet is no fault: the game starts its first level.
+        if (mw::core::PathExists(savePath))
+            Report(u"Cannot open saved game (\"%ls\")", savePath);
         return false;
     }
     return Start(view, size, true, owners);
