@@ -101,6 +101,14 @@ bool ReplaceDiskFile(std::u16string_view path, std::string_view bytes)
     return ReplaceDiskFile(path, std::span<const std::string_view>(&bytes, 1));
 }
 
+bool MoveDiskFile(std::u16string_view from, std::u16string_view to)
+{
+    const std::string source = WideToAnsi(from);
+    const std::string target = WideToAnsi(to);
+    return !source.empty() && !target.empty() &&
+           MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
 uint32_t Crc32(const void* bytes, size_t count)
 {
     const std::array<uint32_t, 256>& table = CrcTable();

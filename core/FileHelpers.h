@@ -31,6 +31,10 @@ bool DeleteDiskFile(std::u16string_view path);
 // the old file left as it was; false then. Logs nothing: callers report.
 bool ReplaceDiskFile(std::u16string_view path, std::span<const std::string_view> pieces);
 bool ReplaceDiskFile(std::u16string_view path, std::string_view bytes);
+// Renames a file over another in one step (readers see the old or the new
+// file, never a mix) and returns once the rename is on the disk; false when
+// it failed, the target then as it was.
+bool MoveDiskFile(std::u16string_view from, std::u16string_view to);
 
 // The CRC-32 used by checksum files: reflected, polynomial 0xEDB88320,
 // initial value 0 and no final inversion ("123456789" gives 0x2DFD2D88).

@@ -75,6 +75,8 @@ public:
     uint8_t ReadByte();
     // The 96-byte name in place (no copy), or null past the end.
     const uint8_t* ReadString();
+    // The next count bytes in place (no copy), or null past the end.
+    const uint8_t* ReadBytes(size_t count) { return Take(count); }
 
     size_t GetPosition() const { return m_Position; }
     size_t GetSize() const { return m_Size; }

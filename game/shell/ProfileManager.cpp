@@ -9,6 +9,7 @@
 #include "core/Log.h"
 #include "core/TextHelpers.h"
 #include "core/XmlWriter.h"
+#include "game/shell/SaveFile.h"
 #include "gui/CursorManager.h"
 #include "sound/AudioManager.h"
 
@@ -20,8 +21,6 @@ namespace
 
 constexpr char kChannel[] = "game";
 constexpr uint16_t kMaxVolume = 100;
-// Bytes of a checksum file that are read: a signed 32-bit decimal and more.
-constexpr size_t kChecksumTextBytes = 32;
 
 std::unique_ptr<CProfileManager>& Instance()
 {
@@ -218,9 +217,7 @@ void CProfileManager::DeleteSaveFiles(const CProfile* profile, bool bonus)
     char16_t save[kPathCapacity];
     if (!GetSaveFilePath(profile, save, kPathCapacity, bonus))
         return;
-    const std::u16string path(save);
-    mw::core::DeleteDiskFile(path);
-    mw::core::DeleteDiskFile(path + u".crc");
+    DeleteSavePair(save);
 }
 
 bool CProfileManager::WriteSaveChecksum(const char16_t* savePath) const
@@ -243,15 +240,7 @@ bool CProfileManager::IsSaveDamaged(const CProfile* profile, bool bonus) const
     char16_t save[kCheckPathCapacity];
     if (!GetSaveFilePath(profile, save, kCheckPathCapacity, bonus))
         return true;
-    const std::u16string path(save);
-    std::FILE* file = mw::core::OpenDiskFile(path + u".crc", u"rb");
-    if (!file)
-        return mw::core::PathExists(path);
-    char text[kChecksumTextBytes + 1] = {};
-    const size_t read = std::fread(text, 1, kChecksumTextBytes, file);
-    std::fclose(file);
-    const int32_t stored = mw::core::ReadLeadingInt32(std::string_view(text, read));
-    return stored != static_cast<int32_t>(mw::core::CalcFileCrc32(path));
+    return !IsSavePairWhole(save);
 }
 
 // ---- the current profile

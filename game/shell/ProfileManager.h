@@ -74,7 +74,7 @@ public:
     // checksum file, then the main game's. Missing files are no error.
     void DeleteProfileFiles(const CProfile* profile);
     // Deletes the saved game of the main game (uid) or of the bonus chapter
-    // (ce_uid) and its checksum file.
+    // (ce_uid) and its checksum files.
     void DeleteSaveFiles(const CProfile* profile, bool bonus);
     // Writes "<folder>/<id>.save" into the buffer (capacity in characters,
     // terminator included); false when it does not fit or the id is not a
@@ -84,10 +84,11 @@ public:
     // decimal ("-1" when the saved game cannot be read); false, logged and
     // the old checksum file kept when it cannot be written.
     bool WriteSaveChecksum(const char16_t* savePath) const;
-    // Whether the saved game disagrees with its checksum file: always when
-    // the path cannot be built; when the checksum file opens, when its
-    // number differs from the CRC-32 (-1 for an unreadable saved game);
-    // without a checksum file, exactly when the saved game exists.
+    // Whether the saved game disagrees with its checksum files: always when
+    // the path cannot be built; when a checksum file opens, when neither
+    // "<save>.crc" nor the "<save>.crc.new" a save in progress leaves holds
+    // the CRC-32 (-1 for an unreadable saved game); without a checksum file,
+    // exactly when the saved game exists (see IsSavePairWhole).
     bool IsSaveDamaged(const CProfile* profile, bool bonus) const;
 
     // ---- the current profile and its settings

@@ -1,5 +1,6 @@
 #include "core/FileHelpers.h"
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,12 @@ using namespace mw::core;
 std::u16string W(const std::filesystem::path& path)
 {
     return Utf8ToWide(path.string());
+}
+
+std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // Runs a test body in a folder of its own and goes back afterwards.
@@ -168,6 +175,19 @@ TEST(FileHelpers, DiskFileCallsReportMissingFiles)
     EXPECT_FALSE(PathExists(W(path)));
     EXPECT_FALSE(DeleteDiskFile(W(path)));
     EXPECT_FALSE(PathExists(u""));
+}
+
+TEST(FileHelpers, MoveDiskFileReplacesTheTargetOrLeavesIt)
+{
+    mw::test::CTempDir dir;
+    const auto from = dir.Write("a.crc.new", "new");
+    const auto to = dir.Write("a.crc", "old");
+    ASSERT_TRUE(MoveDiskFile(W(from), W(to)));
+    EXPECT_FALSE(PathExists(W(from)));
+    EXPECT_EQ(ReadText(to), "new");
+    // Without a source the target stays as it was.
+    EXPECT_FALSE(MoveDiskFile(W(from), W(to)));
+    EXPECT_EQ(ReadText(to), "new");
 }
 
 } // namespace
