@@ -1,7 +1,6 @@
 #include "qe/QuestXml.h"
 
 #include "gui/XmlValues.h"
-#include "qe/QuestImage.h"
 
 namespace qe
 {
@@ -56,11 +55,6 @@ const mw::core::CSettingsGroup* CQuestXml::FindSceneContent(const mw::core::CSet
 const mw::core::CSettingsGroup& CQuestXml::GetRoot(const mw::core::CSettingsGroup& document)
 {
     return document.GetFirstChild();
-}
-
-uint64_t CQuestXml::ParseGuid(std::string_view text)
-{
-    return ParseGuidText(text);
 }
 
 } // namespace qe

@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "core/SettingsGroup.h"
 #include "platform/win32/FileSync.h"
+#include "qe/QuestImage.h"
 #include "qe/QuestXml.h"
 #include "qe/scripts/ScriptRecords.h"
 
@@ -97,7 +98,7 @@ private:
         m_Image.insert(m_Image.end(), bytes, bytes + sizeof(fixed));
     }
     void Text(const CSettingsGroup& node, const CFixedString88& name) { Text(node.GetValue(name)); }
-    void Guid(const CSettingsGroup& node) { U64(CQuestXml::ParseGuid(node.GetValue(m_Names.Guid))); }
+    void Guid(const CSettingsGroup& node) { U64(ParseGuidText(node.GetValue(m_Names.Guid))); }
 
     void Quest(const CSettingsGroup& quest)
     {
@@ -229,7 +230,7 @@ private:
             {
                 const mw::core::CFixedString& name = block.GetValueName(i);
                 if (name.Equals(1, n.Guid))
-                    guid = CQuestXml::ParseGuid(block.GetValue(name));
+                    guid = ParseGuidText(block.GetValue(name));
                 else if (name.Equals(1, n.Minigame))
                     minigame = block.GetValue(name);
             }

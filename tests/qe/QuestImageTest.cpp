@@ -63,6 +63,7 @@ TEST(QuestImage, GuidTextsDecodeBySixBitDigits)
         {"a", 37},
         {"z", 62},
         {"-", 0},
+        {"a-a", 37 + (uint64_t(37) << 12)},
         {"++++++++++++++", ~uint64_t(0)},
         {"0000000000+", uint64_t(1) * 0x041041041041041ull | uint64_t(15) << 60},
         {"0000000000+zzz", uint64_t(1) * 0x041041041041041ull | uint64_t(15) << 60},

@@ -56,31 +56,4 @@ TEST(QuestXml, WalksQuestsScenesOfGroupsAndContentsByGuidText)
 namespace
 {
 
-TEST(QuestXml, GuidTextGivesSixBitsACharacter)
-{
-    const struct
-    {
-        const char* Text;
-        uint64_t Guid;
-    } cases[] = {
-        {"", 0},
-        {"1", 2},
-        {"01", 1 + (2 << 6)},
-        {"+", 63},
-        {"/", 0},
-        {"9", 10},
-        {"A", 11},
-        {"Z", 36},
-        {"a", 37},
-        {"z", 62},
-        {"-", 0},
-        {"a-a", 37 + (uint64_t(37) << 12)},
-        // The 11th character gives its low 4 bits; later ones nothing.
-        {"//////////+", uint64_t(15) << 60},
-        {"//////////+zzz", uint64_t(15) << 60},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(qe::CQuestXml::ParseGuid(c.Text), c.Guid) << c.Text;
-}
-
 } // namespace

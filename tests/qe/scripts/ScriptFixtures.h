@@ -14,6 +14,7 @@
 
 #include "core/FixedString.h"
 #include "core/Settings.h"
+#include "qe/QuestImage.h"
 #include "qe/QuestXml.h"
 #include "qe/scripts/ScriptCompiler.h"
 #include "qe/scripts/ScriptRecords.h"
@@ -56,7 +57,7 @@ inline Bytes Text(const std::string& text)
 
 inline uint64_t G(const char* text)
 {
-    return qe::CQuestXml::ParseGuid(text);
+    return qe::ParseGuidText(text);
 }
 
 inline Bytes Guids(std::initializer_list<const char*> texts)
