@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/FixedString.h"
 #include "core/FramePacer.h"
 #include "core/Log.h"
+#include "core/ResourceFileSystem.h"
 #include "core/StringTable.h"
 #include "core/TextHelpers.h"
 #include "core/ThreadPool.h"
@@ -32,6 +34,8 @@ namespace
 {
 
 constexpr const char* kChannel = "app";
+constexpr const char* kConfigurationPath = "game.xml";
+constexpr const char* kPackPath = "game.pack";
 
 CApplication* s_Application = nullptr;
 
@@ -77,6 +81,32 @@ void MakeProcessDpiAware()
     if (FARPROC setAware = GetProcAddress(user, "SetProcessDPIAware"))
         setAware();
     FreeLibrary(user);
+}
+
+// Whether a name from the configuration can stand as one folder of the data
+// path: no separator, no control character, not "." or "..". Empty names
+// are allowed (the folder level is then left out).
+bool IsFolderName(std::u16string_view name)
+{
+    if (name == u"." || name == u"..")
+        return false;
+    for (char16_t c : name)
+        if (c == u'/' || c == u'\\' || c < 0x20 || c == 0x7F)
+            return false;
+    return true;
+}
+
+// Why "game.xml" could not be loaded, as a phrase; empty when it simply is
+// not there (the configuration then keeps its defaults).
+std::string DescribeConfigurationFault(const CResourceFileSystem& files)
+{
+    if (files.FileExists(kConfigurationPath))
+        return std::string(kConfigurationPath) + " is damaged: it is not a well-formed XML document";
+    if (const char* fault = files.GetPackFault(kPackPath))
+        return std::string(kConfigurationPath) + " was not found: " + kPackPath + " is invalid (" + fault + ")";
+    if (PathExists(Utf8ToWide(kConfigurationPath)))
+        return std::string(kConfigurationPath) + " cannot be read";
+    return std::string();
 }
 
 std::u16string DecimalText(uint32_t value)
@@ -140,6 +170,8 @@ CApplication::CApplication()
         },
         [] { gui::CCursorManager::GetInstance().Update(); });
 
+    // This application's log begins with it; its lines wait for Init.
+    CLog::GetInstance().Hold();
     MakeProcessDpiAware();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     s_Application = this;
@@ -148,12 +180,16 @@ CApplication::CApplication()
     std::vector<std::string> problems;
     ReadBuildConfiguration(problems);
 
-    m_DataFolder = PathJoin(PathJoin(GetAppDataFolder(), m_Company), m_Product);
-    if (!PathExists(m_DataFolder))
-        CreateFolder(m_DataFolder);
-    diag::SetCrashDumpFolder(m_DataFolder);
+    // A configuration that cannot be trusted names no folder: nothing is
+    // made or written for it, and Init reports it.
+    if (m_StartupError.empty())
+    {
+        m_DataFolder = PathJoin(PathJoin(GetAppDataFolder(), m_Company), m_Product);
+        if (!PathExists(m_DataFolder))
+            CreateFolder(m_DataFolder);
+        diag::SetCrashDumpFolder(m_DataFolder);
+    }
     CLog& log = CLog::GetInstance();
-    log.Open(m_DataFolder + u"/log.mwlog");
     log.Print(kChannel, 1, "app created");
     for (const std::string& problem : problems)
         log.Print(kChannel, 3, "%s", problem.c_str());
@@ -171,7 +207,8 @@ CApplication::~CApplication()
 
 void CApplication::ReadBuildConfiguration(std::vector<std::string>& problems)
 {
-    m_Settings.LoadXml("game.xml");
+    if (!m_Settings.LoadXml(kConfigurationPath))
+        m_StartupError = DescribeConfigurationFault(CResourceFileSystem::GetInstance());
     const CSettingsGroup& group = m_Settings.GetChild(CFixedString88("settings"));
     ReadDecimal(group, "debug", m_DebugLevel, problems);
     const CStringTable& strings = CStringTable::GetInstance();
@@ -182,10 +219,40 @@ void CApplication::ReadBuildConfiguration(std::vector<std::string>& problems)
     m_WindowTitle = strings.ExpandNarrow(group.GetValue(CFixedString88("window_title")));
     if (m_WindowTitle.empty())
         m_WindowTitle = BuildWindowTitle(m_Product, m_Version, m_FullVersion);
+    if (!m_StartupError.empty())
+        return;
+    for (const auto& [key, name] : {std::pair{"company", &m_Company}, std::pair{"product", &m_Product}})
+        if (!IsFolderName(*name))
+        {
+            m_StartupError = std::string(kConfigurationPath) + ": the " + key + " \"" + WideToUtf8(*name) +
+                             "\" cannot be the name of a folder";
+            return;
+        }
+}
+
+void CApplication::ReportStartupError() const
+{
+    // The player must see this one, so it is shown even while message
+    // boxes are suppressed (headless, it goes to standard error).
+    const bool suppressed = GetMessageBoxesSuppressed();
+    SetMessageBoxesSuppressed(false);
+    ShowMessageFormat("Error", "The game cannot start: %s.", m_StartupError.c_str());
+    SetMessageBoxesSuppressed(suppressed);
+}
+
+void CApplication::OpenLog()
+{
+    if (!m_DataFolder.empty())
+        CLog::GetInstance().Open(m_DataFolder + u"/log.mwlog");
 }
 
 bool CApplication::Init()
 {
+    if (!m_StartupError.empty())
+    {
+        ReportStartupError();
+        return false;
+    }
     CLog& log = CLog::GetInstance();
     log.Print(kChannel, 1, "app init...");
     m_Renderer.PrepareDevice();
@@ -197,8 +264,15 @@ bool CApplication::Init()
     const CSettingsGroup& group = m_Settings.GetChild(CFixedString88("settings"));
     const bool allOnDemand = !group.HasValue(onDemandKey) || group.GetValue(onDemandKey) == "true";
 
+    // A second copy has handed over to the running one: it ends here and
+    // has opened none of that copy's files, not even the log.
     if (m_SystemIntegration && !m_SystemIntegration->CheckSingleInstance())
+    {
+        std::fprintf(stderr, "%s is already running; the running copy was asked to come to the front\n",
+                     WideToUtf8(m_Product).c_str());
         return false;
+    }
+    OpenLog();
     if (!m_SystemIntegration || !m_SystemIntegration->Init())
     {
         log.Print(kChannel, 3, "error in m_SystemIntegration->Init");

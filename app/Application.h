@@ -19,11 +19,12 @@ namespace mw::core
 class CFontManager;
 
 // The one application object of the process. It reads the build
-// configuration "game.xml", makes the per-user data folder and opens the
-// log there, owns the settings root, the declaration registry, the renderer,
-// the GUI manager, the frame-rate meter and the platform layer,
-// and runs one frame per pass of the platform layer's message loop: an
-// update step and a render step. It turns the window's activation,
+// configuration "game.xml", makes the per-user data folder and, once Init
+// has found no other copy of the product running, opens the log there. It
+// owns the settings root, the declaration registry, the renderer, the GUI
+// manager, the frame-rate meter and the platform layer, and runs one frame
+// per pass of the platform layer's message loop: an update step and a
+// render step. It turns the window's activation,
 // minimising, workstation lock and close messages into pausing and resuming
 // of clocks and sounds and into the quit sequence. The game derives its own
 // application from it and overrides the virtual operations. Main thread only.
@@ -39,8 +40,12 @@ public:
     static constexpr int kWorkAreaMargin = 15;
 
     // Loads the string table, reads "game.xml" from the current folder,
-    // creates the data folder, opens the log there and becomes the
-    // process-wide application.
+    // creates the data folder and becomes the process-wide application.
+    // The log is opened by Init, once no other copy of the product runs;
+    // until then the log holds its lines. A damaged or unreadable
+    // "game.xml" (or one lost with a refused "game.pack"), or a company or
+    // product that cannot name a folder, makes no folder and leaves the
+    // reason in GetStartupError.
     CApplication();
     // Runs this class's Shutdown and logs "app destroyed".
     virtual ~CApplication();
@@ -48,9 +53,11 @@ public:
     CApplication& operator=(const CApplication&) = delete;
 
     // ---- virtual operations, in the order the game overrides them
-    // Display modes, the single-instance check and the window class; false
-    // when another instance runs or the platform layer fails. The window
-    // and the device come with the first ChangeScreenMode.
+    // Display modes, the single-instance check, the log and the window
+    // class; false when the configuration could not be read (reported in a
+    // message shown even while boxes are suppressed), when another instance
+    // runs (said on standard error) or when the platform layer fails. The
+    // window and the device come with the first ChangeScreenMode.
     virtual bool Init();
     // Releases the device and the window, stops the frame pacer and the
     // task pool. Runs once.
@@ -132,6 +139,9 @@ public:
     int32_t GetVersion() const { return m_Version; }
     const std::u16string& GetFullVersion() const { return m_FullVersion; }
     const std::u16string& GetWindowTitle() const { return m_WindowTitle; }
+    // Why the application cannot start ("game.xml is damaged: ..."); empty
+    // when it can.
+    const std::string& GetStartupError() const { return m_StartupError; }
     // The process-wide font manager.
     CFontManager& GetFontManager() const;
     // Forwards to the platform layer's SetOption.
@@ -159,6 +169,9 @@ private:
     // The group "settings" of "game.xml" into the fields; problems go to
     // `problems`, as the log is not open yet.
     void ReadBuildConfiguration(std::vector<std::string>& problems);
+    void ReportStartupError() const;
+    // Opens "log.mwlog" in the data folder (none: the log stays closed).
+    void OpenLog();
     // WM_SIZE other than a maximise.
     void OnSize(bool minimized);
     // Applies the current cursor while the pointer lies in the client area.
@@ -170,6 +183,8 @@ private:
     int32_t m_Version = 0;
     std::u16string m_FullVersion;
     std::u16string m_WindowTitle;
+    // See GetStartupError.
+    std::string m_StartupError;
     bool m_Minimized = false;
     bool m_Active = true;
     bool m_Locked = false;

@@ -121,11 +121,13 @@ void CDeclarationRegistry::Load(CResourceFileSystem& files, const char* path, co
     const uint8_t* data = files.LoadFile(path, size);
     if (!data)
         return;
-    LoadXml(reinterpret_cast<const char*>(data), size, groupName);
+    if (!LoadXml(reinterpret_cast<const char*>(data), size, groupName))
+        CLog::GetInstance().Print("resdecl", 2,
+                                  "%s is not well-formed; the declarations read before the error are kept", path);
     files.FreeFile(data);
 }
 
-void CDeclarationRegistry::LoadXml(const char* data, size_t size, const char* groupName)
+bool CDeclarationRegistry::LoadXml(const char* data, size_t size, const char* groupName)
 {
     const bool named = groupName && groupName[0];
     const CFixedString* name = named ? InternXmlName({groupName, static_cast<uint32_t>(std::strlen(groupName))})
@@ -146,10 +148,11 @@ void CDeclarationRegistry::LoadXml(const char* data, size_t size, const char* gr
             target = &m_Groups.emplace_back();
     }
     DeclarationParse parse{target, {}};
-    ParseXml(data, size, &parse, DeclarationParse::OnStart, DeclarationParse::OnAttribute,
-             DeclarationParse::OnStartTagEnd, nullptr, nullptr);
+    const bool parsed = ParseXml(data, size, &parse, DeclarationParse::OnStart, DeclarationParse::OnAttribute,
+                                 DeclarationParse::OnStartTagEnd, nullptr, nullptr);
     if (named)
         target->m_Name = name;
+    return parsed;
 }
 
 } // namespace mw::core

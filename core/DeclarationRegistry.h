@@ -54,13 +54,16 @@ public:
     CDeclarationRegistry() = default;
 
     // Loads the file through the program's resource file system; a missing
-    // file declares nothing and reports nothing.
+    // file declares nothing and reports nothing, a damaged one keeps what
+    // was read before the damage and logs the path (channel "resdecl",
+    // level 2).
     void Load(const char* path, const char* groupName);
     void Load(CResourceFileSystem& files, const char* path, const char* groupName);
     // Reads declarations from XML bytes: into the registry itself without a
     // group name (null or empty), else into its first child group of that
-    // name, made (and appended) when there is none.
-    void LoadXml(const char* data, size_t size, const char* groupName);
+    // name, made (and appended) when there is none. False when the bytes
+    // are not a well-formed document (what was read before stays declared).
+    bool LoadXml(const char* data, size_t size, const char* groupName);
 };
 
 } // namespace mw::core

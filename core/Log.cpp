@@ -41,20 +41,42 @@ CLog& CLog::GetInstance()
 
 void CLog::Open(const std::u16string& path)
 {
-    {
-        std::lock_guard<std::mutex> guard(m_Lock);
-        if (m_File)
-            std::fclose(m_File);
-        m_StartTick = GetTickCount();
-        m_File = std::fopen(WideToUtf8(path).c_str(), "w");
-    }
-    Print("log", 1, "log created");
+    std::lock_guard<std::mutex> guard(m_Lock);
+    if (m_File)
+        std::fclose(m_File);
+    m_StartTick = GetTickCount();
+    m_File = std::fopen(WideToUtf8(path).c_str(), "w");
+    if (!m_File)
+        return;
+    m_Holding = false;
+    // Written as one piece, so no other thread's line comes in between.
+    std::string start = FormatPrefix(GetTickCount() - m_StartTick, "log", 1) + "log created\n";
+    start += m_Held;
+    m_Held.clear();
+    m_Held.shrink_to_fit();
+    std::fwrite(start.data(), 1, start.size(), m_File);
+    std::fflush(m_File);
 }
 
 bool CLog::IsOpen() const
 {
     std::lock_guard<std::mutex> guard(m_Lock);
     return m_File != nullptr;
+}
+
+void CLog::Hold()
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    if (m_File)
+        std::fclose(m_File);
+    m_File = nullptr;
+    m_Holding = true;
+}
+
+bool CLog::IsTaking() const
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    return m_File || (m_Holding && m_Held.size() < kHeldBytes);
 }
 
 std::string CLog::FormatPrefix(uint32_t elapsedMs, const char* channel, int level)
@@ -70,11 +92,18 @@ std::string CLog::FormatPrefix(uint32_t elapsedMs, const char* channel, int leve
 void CLog::WriteLine(const char* channel, int level, const std::string& message)
 {
     std::lock_guard<std::mutex> guard(m_Lock);
-    if (!m_File)
+    const bool holding = !m_File && m_Holding;
+    if (!m_File && !holding)
         return;
-    std::string line = FormatPrefix(GetTickCount() - m_StartTick, channel, level);
+    std::string line = FormatPrefix(holding ? 0 : GetTickCount() - m_StartTick, channel, level);
     line += message;
     line += '\n';
+    if (holding)
+    {
+        if (m_Held.size() + line.size() <= kHeldBytes)
+            m_Held += line;
+        return;
+    }
     std::fwrite(line.data(), 1, line.size(), m_File);
     if (level >= 3)
         std::fflush(m_File);
@@ -90,14 +119,14 @@ void CLog::Print(const char* channel, int level, const char* format, ...)
 
 void CLog::PrintV(const char* channel, int level, const char* format, va_list args)
 {
-    if (!IsOpen())
+    if (!IsTaking())
         return;
     WriteLine(channel, level, format ? FormatNarrow(format, args) : std::string());
 }
 
 void CLog::PrintW(const char* channel, int level, const char16_t* format, ...)
 {
-    if (!IsOpen())
+    if (!IsTaking())
         return;
     std::vector<char16_t> buffer(8192);
     va_list args;

@@ -10,19 +10,29 @@ namespace mw::core
 {
 
 // The process-wide text log "log.mwlog". Each line is
-// "[hh:mm:ss:mmm][channel][level]: message\n", timed from Open. Lines written
-// before Open (or after a failed Open) are dropped. Levels: 0 detail,
-// 1 information, 2 warning, 3 error; errors are flushed at once.
+// "[hh:mm:ss:mmm][channel][level]: message\n", timed from Open. Levels:
+// 0 detail, 1 information, 2 warning, 3 error; errors are flushed at once.
+// Lines written before the first successful Open (or after Hold) are kept in
+// memory, the first kHeldBytes of them, and written after "log created",
+// timed 0: the start-up reads the data that names the log's folder before it
+// can open the log there. A process that never opens the log writes nothing.
 // Safe to write from several threads: each line is written whole under a lock.
 class CLog
 {
 public:
     static CLog& GetInstance();
 
-    // Truncates and opens the file; "log created" is its first line. A file
-    // that cannot be opened leaves the log closed.
+    // Bytes of lines kept before the first Open; later ones are dropped.
+    static constexpr size_t kHeldBytes = 64 * 1024;
+
+    // Truncates and opens the file; "log created" is its first line, the
+    // lines held until then follow it. A file that cannot be opened leaves
+    // the log closed (and still holding).
     void Open(const std::u16string& path);
     bool IsOpen() const;
+    // Closes the file, when one is open, and holds the lines from now on
+    // until the next Open.
+    void Hold();
 
     void Print(const char* channel, int level, const char* format, ...) __attribute__((format(printf, 4, 5)));
     void PrintV(const char* channel, int level, const char* format, va_list args);
@@ -37,11 +47,16 @@ public:
 private:
     CLog() = default;
     void WriteLine(const char* channel, int level, const std::string& message);
+    // Whether a line written now would go anywhere.
+    bool IsTaking() const;
 
     mutable std::mutex m_Lock;
     std::FILE* m_File = nullptr;
     // Tick count (ms) when the log was opened.
     uint32_t m_StartTick = 0;
+    // Lines written before the first successful Open, prefixed and ended.
+    std::string m_Held;
+    bool m_Holding = true;
 };
 
 // Reports a caption and a message: always to the log (channel "message",

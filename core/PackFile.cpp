@@ -65,32 +65,41 @@ std::pair<const PackEntry*, const PackEntry*> FindPackRange(const PackEntry* fir
     return {from, to};
 }
 
-bool CPackFile::IsValidImage(const uint8_t* image, size_t size)
+const char* CPackFile::FindImageFault(const uint8_t* image, size_t size)
 {
-    if (!image || size < kPackHeaderBytes || size > UINT32_MAX)
-        return false;
-    if (std::memcmp(image, kPackMagic, sizeof(kPackMagic)) != 0 || ReadU32(image + 8) != size)
-        return false;
+    if (!image || size < kPackHeaderBytes)
+        return "it is shorter than a pack's header";
+    if (size > UINT32_MAX)
+        return "it is 4 GiB or larger";
+    if (std::memcmp(image, kPackMagic, sizeof(kPackMagic)) != 0)
+        return "it does not begin as a pack of this version does";
+    if (ReadU32(image + 8) != size)
+        return "the size in its header is not the file's size (a cut or grown file)";
     const uint64_t count = ReadU32(image + 4);
     const uint64_t directoryEnd = kPackHeaderBytes + kPackEntryBytes * count;
     if (directoryEnd > size)
-        return false;
+        return "its directory runs past the end of the file";
     const PackEntry* entries = reinterpret_cast<const PackEntry*>(image + kPackHeaderBytes);
     for (uint64_t i = 0; i < count; ++i)
     {
         const PackEntry& entry = entries[i];
         if (entry.length >= kPackNameCapacity || entry.name[entry.length] != 0)
-            return false;
+            return "an entry's name does not end within its room";
         if (entry.hash != CFixedString::CalcHash(entry.name, entry.length))
-            return false;
+            return "an entry's stored hash is not the hash of its name";
         // Data lies after the directory, so no file's bytes begin at the
         // image's own start (which FreeFile could not tell from a loose file).
         if (entry.offset < directoryEnd || uint64_t(entry.offset) + entry.size > size)
-            return false;
+            return "an entry's data lies outside the file's data";
         if (i > 0 && entries[i - 1].NameView().compare(entry.NameView()) >= 0)
-            return false;
+            return "its directory is not sorted by name";
     }
-    return true;
+    return nullptr;
+}
+
+bool CPackFile::IsValidImage(const uint8_t* image, size_t size)
+{
+    return FindImageFault(image, size) == nullptr;
 }
 
 CPackFile::CPackFile(std::string_view path, const char* language) : m_Path(path)
@@ -103,14 +112,21 @@ CPackFile::CPackFile(std::string_view path, const char* language) : m_Path(path)
     }
     uint32_t size = 0;
     const uint8_t* image = MapFileA(path, size);
-    if (image && !IsValidImage(image, size))
+    CLog& log = CLog::GetInstance();
+    if (image)
+        m_Fault = FindImageFault(image, size);
+    else if (AccessDiskFileA(path, 0) == 0)
+        m_Fault = "it cannot be read";
+    if (image && m_Fault)
     {
-        CLog::GetInstance().Print("gamepack", 3, "game.pack is invalid");
+        log.Print("gamepack", 3, "game.pack is invalid");
         UnmapFile(image);
         image = nullptr;
     }
+    if (m_Fault)
+        log.Print("gamepack", 3, "%s: %s; files are read from the disk", m_Path.c_str(), m_Fault);
     if (m_LanguageKnown)
-        CLog::GetInstance().Print("gamepack", 1, "User preferred language: %s", m_Language);
+        log.Print("gamepack", 1, "User preferred language: %s", m_Language);
     if (!image)
         return;
     m_Image = image;

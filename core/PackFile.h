@@ -68,13 +68,17 @@ public:
     // Maps and validates the pack. language is the user's interface
     // language (ISO 639 name, at most 63 characters) or null when unknown.
     // A pack that maps but fails validation logs "game.pack is invalid"
-    // (channel "gamepack", level 3).
+    // (channel "gamepack", level 3); a pack that exists but is refused, for
+    // either reason, logs its path and the fault on the next line.
     CPackFile(std::string_view path, const char* language);
     ~CPackFile();
     CPackFile(const CPackFile&) = delete;
     CPackFile& operator=(const CPackFile&) = delete;
 
     bool IsValid() const { return m_Image != nullptr; }
+    // Why an existing pack was refused; null when it is valid or there is
+    // no file at the path.
+    const char* GetFault() const { return m_Fault; }
     const std::string& GetPath() const { return m_Path; }
 
     // The entry of a path: the language version first (when the language is
@@ -104,6 +108,10 @@ public:
     // inside the bytes, every entry's name terminated within its room with
     // its true hash, data inside the file, names strictly ascending.
     static bool IsValidImage(const uint8_t* image, size_t size);
+    // The first check that the bytes fail, as a phrase for a report ("the
+    // size in its header is not the file's size ..."); null when they hold
+    // a valid pack.
+    static const char* FindImageFault(const uint8_t* image, size_t size);
 
 private:
     // Builds «!langs/<language>/<path>» (or the path alone) into a key; false
@@ -123,6 +131,8 @@ private:
     const PackEntry* m_Entries = nullptr;
     uint32_t m_Count = 0;
     std::string m_Path;
+    // Static text; see GetFault.
+    const char* m_Fault = nullptr;
     std::thread m_Prefetch;
 };
 

@@ -52,12 +52,23 @@ bool CResourceFileSystem::MountPack(std::string_view path)
     if (m_Packs.count(key))
         return true;
     auto pack = std::make_unique<CPackFile>(key, m_LanguageKnown ? m_Language : nullptr);
+    m_Refused.erase(key);
     if (!pack->IsValid())
+    {
+        if (pack->GetFault())
+            m_Refused.emplace(key, pack->GetFault());
         return false;
+    }
     if (m_Prefetch)
         pack->StartPrefetch();
     m_Packs.emplace(key, std::move(pack));
     return true;
+}
+
+const char* CResourceFileSystem::GetPackFault(std::string_view path) const
+{
+    const auto found = m_Refused.find(path);
+    return found == m_Refused.end() ? nullptr : found->second;
 }
 
 std::string CResourceFileSystem::LocalizedPath(std::string_view path) const

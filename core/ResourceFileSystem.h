@@ -45,6 +45,9 @@ public:
     // be mapped or is invalid ("game.pack is invalid" is logged for a pack
     // that maps but fails its checks).
     bool MountPack(std::string_view path);
+    // Why MountPack last refused the pack of that path although a file was
+    // there (see CPackFile::GetFault); null when it did not.
+    const char* GetPackFault(std::string_view path) const;
 
     // The file's bytes and their count, or null (size 0) when the file is
     // found nowhere. An existing empty file gives a non-null pointer and size
@@ -78,6 +81,8 @@ private:
 
     // Mounted packs by path, searched in this order.
     std::map<std::string, std::unique_ptr<CPackFile>> m_Packs;
+    // Packs refused by MountPack, by path, with the fault (static text).
+    std::map<std::string, const char*, std::less<>> m_Refused;
     // Always zero-terminated; empty when not known.
     char m_Language[64] = {};
     bool m_LanguageKnown = false;

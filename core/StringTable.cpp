@@ -251,7 +251,7 @@ bool CStringTable::BuildFromXml(const char* data, size_t size)
     const bool parsed = ParseXml(data, size, &build, nullptr, OnXmlAttribute, nullptr, nullptr, OnXmlText);
     if (!parsed && build.Strings.empty())
     {
-        CLog::GetInstance().Print(kChannel, 3, "Failed to load StringTable data");
+        CLog::GetInstance().Print(kChannel, 3, "%s is damaged; no string was read", kXmlPath);
         return false;
     }
     if (!parsed)

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/Log.h"
@@ -210,7 +211,11 @@ bool CResourceRegistry::LoadXml(std::string_view path)
     const bool compiled = graphics::CompileSurfaceDeclarations(reinterpret_cast<const char*>(data), size, image);
     files.FreeFile(data);
     if (!compiled)
+    {
+        const std::string shown(path);
+        CLog::GetInstance().Print(kChannel, 3, "%s is damaged; no surface is declared", shown.c_str());
         return false;
+    }
     auto* owned = new uint8_t[image.size()];
     std::memcpy(owned, image.data(), image.size());
     m_Image = owned;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "anim/ClipTemplate.h"
 #include "anim/ClipViewObject.h"
@@ -42,7 +43,8 @@ bool ClipPixelsHit(const mw::misc::anim::CClip& clip, CPointF point, int depth)
     {
         if (!object->IsVisible())
             continue;
-        const char* type = object->GetTypeName();
+        // By text: the same constant may stand at more than one address.
+        const std::string_view type = object->GetTypeName();
         if (type == mw::misc::anim::kClipTypeName)
         {
             if (depth >= mw::misc::anim::CClip::kMaxNesting || !object->HitTest(point))

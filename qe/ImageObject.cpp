@@ -17,15 +17,12 @@
 namespace qe
 {
 
-CImageObject::CImageObject(CScene* scene, const uint8_t* record) : CSceneObject(scene, record)
+CImageObject::CImageObject(CScene* scene, const uint8_t* record) : CPlacedObject(scene, record)
 {
     if (!record)
         return;
     const uint8_t* body = ObjectBody(record);
-    m_Centre = ReadPoint(body + field::kImageCentre);
-    m_Size = ReadPoint(body + field::kImageSize);
-    m_Angle = ReadF32(body + field::kImageAngle);
-    m_Color = ReadColor(body + field::kImageColor);
+    ReadPlacement(body, field::kImageCentre, field::kImageSize, field::kImageAngle, field::kImageColor);
     m_Surface = mw::graphics::CTextureManager::GetInstance().GetSurface(ReadName(body + field::kImageId));
     m_FlipFlags = uint16_t((ReadU32(body + field::kImageFlipH) != 0 ? kFlipHorizontal : 0) |
                            (ReadU32(body + field::kImageFlipV) != 0 ? kFlipVertical : 0));

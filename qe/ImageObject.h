@@ -1,7 +1,6 @@
 #pragma once
 
-#include "graphics/Color.h"
-#include "qe/SceneObject.h"
+#include "qe/PlacedObject.h"
 
 namespace mw::graphics
 {
@@ -14,7 +13,7 @@ namespace qe
 // A picture: a declared surface (still or animated) drawn centred on a
 // scene point at a size and angle, tinted and flipped. Its animation runs
 // on its quest's clock group. Clicks count only on visible pixels.
-class CImageObject : public CSceneObject
+class CImageObject : public CPlacedObject
 {
 public:
     static constexpr int kKind = KindImage;
@@ -31,16 +30,8 @@ public:
     bool HitTest(int x, int y) override;
     int GetKind() const override { return kKind; }
     std::unique_ptr<CSceneObject> Clone() const override;
-    void SetPosition(float x, float y) override { m_Centre = {x, y}; }
-    mw::core::CPointF GetPosition() const override { return m_Centre; }
-    mw::core::CPointF GetSize() const override { return m_Size; }
-    void SetSize(float width, float height) override { m_Size = {width, height}; }
-    float GetAngle() const override { return m_Angle; }
-    void SetAngle(float radians) override { m_Angle = radians; }
     void DrawSelf(mw::graphics::CRenderer& renderer) override;
 
-    const mw::graphics::CColor& GetColor() const { return m_Color; }
-    void SetColor(const mw::graphics::CColor& color) { m_Color = color; }
     // The surface's animation length divided by the speed; 0 without a surface.
     int32_t GetDuration() const;
     // Animation time 0.
@@ -56,10 +47,6 @@ private:
 
     // Null when the image id is not declared: nothing is drawn or hit.
     mw::graphics::CSurface* m_Surface = nullptr;
-    mw::core::CPointF m_Centre;
-    mw::core::CPointF m_Size;
-    float m_Angle = 0.0f;
-    mw::graphics::CColor m_Color = mw::graphics::kColorWhite;
     uint16_t m_FlipFlags = 0;
     // Milliseconds.
     int32_t m_AnimationTime = 0;

@@ -1,6 +1,7 @@
 #include "qe/QuestXml.h"
 
 #include "gui/XmlValues.h"
+#include "qe/QuestImage.h"
 
 namespace qe
 {
@@ -59,22 +60,7 @@ const mw::core::CSettingsGroup& CQuestXml::GetRoot(const mw::core::CSettingsGrou
 
 uint64_t CQuestXml::ParseGuid(std::string_view text)
 {
-    uint64_t guid = 0;
-    for (size_t i = 0; i < text.size() && i < 11; ++i)
-    {
-        const char c = text[i];
-        uint64_t value = 0;
-        if (c >= '/' && c <= '9')
-            value = uint64_t(c - 47);
-        else if (c >= 'A' && c <= 'Z')
-            value = uint64_t(c - 54);
-        else if (c >= 'a' && c <= 'z')
-            value = uint64_t(c - 60);
-        else if (c == '+')
-            value = 63;
-        guid |= value << (6 * i);
-    }
-    return guid;
+    return ParseGuidText(text);
 }
 
 } // namespace qe

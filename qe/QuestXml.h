@@ -39,7 +39,7 @@ public:
     // 10, "A" to "Z" 11 to 36, "a" to "z" 37 to 62, "+" 63, anything else 0),
     // the character at index i shifted left by 6 * i; bits past 64 are lost,
     // so only the first 11 characters count. The empty text gives 0.
-    static uint64_t ParseGuid(std::string_view text);
+    static uint64_t ParseGuid(std::string_view text); // qe::ParseGuidText
 
 private:
     std::vector<const mw::core::CSettingsGroup*> m_Quests;

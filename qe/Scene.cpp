@@ -303,22 +303,50 @@ void CScene::SaveState(CStateWriter& writer)
 namespace
 {
 
-// The saved (guid, depth) pairs of a scene state; a later pair of a guid wins.
-bool ReadDepths(CStateReader& reader, uint32_t count, std::unordered_map<uint64_t, float>& depths)
+// The saved (guid, depth) pairs of a scene state, in their order.
+bool ReadDepthPairs(CStateReader& reader, uint32_t count, std::vector<std::pair<uint64_t, float>>& pairs)
 {
-    depths.reserve(count);
+    pairs.reserve(count);
     for (uint32_t i = 0; i < count && !reader.Failed(); ++i)
     {
         const uint64_t guid = reader.ReadInt64();
-        depths[guid] = reader.ReadFloat();
+        pairs.emplace_back(guid, reader.ReadFloat());
     }
     return !reader.Failed();
 }
 
-float DepthOf(const std::unordered_map<uint64_t, float>& depths, uint64_t guid)
+// The saved depth of every object, in the order given: an object takes the
+// depth saved for its guid (0 when none is). When several objects share a
+// guid, each takes the next of that guid's depths in turn, so that a scene
+// of objects without guids (all 0) comes back in its saved order; of more
+// depths than objects of a guid, the later ones count.
+std::vector<float> SavedDepths(const std::vector<std::unique_ptr<CSceneObject>>& objects,
+                               const std::vector<std::pair<uint64_t, float>>& pairs)
 {
-    const auto it = depths.find(guid);
-    return it == depths.end() ? 0.0f : it->second;
+    std::unordered_map<uint64_t, std::vector<float>> byGuid;
+    for (const auto& [guid, depth] : pairs)
+        byGuid[guid].push_back(depth);
+    std::unordered_map<uint64_t, size_t> objectsOf;
+    for (const auto& object : objects)
+        ++objectsOf[object->GetGuid()];
+    std::unordered_map<uint64_t, size_t> taken;
+    std::vector<float> depths;
+    depths.reserve(objects.size());
+    for (const auto& object : objects)
+    {
+        const uint64_t guid = object->GetGuid();
+        const auto it = byGuid.find(guid);
+        if (it == byGuid.end())
+        {
+            depths.push_back(0.0f);
+            continue;
+        }
+        const size_t saved = it->second.size();
+        const size_t count = objectsOf[guid];
+        const size_t index = (saved > count ? saved - count : 0) + taken[guid]++;
+        depths.push_back(index < saved ? it->second[index] : 0.0f);
+    }
+    return depths;
 }
 
 } // namespace
@@ -330,11 +358,12 @@ bool CScene::LoadState(CStateReader& reader)
     if (reader.Failed())
         return false;
     m_VisitCount = visits;
-    std::unordered_map<uint64_t, float> depths;
-    if (count != m_Objects.size() || !ReadDepths(reader, count, depths))
+    std::vector<std::pair<uint64_t, float>> pairs;
+    if (count != m_Objects.size() || !ReadDepthPairs(reader, count, pairs))
         return false;
-    for (const auto& object : m_Objects)
-        object->SetDepth(DepthOf(depths, object->GetGuid()));
+    const std::vector<float> depths = SavedDepths(m_Objects, pairs);
+    for (size_t i = 0; i < m_Objects.size(); ++i)
+        m_Objects[i]->SetDepth(depths[i]);
     SortByDepth();
     for (const auto& object : m_Objects)
     {
@@ -348,9 +377,10 @@ bool CScene::CheckState(CStateReader& reader) const
 {
     const uint32_t count = reader.ReadUInt();
     reader.ReadUInt();
-    std::unordered_map<uint64_t, float> depths;
-    if (reader.Failed() || count != m_Objects.size() || !ReadDepths(reader, count, depths))
+    std::vector<std::pair<uint64_t, float>> pairs;
+    if (reader.Failed() || count != m_Objects.size() || !ReadDepthPairs(reader, count, pairs))
         return false;
+    const std::vector<float> depths = SavedDepths(m_Objects, pairs);
     // The order LoadState reads the object states in.
     struct Entry
     {
@@ -359,8 +389,8 @@ bool CScene::CheckState(CStateReader& reader) const
     };
     std::vector<Entry> order;
     order.reserve(m_Objects.size());
-    for (const auto& object : m_Objects)
-        order.push_back({object.get(), DepthOf(depths, object->GetGuid())});
+    for (size_t i = 0; i < m_Objects.size(); ++i)
+        order.push_back({m_Objects[i].get(), depths[i]});
     std::stable_sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
         return IsInFront(a.depth, a.object->GetGuid(), b.depth, b.object->GetGuid());
     });

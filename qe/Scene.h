@@ -171,8 +171,9 @@ public:
     size_t GetStateSize() const;
     void SaveState(CStateWriter& writer);
     // The visit count is taken at once; counts and guids must match. Depths
-    // come from the saved pairs by guid (0 when a guid has none) and the
-    // objects are re-sorted before their states are read in the new order.
+    // come from the saved pairs by guid (0 when a guid has none; objects that
+    // share a guid take its depths in turn) and the objects are re-sorted
+    // before their states are read in the new order.
     bool LoadState(CStateReader& reader);
     // Whether LoadState would succeed on the reader's bytes; reads, changes nothing.
     bool CheckState(CStateReader& reader) const;

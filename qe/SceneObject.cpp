@@ -7,6 +7,7 @@
 #include "qe/ClipObject.h"
 #include "qe/GroupObject.h"
 #include "qe/ImageObject.h"
+#include "qe/PlacedObject.h"
 #include "qe/QuestImage.h"
 #include "qe/Scene.h"
 #include "qe/StateBuffer.h"
@@ -125,6 +126,14 @@ std::unique_ptr<CSceneObject> CreateSceneObject(CScene* scene, const uint8_t*& c
     case ObjectTypeVideo: return std::make_unique<CVideoObject>(scene, record);
     default: return nullptr;
     }
+}
+
+void CPlacedObject::ReadPlacement(const uint8_t* body, size_t centre, size_t size, size_t angle, size_t color)
+{
+    m_Centre = ReadPoint(body + centre);
+    m_Size = ReadPoint(body + size);
+    m_Angle = ReadF32(body + angle);
+    m_Color = ReadColor(body + color);
 }
 
 bool CheckObjectState(const CSceneObject& object, CStateReader& reader)

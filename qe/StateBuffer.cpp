@@ -49,33 +49,33 @@ const uint8_t* CStateReader::Take(size_t count)
     return at;
 }
 
+template <typename T>
+T CStateReader::ReadValue()
+{
+    T value{};
+    if (const uint8_t* at = Take(sizeof(T)))
+        std::memcpy(&value, at, sizeof(T));
+    return value;
+}
+
 int32_t CStateReader::ReadInt()
 {
-    return int32_t(ReadUInt());
+    return ReadValue<int32_t>();
 }
 
 uint32_t CStateReader::ReadUInt()
 {
-    uint32_t value = 0;
-    if (const uint8_t* at = Take(4))
-        std::memcpy(&value, at, 4);
-    return value;
+    return ReadValue<uint32_t>();
 }
 
 float CStateReader::ReadFloat()
 {
-    float value = 0.0f;
-    if (const uint8_t* at = Take(4))
-        std::memcpy(&value, at, 4);
-    return value;
+    return ReadValue<float>();
 }
 
 uint64_t CStateReader::ReadInt64()
 {
-    uint64_t value = 0;
-    if (const uint8_t* at = Take(8))
-        std::memcpy(&value, at, 8);
-    return value;
+    return ReadValue<uint64_t>();
 }
 
 uint8_t CStateReader::ReadByte()

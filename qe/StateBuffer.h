@@ -84,6 +84,9 @@ public:
 private:
     // The next count bytes, or null (marking the failure) when they are not there.
     const uint8_t* Take(size_t count);
+    // The next value in memory order (the platform is little-endian), or 0.
+    template <typename T>
+    T ReadValue();
 
     const uint8_t* m_Data;
     size_t m_Size;

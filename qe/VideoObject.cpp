@@ -21,15 +21,12 @@ const char* NameText(const uint8_t* at)
 
 } // namespace
 
-CVideoObject::CVideoObject(CScene* scene, const uint8_t* record) : CSceneObject(scene, record)
+CVideoObject::CVideoObject(CScene* scene, const uint8_t* record) : CPlacedObject(scene, record)
 {
     if (!record)
         return;
     m_Body = ObjectBody(record);
-    m_Centre = ReadPoint(m_Body + field::kVideoCentre);
-    m_Size = ReadPoint(m_Body + field::kVideoSize);
-    m_Angle = ReadF32(m_Body + field::kVideoAngle);
-    m_Color = ReadColor(m_Body + field::kVideoColor);
+    ReadPlacement(m_Body, field::kVideoCentre, field::kVideoSize, field::kVideoAngle, field::kVideoColor);
     if (!ReadName(m_Body + field::kVideoAlphaId).IsEmpty())
         m_VideoFlags |= kTranslucent;
     if (ReadU32(m_Body + field::kVideoPlaying) != 0)
@@ -43,8 +40,7 @@ CVideoObject::CVideoObject(CScene* scene, const uint8_t* record) : CSceneObject(
 CVideoObject::~CVideoObject() = default;
 
 CVideoObject::CVideoObject(const CVideoObject& other)
-    : CSceneObject(other), m_VideoFlags(other.m_VideoFlags), m_Body(other.m_Body), m_Centre(other.m_Centre),
-      m_Size(other.m_Size), m_Angle(other.m_Angle), m_Color(other.m_Color)
+    : CPlacedObject(other), m_VideoFlags(other.m_VideoFlags), m_Body(other.m_Body)
 {
 }
 

@@ -2,8 +2,7 @@
 
 #include <memory>
 
-#include "graphics/Color.h"
-#include "qe/SceneObject.h"
+#include "qe/PlacedObject.h"
 
 namespace mw::graphics
 {
@@ -17,7 +16,7 @@ namespace qe
 // for its alpha. A player exists only while the video plays; leaving the
 // scene suspends it, and entering it again starts a video marked playing
 // from its beginning.
-class CVideoObject : public CSceneObject
+class CVideoObject : public CPlacedObject
 {
 public:
     static constexpr int kKind = KindVideo;
@@ -39,12 +38,6 @@ public:
     int GetKind() const override { return kKind; }
     // All fields, without a player.
     std::unique_ptr<CSceneObject> Clone() const override;
-    void SetPosition(float x, float y) override { m_Centre = {x, y}; }
-    mw::core::CPointF GetPosition() const override { return m_Centre; }
-    mw::core::CPointF GetSize() const override { return m_Size; }
-    void SetSize(float width, float height) override { m_Size = {width, height}; }
-    float GetAngle() const override { return m_Angle; }
-    void SetAngle(float radians) override { m_Angle = radians; }
     void SaveState(CStateWriter& writer) const override;
     bool LoadState(CStateReader& reader) override;
     void DrawSelf(mw::graphics::CRenderer& renderer) override;
@@ -64,8 +57,6 @@ public:
     bool IsLooping() const;
     bool IsPlaying() const { return (m_VideoFlags & kPlaying) != 0; }
     bool HasPlayer() const { return m_Player != nullptr; }
-    void SetColor(const mw::graphics::CColor& color) { m_Color = color; }
-    const mw::graphics::CColor& GetColor() const { return m_Color; }
     uint16_t GetVideoFlags() const { return m_VideoFlags; }
 
 private:
@@ -76,10 +67,6 @@ private:
     uint16_t m_VideoFlags = 0;
     // The record's body (names, loop flag); null for a plain video.
     const uint8_t* m_Body = nullptr;
-    mw::core::CPointF m_Centre;
-    mw::core::CPointF m_Size;
-    float m_Angle = 0.0f;
-    mw::graphics::CColor m_Color = mw::graphics::kColorWhite;
 };
 
 } // namespace qe

@@ -9,10 +9,12 @@ packages=(
   cmake g++ ninja-build pkg-config clang
   # libraries the framework calls
   libsdl2-dev libgl1-mesa-dri libopenal-dev libjpeg-dev libpng-dev zlib1g-dev liblzo2-dev
-  libogg-dev libvorbis-dev libtheora-dev libvpx-dev libwebm-dev libboost-dev libloki-dev
+  libogg-dev libvorbis-dev libtheora-dev libvpx-dev libwebm-dev libboost-dev libloki-dev libdbus-1-dev
   # tests, benchmarks and data tools
   libgtest-dev libgmock-dev libbenchmark-dev libexpat1-dev libfreetype-dev fonts-dejavu-core
   xvfb xauth xdotool x11-apps
+  # the screen-lock tests run message bus daemons of their own
+  dbus-daemon
 )
 
 repo=$(cd "$(dirname "$0")/.." && pwd)

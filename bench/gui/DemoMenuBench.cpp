@@ -17,27 +17,18 @@
 // counts the widget elements of the XML.
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
-#include "anim/ClipLibrary.h"
+#include "bench/support/DemoData.h"
 #include "bench/support/HiddenDevice.h"
-#include "anim/ParticleLibrary.h"
-#include "core/DeclarationRegistry.h"
 #include "core/Settings.h"
-#include "core/StringTable.h"
 #include "graphics/D3DDevice.h"
-#include "graphics/FontManager.h"
 #include "graphics/Renderer.h"
-#include "graphics/ResourceRegistry.h"
-#include "graphics/TextureManager.h"
 #include "gui/GUIManager.h"
 #include "gui/WidgetFactory.h"
 #include "gui/Window.h"
-#include "sound/AudioManager.h"
-#include "sound/SoundRegistry.h"
 
 namespace
 {
@@ -48,46 +39,9 @@ using mw::core::CSettingsGroup;
 constexpr int kScreenWidth = 1920;
 constexpr int kScreenHeight = 1080;
 
-// The demo's data as the program loads it at start-up, with the data folder
-// as the current directory for the whole run (textures load from it when
-// first drawn).
-struct CDemoData
+mw::bench::CDemoData& Data()
 {
-    CDemoData()
-    {
-        std::filesystem::current_path(std::filesystem::path(MW_SOURCE_DIR) / "data");
-        mw::core::CStringTable::GetInstance().Load();
-        mw::gui::CWidgetFactory::GetInstance().RegisterStandardWidgets();
-        ready = settings.LoadXml("properties/guitemplates.xml") && settings.LoadXml("properties/gui.xml");
-        mw::core::CResourceRegistry& surfaces = mw::core::CResourceRegistry::GetInstance();
-        ready = surfaces.Load() && ready;
-        fonts.Load("properties/fonts.xml", nullptr);
-        mw::sound::CSoundRegistry sounds;
-        ready = sounds.Load() && ready;
-        mw::graphics::CTextureManager::GetInstance().LoadTextureInformation(surfaces);
-        mw::sound::CAudioManager::GetInstance().LoadSoundTypes(sounds);
-        mw::core::CFontManager::GetInstance().LoadGroup(fonts, nullptr);
-        ready = mw::core::CFontManager::GetInstance().FindFont("body") != nullptr && ready;
-        mw::misc::anim::CParticleLibrary::GetInstance().Load();
-        ready = mw::misc::anim::CClipLibrary::GetInstance().Load() && ready;
-    }
-
-    const CSettingsGroup& Templates() const { return settings.GetChild(CFixedString88("GUITemplates")); }
-    const CSettingsGroup* Menu() const
-    {
-        return settings.GetChild(CFixedString88("GUI"))
-            .FindChildByValue(CFixedString88("window"), CFixedString88("id"), "demo_menu");
-    }
-
-    mw::core::CSettings settings;
-    mw::core::CDeclarationRegistry fonts;
-    bool ready = false;
-};
-
-CDemoData& Data()
-{
-    static CDemoData s_Data;
-    return s_Data;
+    return mw::bench::DemoData();
 }
 
 size_t CountWidgets(const mw::gui::CBaseWidget& parent)

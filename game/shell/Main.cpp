@@ -3,8 +3,9 @@
 // makes the program's folder the current directory (every data path is
 // relative to it), builds the application on the data found there
 // ("game.xml" names the per-user data folder, where the log goes) and runs
-// it: Init, the main loop when Init succeeded, Shutdown. The exit code is
-// always 0.
+// it: Init, the main loop when Init succeeded, Shutdown. The exit code is 0,
+// also for a second copy that handed over to the running one, and 1 when
+// the data cannot start the game (the report says why).
 
 #include <memory>
 #include <string>
@@ -131,7 +132,12 @@ public:
         const auto w = static_cast<float>(kVirtualWidth);
         const auto h = static_cast<float>(kVirtualHeight);
         const mw::core::CPointF screen[4] = {{0.0f, 0.0f}, {w, 0.0f}, {w, h}, {0.0f, h}};
+        // The backdrop is opaque: drawn without blending it looks the same
+        // and costs only its fill.
+        renderer.PushBlendMode();
+        renderer.SetBlendMode(mw::graphics::BlendNone);
         renderer.FillQuad(screen, kBackdrop);
+        renderer.PopBlendMode();
         DrawDemo(renderer);
         CApplication::Render(renderer);
     }
@@ -340,5 +346,5 @@ int main(int argc, char** argv)
     if (application.Init())
         application.Run();
     application.Shutdown();
-    return 0;
+    return application.GetStartupError().empty() ? 0 : 1;
 }

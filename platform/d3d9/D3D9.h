@@ -31,7 +31,9 @@
 // - Render states that act: ALPHABLENDENABLE, SRCBLEND, DESTBLEND (one factor
 //   pair for colour and alpha), BLENDOP, CULLMODE, SPECULARENABLE,
 //   TEXTUREFACTOR. The others (depth, fog, lighting, clipping, dithering...)
-//   are stored and read back only.
+//   are stored and read back only. Blending whose factors leave the source
+//   as it is (ONE and ZERO, added or subtracted) is not done at all: every
+//   render target format is fixed-point, so the pixels come out the same.
 // - Texture stages follow the fixed-function rules (colour and alpha
 //   operations with their arguments, stage 0's D3DTA_CURRENT being the
 //   diffuse colour, a stage with D3DTOP_DISABLE ending the cascade). A stage
@@ -239,11 +241,19 @@ namespace mw::platform::d3d9
 // Reset fails with D3DERR_DEVICELOST until the lost answers are used up.
 void SimulateDeviceLost(IDirect3DDevice9* device, unsigned lostAnswers = 1);
 
+// Test and benchmark hook: with false the device blends whenever
+// ALPHABLENDENABLE is set, also where the factors leave the source as it is
+// (the picture is the same, the cost is not); true (the default) again skips
+// that blending.
+void SetBlendShortcut(IDirect3DDevice9* device, bool enabled);
+
 // Work counters of a device, for tests and benchmarks.
 struct DeviceStats
 {
     // GL draw calls (one per DrawPrimitiveUP that drew anything).
     uint64_t Draws = 0;
+    // Those of them drawn with GL blending on.
+    uint64_t BlendedDraws = 0;
     // Times the GL program was switched, and programs built (linked).
     uint64_t ProgramSwitches = 0;
     uint64_t ProgramsBuilt = 0;

@@ -797,6 +797,12 @@ void SimulateDeviceLost(IDirect3DDevice9* device, unsigned lostAnswers)
         impl->SimulateLost(lostAnswers);
 }
 
+void SetBlendShortcut(IDirect3DDevice9* device, bool enabled)
+{
+    if (CDevice* impl = FromInterface(device))
+        impl->SetBlendShortcut(enabled);
+}
+
 DeviceStats GetDeviceStats(IDirect3DDevice9* device)
 {
     const CDevice* impl = FromInterface(device);

@@ -114,6 +114,11 @@ public:
     SDL_GLContext GetContext() const { return m_Context; }
 
     void SimulateLost(unsigned lostAnswers);
+    void SetBlendShortcut(bool enabled)
+    {
+        m_BlendShortcut = enabled;
+        m_Dirty |= kDirtyBlend;
+    }
     const DeviceStats& GetStats() const { return m_Stats; }
 
 private:
@@ -235,6 +240,12 @@ private:
     GLuint m_BoundFramebuffer = ~0u;
     // The vertex shader's pixel-to-NDC mapping: scale x and y, then offset x and y.
     std::array<float, 4> m_TargetTransform = {1.0f, 1.0f, -1.0f, -1.0f};
+    // GL blending is on; off while blending is off in Direct3D or could not
+    // change a pixel.
+    bool m_Blending = false;
+    // Blending that could not change a pixel is left off (a test hook turns
+    // this off).
+    bool m_BlendShortcut = true;
     // The render target's rows are drawn upside down (the window).
     bool m_TargetFlipped = false;
     GLuint m_ActiveUnit = ~0u;

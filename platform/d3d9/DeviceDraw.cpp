@@ -99,6 +99,18 @@ GLenum BlendEquation(DWORD op)
     }
 }
 
+// Blending that gives the source as it is, whatever the destination holds:
+// the whole source plus or minus none of the destination, for colour and
+// alpha alike (they share the factor pair). On fixed-point targets (all of
+// ours) GL clamps the source to [0, 1] with blending on or off, and the
+// colour mask applies either way, so drawing without it writes the same
+// pixels. Reverse subtraction (none of the destination minus the source)
+// and MIN and MAX, which ignore the factors, do change pixels.
+bool KeepsSource(GLenum source, GLenum destination, GLenum equation)
+{
+    return source == GL_ONE && destination == GL_ZERO && (equation == GL_FUNC_ADD || equation == GL_FUNC_SUBTRACT);
+}
+
 GLint AddressMode(DWORD mode, bool mirrorClamp)
 {
     switch (mode)
@@ -171,6 +183,8 @@ HRESULT CDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, con
         ++m_Stats.StreamOrphans;
     glDrawArrays(primitive.Mode, first, static_cast<GLsizei>(vertexCount));
     ++m_Stats.Draws;
+    if (m_Blending)
+        ++m_Stats.BlendedDraws;
     return D3D_OK;
 }
 
@@ -263,11 +277,9 @@ void CDevice::ApplyViewport()
 
 void CDevice::ApplyBlend()
 {
-    if (!RenderState(D3DRS_ALPHABLENDENABLE))
-        glDisable(GL_BLEND);
-    else
+    m_Blending = false;
+    if (RenderState(D3DRS_ALPHABLENDENABLE))
     {
-        glEnable(GL_BLEND);
         GLenum source = BlendFactor(RenderState(D3DRS_SRCBLEND), GL_ONE);
         GLenum destination = BlendFactor(RenderState(D3DRS_DESTBLEND), GL_ZERO);
         // The two legacy factors set both sides at once.
@@ -281,11 +293,20 @@ void CDevice::ApplyBlend()
             source = GL_ONE_MINUS_SRC_ALPHA;
             destination = GL_SRC_ALPHA;
         }
-        // One factor pair for colour and alpha alike, as Direct3D 9 blends
-        // without separate alpha blending.
-        glBlendFunc(source, destination);
-        glBlendEquation(BlendEquation(RenderState(D3DRS_BLENDOP)));
+        const GLenum equation = BlendEquation(RenderState(D3DRS_BLENDOP));
+        m_Blending = !m_BlendShortcut || !KeepsSource(source, destination, equation);
+        if (m_Blending)
+        {
+            // One factor pair for colour and alpha alike, as Direct3D 9
+            // blends without separate alpha blending.
+            glBlendFunc(source, destination);
+            glBlendEquation(equation);
+        }
     }
+    if (m_Blending)
+        glEnable(GL_BLEND);
+    else
+        glDisable(GL_BLEND);
     m_Dirty &= ~kDirtyBlend;
 }
 

@@ -55,6 +55,11 @@ public:
 
     const CSwfMovie& GetMovie() const { return m_Movie; }
 
+    // Test hook: true draws every pixel through the general forms (colour
+    // transform and blend in doubles, bitmap coordinates through floor and
+    // a double modulo), which the fast forms must match bit for bit.
+    void UseGeneralPixels(bool general) { m_GeneralPixels = general; }
+
 private:
     struct DisplayObject
     {
@@ -85,6 +90,7 @@ private:
     std::map<std::string, std::string> m_Variables;
     // Action codes already reported as skipped.
     std::map<unsigned, bool> m_SkippedActions;
+    bool m_GeneralPixels = false;
 };
 
 } // namespace mw::platform::flash

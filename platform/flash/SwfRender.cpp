@@ -1,10 +1,16 @@
 // The picture of a player: outlines filled with the nonzero rule, sampled at
-// pixel centres, blended over the background with straight alpha.
+// pixel centres, blended over the background with straight alpha. The
+// background is opaque, so blending takes the integer form for opaque
+// destinations; a placement without a colour transform (the identity)
+// leaves colours as they are, other transforms are looked up in a table;
+// bitmap coordinates are rounded down and wrapped without library calls
+// and with one division. All of them give the general forms' pixels.
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "platform/flash/SwfPixels.h"
 #include "platform/flash/SwfPlayer.h"
 
 namespace mw::platform::flash
@@ -29,25 +35,19 @@ struct Target
     uint32_t* Row(int y) const { return reinterpret_cast<uint32_t*>(pixels + size_t(y) * size_t(pitch)); }
 };
 
-// Source over destination, both straight alpha.
-uint32_t Blend(uint32_t dest, SwfRgba src)
+// floor(v) for |v| <= 1e9, without a library call: the conversion cuts
+// towards zero, one less below zero unless v was whole.
+long FloorToLong(double v)
 {
-    if (src.a == 255)
-        return 0xFF000000u | uint32_t(src.r) << 16 | uint32_t(src.g) << 8 | src.b;
-    if (src.a == 0)
-        return dest;
-    const double sa = src.a / 255.0;
-    const double da = (dest >> 24) / 255.0;
-    const double oa = sa + da * (1 - sa);
-    auto mix = [&](unsigned s, unsigned d) {
-        const double v = (s * sa + d * da * (1 - sa)) / oa;
-        return uint32_t(std::clamp(std::lround(v), 0l, 255l));
-    };
-    const uint32_t r = mix(src.r, (dest >> 16) & 255);
-    const uint32_t g = mix(src.g, (dest >> 8) & 255);
-    const uint32_t b = mix(src.b, dest & 255);
-    const uint32_t a = uint32_t(std::clamp(std::lround(oa * 255), 0l, 255l));
-    return a << 24 | r << 16 | g << 8 | b;
+    const long cut = long(v);
+    return v < double(cut) ? cut - 1 : cut;
+}
+
+// value modulo count (count > 0) in [0, count), with one division.
+long Wrap(long value, long count)
+{
+    const long rest = value % count;
+    return rest < 0 ? rest + count : rest;
 }
 
 // One outline segment as the rows it crosses: x at the first row's centre
@@ -129,7 +129,7 @@ void CSwfPlayer::Render(uint8_t* pixels, int width, int height, int pitch) const
         return;
     const Target target{pixels, width, height, pitch};
     const SwfRgba bg = m_Movie.background;
-    const uint32_t background = 0xFF000000u | uint32_t(bg.r) << 16 | uint32_t(bg.g) << 8 | bg.b;
+    const uint32_t background = PackOpaque(bg);
     for (int y = 0; y < height; ++y)
         std::fill_n(target.Row(y), width, background);
     if (!m_Loaded)
@@ -168,10 +168,22 @@ void CSwfPlayer::DrawShape(const SwfShape& shape, const DisplayObject& object, c
         if (fill.kind == SwfFillStyle::EKind::Solid)
         {
             const SwfRgba color = object.colorTransform.Apply(fill.color);
+            if (color.a == 0 && !m_GeneralPixels)
+                continue;
             FillOutline(device, width, height, [&](int y, int x0, int x1) {
                 uint32_t* row = target.Row(y);
-                for (int x = x0; x < x1; ++x)
-                    row[x] = Blend(row[x], color);
+                if (m_GeneralPixels)
+                {
+                    for (int x = x0; x < x1; ++x)
+                        row[x] = BlendOver(row[x], color);
+                }
+                else if (color.a == 255)
+                    std::fill(row + x0, row + x1, PackOpaque(color));
+                else
+                {
+                    for (int x = x0; x < x1; ++x)
+                        row[x] = Blend(row[x], color);
+                }
             });
             continue;
         }
@@ -180,6 +192,7 @@ void CSwfPlayer::DrawShape(const SwfShape& shape, const DisplayObject& object, c
         if (found == m_Movie.bitmaps.end() || !(toDevice * fill.matrix).Invert(&toBitmap))
             continue;
         const SwfBitmap& bitmap = found->second;
+        const CSwfColorTable colors(object.colorTransform);
         FillOutline(device, width, height, [&](int y, int x0, int x1) {
             uint32_t* row = target.Row(y);
             for (int x = x0; x < x1; ++x)
@@ -188,12 +201,19 @@ void CSwfPlayer::DrawShape(const SwfShape& shape, const DisplayObject& object, c
                 toBitmap.Apply(x + 0.5, y + 0.5, &u, &v);
                 if (!std::isfinite(u) || !std::isfinite(v))
                     continue;
-                long bx = long(std::floor(std::clamp(u, -1e9, 1e9)));
-                long by = long(std::floor(std::clamp(v, -1e9, 1e9)));
-                if (fill.repeat)
+                u = std::clamp(u, -1e9, 1e9);
+                v = std::clamp(v, -1e9, 1e9);
+                long bx = m_GeneralPixels ? long(std::floor(u)) : FloorToLong(u);
+                long by = m_GeneralPixels ? long(std::floor(v)) : FloorToLong(v);
+                if (fill.repeat && m_GeneralPixels)
                 {
                     bx = ((bx % bitmap.width) + bitmap.width) % bitmap.width;
                     by = ((by % bitmap.height) + bitmap.height) % bitmap.height;
+                }
+                else if (fill.repeat)
+                {
+                    bx = Wrap(bx, bitmap.width);
+                    by = Wrap(by, bitmap.height);
                 }
                 else
                 {
@@ -202,7 +222,8 @@ void CSwfPlayer::DrawShape(const SwfShape& shape, const DisplayObject& object, c
                 }
                 const uint32_t p = bitmap.pixels[size_t(by) * size_t(bitmap.width) + size_t(bx)];
                 const SwfRgba texel{uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(p >> 24)};
-                row[x] = Blend(row[x], object.colorTransform.Apply(texel));
+                row[x] = m_GeneralPixels ? BlendOver(row[x], object.colorTransform.Apply(texel))
+                                         : Blend(row[x], colors.Apply(texel));
             }
         });
     }

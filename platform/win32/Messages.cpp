@@ -5,6 +5,7 @@
 
 #include "platform/posix/InstanceBus.h"
 #include "platform/posix/PathNames.h"
+#include "platform/posix/SessionLockWatch.h"
 #include "platform/sdl/SdlMessageQueue.h"
 #include "platform/sdl/SdlWindows.h"
 #include "platform/win32/Cursor.h"
@@ -202,6 +203,7 @@ bool CMessageQueue::Take(MSG* out, HWND filter, UINT filterMin, UINT filterMax, 
 {
     PumpSdlEvents();
     PumpInstanceBus();
+    PumpSessionLockWatch();
     if (TakeFrom(m_Posted, out, filter, filterMin, filterMax, remove))
         return true;
     if (TakeFrom(m_Input, out, filter, filterMin, filterMax, remove))

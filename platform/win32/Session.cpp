@@ -2,7 +2,9 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/posix/SessionLockWatch.h"
 #include "platform/sdl/SdlVideo.h"
+#include "platform/win32/Handle.h"
 
 namespace
 {
@@ -11,14 +13,20 @@ EXECUTION_STATE s_Continuous = ES_CONTINUOUS;
 
 } // namespace
 
-BOOL WTSRegisterSessionNotification(HWND, DWORD)
+BOOL WTSRegisterSessionNotification(HWND window, DWORD)
 {
-    return TRUE;
+    if (mw::platform::WatchSessionLock(window))
+        return TRUE;
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
 }
 
-BOOL WTSUnRegisterSessionNotification(HWND)
+BOOL WTSUnRegisterSessionNotification(HWND window)
 {
-    return TRUE;
+    if (mw::platform::UnwatchSessionLock(window))
+        return TRUE;
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
 }
 
 EXECUTION_STATE SetThreadExecutionState(EXECUTION_STATE flags)

@@ -1,8 +1,12 @@
 #pragma once
 
-// The user session and power requests, Windows-shaped. This platform has no
-// source for session notifications, so WM_WTSSESSION_CHANGE (Messages.h) is
-// never sent; registering for it succeeds and does nothing.
+// The user session and power requests, Windows-shaped. A window registered
+// for session notifications is posted WM_WTSSESSION_CHANGE (Messages.h) with
+// WTS_SESSION_LOCK when the screen of this user's session locks and
+// WTS_SESSION_UNLOCK when it unlocks, as the desktop reports them on D-Bus
+// (posix/SessionLockWatch.h); without a bus nothing is ever posted.
+// Registering fails only for an unknown window, unregistering for a window
+// that is not registered; destroying a window unregisters it.
 
 #include "platform/win32/UserTypes.h"
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/posix/PathNames.h"
+#include "platform/posix/SessionLockWatch.h"
 #include "platform/sdl/SdlHandles.h"
 #include "platform/sdl/SdlMessageQueue.h"
 #include "platform/sdl/SdlVideo.h"
@@ -316,6 +317,7 @@ BOOL DestroyWindow(HWND window)
     if (queue.focus == window)
         queue.focus = nullptr;
     queue.Forget(window);
+    UnwatchSessionLock(window);
     if (WindowClass* windowClass = table.FindClass(record->classAtom))
         --windowClass->windowCount;
     SDL_Window* sdl = record->sdl;

@@ -18,10 +18,12 @@
 #include "app/Application.h"
 #include "app/StandaloneApplicationWindows.h"
 #include "core/ClockGroup.h"
+#include "core/FixedString.h"
 #include "core/Log.h"
 #include "core/TimeManager.h"
 #include "platform/win32/Messages.h"
 #include "sound/AudioManager.h"
+#include "sound/SoundRegistry.h"
 #include "tests/support/TempDir.h"
 
 namespace mw::test
@@ -206,6 +208,22 @@ protected:
         msg.wParam = wParam;
         msg.lParam = lParam;
         return msg;
+    }
+
+    // Copies the demo's sound types and sounds into the folder, loads them and
+    // starts the demo's music: its handle, 0 when it did not start.
+    int PlayDemoMusic()
+    {
+        const std::filesystem::path data = std::filesystem::path(MW_SOURCE_DIR) / "data";
+        std::filesystem::create_directories(m_Dir.Path() / "properties");
+        std::filesystem::copy(data / "properties" / "sounds.xml", m_Dir.Path() / "properties" / "sounds.xml");
+        std::filesystem::copy(data / "sounds", m_Dir.Path() / "sounds");
+        sound::CSoundRegistry registry;
+        if (!registry.Load())
+            return 0;
+        sound::CAudioManager& audio = sound::CAudioManager::GetInstance();
+        audio.LoadSoundTypes(registry);
+        return audio.Play(core::CFixedString88("music_theme"));
     }
 
     static bool ClocksPaused() { return core::CTimeManager::GetInstance().GetRootGroup()->IsPaused(); }

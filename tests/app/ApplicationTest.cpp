@@ -60,6 +60,8 @@ TEST_F(Application, DataFolderAndLogFollowCompanyAndProduct)
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     EXPECT_EQ(app.m_DebugLevel, 2);
     EXPECT_EQ(app.GetVersion(), 7);
+    // The log is opened by Init, after the single-instance check.
+    ASSERT_TRUE(app.Init());
     core::CLog::GetInstance().Flush();
     EXPECT_NE(ReadFileBytes(folder / "log.mwlog").find("[app][1]: app created"), std::string::npos);
 
@@ -70,6 +72,8 @@ TEST_F(Application, DataFolderAndLogFollowCompanyAndProduct)
     EXPECT_TRUE(bare.GetProductName().empty());
     EXPECT_EQ(bare.GetVersion(), 0);
     EXPECT_EQ(bare.m_DebugLevel, 0);
+    EXPECT_TRUE(bare.GetStartupError().empty());
+    ASSERT_TRUE(bare.Init());
     core::CLog::GetInstance().Flush();
     EXPECT_NE(ReadFileBytes(m_Dir.Path() / "appdata" / "log.mwlog").find("app created"), std::string::npos);
 }
@@ -81,6 +85,7 @@ TEST_F(Application, NumbersThatAreNotDecimalKeepTheDefaultAndAreLogged)
     CTestApplication& app = MakeApp();
     EXPECT_EQ(app.m_DebugLevel, 0);
     EXPECT_EQ(app.GetVersion(), 0);
+    ASSERT_TRUE(app.Init());
     const std::string log = Log();
     EXPECT_NE(log.find("[app][3]: game.xml: debug is not a decimal integer: \"two\""), std::string::npos) << log;
     EXPECT_NE(log.find("[app][3]: game.xml: version is not a decimal integer: \"12x\""), std::string::npos);

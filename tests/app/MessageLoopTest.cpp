@@ -5,14 +5,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 
 #include "core/Clock.h"
-#include "core/FixedString.h"
 #include "platform/win32/Input.h"
 #include "platform/win32/Session.h"
 #include "sound/Sound.h"
-#include "sound/SoundRegistry.h"
 #include "tests/app/AppFixture.h"
 
 namespace mw::test
@@ -67,17 +64,10 @@ TEST_F(MessageLoop, DeactivationStopsClocksAndFramesUntilActivation)
 
 TEST_F(MessageLoop, MinimisingPausesSoundsOnceAndRestoringDrawsAgain)
 {
-    const std::filesystem::path data = std::filesystem::path(MW_SOURCE_DIR) / "data";
-    std::filesystem::create_directories(m_Dir.Path() / "properties");
-    std::filesystem::copy(data / "properties" / "sounds.xml", m_Dir.Path() / "properties" / "sounds.xml");
-    std::filesystem::copy(data / "sounds", m_Dir.Path() / "sounds");
     CTestApplication& app = Start();
-    sound::CSoundRegistry registry;
-    ASSERT_TRUE(registry.Load());
-    sound::CAudioManager& audio = sound::CAudioManager::GetInstance();
-    audio.LoadSoundTypes(registry);
-    const int handle = audio.Play(core::CFixedString88("music_theme"));
+    const int handle = PlayDemoMusic();
     ASSERT_NE(handle, 0);
+    sound::CAudioManager& audio = sound::CAudioManager::GetInstance();
     auto pauses = [&] { return audio.FindSound(handle)->GetPauseCount(); };
 
     ShowWindow(Window(), SW_MINIMIZE);

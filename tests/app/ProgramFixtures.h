@@ -1,9 +1,12 @@
 #pragma once
 
 // The built demo program started from a test: its path, a run that is
-// waited for, private per-user folders, and X screen dumps (as xwd writes
-// them) read into pixels or written as PNG for a look.
+// waited for, private per-user folders, a copy of the demo folder whose data
+// a test may damage, and X screen dumps (as xwd writes them) read into
+// pixels or written as PNG for a look.
 
+#include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +17,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -77,14 +81,67 @@ public:
     std::string Command(const std::string& videoDriver) const
     {
         return "cd '" + m_Dir.Path().string() + "' && " + Environment() + " SDL_VIDEODRIVER=" + videoDriver +
-               " exec '" + kProgram.string() + "'";
+               " exec '" + m_Program.string() + "'";
     }
-    std::string Log() const { return ReadFileBytes(m_Dir.Path() / "appdata" / "Brivora" / "Elderwyn" / "log.mwlog"); }
+    // From now on the program is a copy in "game": its data copied, the
+    // executable linked (or copied where links cannot be made).
+    void CopyDemo()
+    {
+        const std::filesystem::path game = m_Dir.Path() / "game";
+        std::filesystem::copy(kProgram.parent_path(), game, std::filesystem::copy_options::recursive);
+        std::filesystem::remove(game / kProgram.filename());
+        std::error_code error;
+        std::filesystem::create_hard_link(kProgram, game / kProgram.filename(), error);
+        if (error)
+            std::filesystem::copy_file(kProgram, game / kProgram.filename());
+        m_Program = game / kProgram.filename();
+    }
+    // Replaces a file of the copy (never writing through to the build's own data).
+    void Damage(const std::string& relative, const std::string& bytes) const
+    {
+        const std::filesystem::path path = Game() / relative;
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path.parent_path());
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (file)
+        {
+            std::fwrite(bytes.data(), 1, bytes.size(), file);
+            std::fclose(file);
+        }
+    }
+    // The folder the program runs in (the build's own until CopyDemo).
+    std::filesystem::path Game() const { return m_Program.parent_path(); }
+    std::filesystem::path DataFolder() const { return m_Dir.Path() / "appdata" / "Brivora" / "Elderwyn"; }
+    std::string Log() const { return ReadFileBytes(DataFolder() / "log.mwlog"); }
+    // Whether the log came to hold the text within the time.
+    bool WaitForLog(const std::string& text, std::chrono::seconds timeout = std::chrono::seconds(20)) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (Log().find(text) == std::string::npos)
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return true;
+    }
     const CTempDir& Dir() const { return m_Dir; }
 
 private:
     CTempDir m_Dir;
+    std::filesystem::path m_Program = kProgram;
 };
+
+// Ends a spawned program with a termination signal; its exit code, or -1
+// when it did not end by itself after the signal.
+inline int Terminate(pid_t pid)
+{
+    kill(pid, SIGTERM);
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 // An X window dump: its size and 0xRRGGBB pixels, rows from the top.
 struct Screenshot

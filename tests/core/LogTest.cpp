@@ -84,6 +84,43 @@ TEST(Log, FormattedReportIsCutAt2047Characters)
     EXPECT_EQ(text.find(std::string(2048, 'x')), std::string::npos);
 }
 
+TEST(Log, HeldLinesFollowTheCreatedLineUpToTheirLimit)
+{
+    mw::test::CTempDir dir;
+    const std::filesystem::path before = dir.Path() / "before.mwlog";
+    const std::filesystem::path after = dir.Path() / "after.mwlog";
+    CLog& log = CLog::GetInstance();
+    log.Open(mw::core::Utf8ToWide(before.string()));
+    log.Print("app", 1, "into the first file");
+    log.Hold();
+    EXPECT_FALSE(log.IsOpen());
+    log.Print("gamepack", 3, "game.pack is invalid");
+    log.PrintW("app", 1, u"held %ls", u"wide");
+    // Lines past the limit are not kept; one that fits after them still is.
+    const std::string filler(1000, 'f');
+    for (size_t held = 0; held < CLog::kHeldBytes; held += filler.size())
+        log.Print("core", 0, "%s", filler.c_str());
+    log.Print("core", 0, "%s", std::string(CLog::kHeldBytes, 'x').c_str());
+    log.Open(mw::core::Utf8ToWide(after.string()));
+    log.Print("app", 1, "written at once");
+    log.Flush();
+
+    const std::string first = mw::test::ReadFileBytes(before);
+    EXPECT_NE(first.find("into the first file"), std::string::npos);
+    EXPECT_EQ(first.find("game.pack is invalid"), std::string::npos);
+    const std::string text = mw::test::ReadFileBytes(after);
+    // Held lines are timed 0, right after the created line.
+    const std::string expectedStart = "][log][1]: log created\n"
+                                      "[00:00:00:000][gamepack][3]: game.pack is invalid\n"
+                                      "[00:00:00:000][app][1]: held wide\n";
+    EXPECT_EQ(text.find(expectedStart), std::string("[00:00:00:000").size()) << text.substr(0, 200);
+    EXPECT_EQ(text.find(std::string(CLog::kHeldBytes, 'x')), std::string::npos);
+    const size_t kept = text.find("written at once");
+    ASSERT_NE(kept, std::string::npos);
+    EXPECT_LE(kept, expectedStart.size() + CLog::kHeldBytes + 64);
+    EXPECT_GT(kept, CLog::kHeldBytes - filler.size());
+}
+
 TEST(Log, LinesFromSeveralThreadsNeverInterleave)
 {
     LogFile log;

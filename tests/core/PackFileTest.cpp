@@ -156,29 +156,35 @@ TEST(PackFile, MalformedPacksAreRefusedAndUnmapped)
     {
         const char* what;
         std::function<void(std::string&)> damage;
+        // A phrase of the reason the pack is refused for.
+        const char* fault;
     };
     const Case cases[] = {
-        {"truncated", [](std::string& p) { p.pop_back(); }},
-        {"longer than its header says", [](std::string& p) { p += '\0'; }},
-        {"shorter than a header", [](std::string& p) { p.resize(8); }},
-        {"wrong magic", [](std::string& p) { p[0] = 'X'; }},
-        {"wrong version", [](std::string& p) { p[3] = 2; }},
-        {"directory beyond the file", [](std::string& p) { PatchU32(p, 4, 4); }},
-        {"count overflowing 32-bit math", [](std::string& p) { PatchU32(p, 4, 0x02000000u); }},
-        {"data past the end", [size](std::string& p) { PatchU32(p, EntryAt(2) + 120, size); }},
+        {"truncated", [](std::string& p) { p.pop_back(); }, "size in its header"},
+        {"longer than its header says", [](std::string& p) { p += '\0'; }, "size in its header"},
+        {"shorter than a header", [](std::string& p) { p.resize(8); }, "shorter than"},
+        {"wrong magic", [](std::string& p) { p[0] = 'X'; }, "does not begin"},
+        {"wrong version", [](std::string& p) { p[3] = 2; }, "does not begin"},
+        {"directory beyond the file", [](std::string& p) { PatchU32(p, 4, 4); }, "directory runs past"},
+        {"count overflowing 32-bit math", [](std::string& p) { PatchU32(p, 4, 0x02000000u); }, "directory runs past"},
+        {"data past the end", [size](std::string& p) { PatchU32(p, EntryAt(2) + 120, size); }, "data lies outside"},
         {"offset plus size wrapping", [](std::string& p) {
              PatchU32(p, EntryAt(1) + 124, 0xFFFFFFF0u);
              PatchU32(p, EntryAt(1) + 120, 0x20u);
-         }},
-        {"data inside the directory", [](std::string& p) { PatchU32(p, EntryAt(0) + 124, 0); }},
-        {"name length beyond the room", [](std::string& p) { PatchU16(p, EntryAt(0), 112); }},
-        {"unterminated name", [](std::string& p) { p[EntryAt(0) + 8 + 5] = 'x'; }},
-        {"wrong hash", [](std::string& p) { p[EntryAt(1) + 4] ^= 1; }},
-        {"hash never computed", [](std::string& p) { PatchU16(p, EntryAt(1) + 4, 0); }},
+         },
+         "data lies outside"},
+        {"data inside the directory", [](std::string& p) { PatchU32(p, EntryAt(0) + 124, 0); }, "data lies outside"},
+        {"name length beyond the room", [](std::string& p) { PatchU16(p, EntryAt(0), 112); }, "name does not end"},
+        {"unterminated name", [](std::string& p) { p[EntryAt(0) + 8 + 5] = 'x'; }, "name does not end"},
+        {"wrong hash", [](std::string& p) { p[EntryAt(1) + 4] ^= 1; }, "stored hash"},
+        {"hash never computed", [](std::string& p) { PatchU16(p, EntryAt(1) + 4, 0); }, "stored hash"},
         {"unsorted", [](std::string& p) {
              std::swap_ranges(p.begin() + long(EntryAt(0)), p.begin() + long(EntryAt(1)), p.begin() + long(EntryAt(1)));
-         }},
-        {"duplicate names", [](std::string& p) { std::copy_n(p.begin() + long(EntryAt(0)), 8 + 112, p.begin() + long(EntryAt(1))); }},
+         },
+         "not sorted"},
+        {"duplicate names",
+         [](std::string& p) { std::copy_n(p.begin() + long(EntryAt(0)), 8 + 112, p.begin() + long(EntryAt(1))); },
+         "not sorted"},
     };
     mw::test::CTempDir dir;
     ASSERT_TRUE(CPackFile::IsValidImage(reinterpret_cast<const uint8_t*>(good.data()), good.size()));
@@ -190,6 +196,8 @@ TEST(PackFile, MalformedPacksAreRefusedAndUnmapped)
         EXPECT_FALSE(CPackFile::IsValidImage(reinterpret_cast<const uint8_t*>(bad.data()), bad.size()));
         CPackFile pack(dir.Write("bad.pack", bad).string(), nullptr);
         EXPECT_FALSE(pack.IsValid());
+        ASSERT_NE(pack.GetFault(), nullptr);
+        EXPECT_NE(std::string(pack.GetFault()).find(c.fault), std::string::npos) << pack.GetFault();
         EXPECT_FALSE(pack.Contains("a.xml"));
         EXPECT_EQ(CountMappedFiles(), 0);
     }

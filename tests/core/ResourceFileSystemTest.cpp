@@ -148,10 +148,19 @@ TEST_F(ResourceFileSystem, InvalidPackIsRefusedAndFilesComeFromDisk)
     Write("a/b.xml", "from disk");
     CResourceFileSystem files("de");
     EXPECT_FALSE(files.MountPack("game.pack"));
-    EXPECT_NE(Log().find("[gamepack][3]: game.pack is invalid\n"), std::string::npos);
+    const std::string log = Log();
+    EXPECT_NE(log.find("[gamepack][3]: game.pack is invalid\n"), std::string::npos);
+    // The next line says which pack and why.
+    EXPECT_NE(log.find("[gamepack][3]: game.pack: the size in its header is not the file's size (a cut or grown "
+                       "file); files are read from the disk\n"),
+              std::string::npos)
+        << log;
+    ASSERT_NE(files.GetPackFault("game.pack"), nullptr);
     EXPECT_EQ(Load(files, "a/b.xml"), "from disk");
     EXPECT_EQ(CountMappedFiles(), 0);
+    // A pack that is not there is not refused: the data is simply loose.
     EXPECT_FALSE(files.MountPack("missing.pack"));
+    EXPECT_EQ(files.GetPackFault("missing.pack"), nullptr);
 }
 
 TEST_F(ResourceFileSystem, MountingTwiceMapsOnceAndPacksAreSearchedByPath)

@@ -331,7 +331,7 @@ TEST_F(StringTableFiles, DamagedXmlKeepsTheStringsBeforeTheDamage)
     CStringTable none;
     none.Load(files);
     EXPECT_FALSE(none.IsLoaded());
-    EXPECT_NE(Log().find("Failed to load StringTable data"), std::string::npos);
+    EXPECT_NE(Log().find("[StringTable][3]: properties/strings.xml is damaged; no string was read"), std::string::npos);
 }
 
 TEST(DemoStrings, EveryLanguageHoldsEveryTextAndTheReferencesResolve)

@@ -8,6 +8,7 @@
 
 #include "platform/flash/FlashControl.h"
 #include "platform/flash/MovieLog.h"
+#include "platform/flash/SwfPixels.h"
 #include "platform/sdl/SdlWindows.h"
 #include "tests/support/TempDir.h"
 #include "tools/swfgen/SwfWriter.h"
@@ -202,6 +203,117 @@ TEST(SwfPlayer, ColourTransformsAndTranslucencyBlendOverTheBackground)
     ExpectNear(p.At(5, 5), 0xFF649600u, 1, "transformed colour");
     // Half white over blue.
     ExpectNear(p.At(15, 5), 0xFF8080E4u, 2, "translucent fill");
+}
+
+TEST(SwfPixels, IntegerBlendOverAnOpaqueDestinationIsTheGeneralBlendForEveryInput)
+{
+    using mw::platform::flash::BlendOver;
+    using mw::platform::flash::BlendOverOpaque;
+    // Red runs through every source and destination value at every alpha;
+    // green and blue take other pairings on the way.
+    int wrong = 0;
+    for (uint32_t a = 0; a < 256; ++a)
+        for (uint32_t s = 0; s < 256; ++s)
+        {
+            const mw::platform::flash::SwfRgba src{uint8_t(s), uint8_t(255 - s), uint8_t(s ^ 0x5A), uint8_t(a)};
+            for (uint32_t d = 0; d < 256; ++d)
+            {
+                const uint32_t dest = 0xFF000000u | d << 16 | ((d * 7) & 255) << 8 | (255 - d);
+                const uint32_t general = BlendOver(dest, src), fast = BlendOverOpaque(dest, src);
+                if (general != fast && ++wrong <= 3)
+                    ADD_FAILURE() << "alpha " << a << ", source " << s << ", destination " << d << ": " << std::hex
+                                  << fast << " instead of " << general;
+            }
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+// Alpha, red, green and blue all vary from pixel to pixel.
+std::vector<uint32_t> TranslucentPixels(int size)
+{
+    std::vector<uint32_t> pixels;
+    for (uint32_t i = 0; i < uint32_t(size * size); ++i)
+        pixels.push_back((i * 41 % 256) << 24 | (i * 13 % 256) << 16 | (255 - i * 7 % 256) << 8 | (i * 97 % 256));
+    return pixels;
+}
+
+TEST(SwfPlayer, FastPixelFormsDrawThePicturesOfTheGeneralForms)
+{
+    ColorTransform tinted;
+    tinted.mul[0] = 0.5;
+    tinted.mul[2] = 1.75;
+    tinted.add[1] = 50;
+    tinted.add[2] = -30;
+    ColorTransform faded;
+    faded.mul[3] = 0.6;
+    faded.add[0] = -20;
+    // Only offsets: every factor is 1.
+    ColorTransform lifted;
+    lifted.add[0] = 40;
+    lifted.add[3] = -90;
+    Matrix turned;
+    turned.a = turned.d = 1.3;
+    turned.b = 0.4;
+    turned.c = -0.35;
+    turned.tx = 6;
+    turned.ty = -3;
+    struct Case
+    {
+        const char* name;
+        const ColorTransform* transform;
+        bool bitmap;
+    };
+    const Case cases[] = {
+        {"solid fills, no transform", nullptr, false},  {"solid fills, tinted", &tinted, false},
+        {"solid fills, faded", &faded, false},          {"translucent bitmap, no transform", nullptr, true},
+        {"translucent bitmap, tinted", &tinted, true},  {"translucent bitmap, faded", &faded, true},
+        {"solid fills, lifted", &lifted, false},        {"translucent bitmap, lifted", &lifted, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CSwfWriter movie(40, 30, 12);
+        movie.SetBackground(30, 60, 90);
+        movie.DefineBitsLossless(1, 8, 8, TranslucentPixels(8), true);
+        Matrix stretch;
+        stretch.a = 2.5;
+        stretch.d = 1.7;
+        // The bitmap's origin inside the shape: the repeats left of and
+        // above it have negative coordinates.
+        stretch.tx = 11.3;
+        stretch.ty = 7.6;
+        // Opaque, translucent and invisible fills, or the bitmap, overlapping.
+        movie.DefineShape(2, c.bitmap ? Box(2, 2, 30, 20, BitmapFill(1, stretch, true))
+                                      : Box(2, 2, 30, 20, SolidFill({200, 100, 10, 255})));
+        movie.DefineShape(3, Box(8, 6, 24, 20, SolidFill({90, 250, 140, 77})));
+        movie.DefineShape(4, Box(0, 0, 40, 30, SolidFill({255, 0, 0, 0})));
+        movie.PlaceObject2(1, 2, &turned, c.transform, false);
+        movie.PlaceObject2(2, 3, nullptr, c.transform, false);
+        movie.PlaceObject2(3, 4, nullptr, c.transform, false);
+        movie.PlaceObject2(4, 2, nullptr, c.transform, false);
+        movie.ShowFrame();
+        CSwfPlayer player = Loaded(movie);
+        player.Play();
+        const Picture fast = Render(player, 80, 60);
+        player.UseGeneralPixels(true);
+        const Picture general = Render(player, 80, 60);
+        EXPECT_EQ(fast.pixels, general.pixels);
+    }
+    // The demo movie through its loop, at its two sizes in the demo.
+    CSwfPlayer demo;
+    ASSERT_TRUE(demo.Load(MW_SOURCE_DIR "/data/movies/demo.swf"));
+    demo.Play();
+    for (int frame = 0; frame < demo.GetTotalFrames(); frame += 5)
+    {
+        demo.GotoFrame(frame);
+        for (const auto& [width, height] : {std::pair{320, 180}, std::pair{160, 90}})
+        {
+            demo.UseGeneralPixels(false);
+            const Picture fast = Render(demo, width, height);
+            demo.UseGeneralPixels(true);
+            EXPECT_EQ(fast.pixels, Render(demo, width, height).pixels) << "demo frame " << frame << " at " << width;
+        }
+    }
 }
 
 // Frame f shows a box at x = 2 f; frames given by count.

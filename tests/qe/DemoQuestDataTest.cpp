@@ -1,10 +1,9 @@
 // The demo's world, data/properties/quest.xml: every name it uses (pictures,
 // clips, videos, sounds, texts in both languages) is declared, guids are
 // unique where the engine matches them, scripts name objects, items and
-// scenes that exist, and the level can be played to its end: a static play
-// over the scripts, in which blocks complete once their inputs have and their
-// scene can be reached through passages, items come from the take commands
-// of completed blocks, until complete_level runs.
+// scenes that exist, the engine builds the world the test reads, and the
+// level can be played to its end (the static play of QuestScriptPlay.h, which
+// small levels show finding levels that cannot be finished).
 
 #include <cstdint>
 #include <filesystem>
@@ -28,370 +27,13 @@
 #include "qe/SceneObject.h"
 #include "sound/SoundRegistry.h"
 #include "tests/graphics/TextureFixtures.h"
+#include "tests/qe/QuestScriptPlay.h"
 
 namespace
 {
 
-using mw::core::CSettingsGroup;
-using mw::gui::XmlName;
+using namespace mw::test::quest_play;
 
-std::string Text(const mw::core::CFixedString& name)
-{
-    return std::string(static_cast<const char*>(name.RawChars()), name.Length());
-}
-
-std::string Name(const CSettingsGroup& node)
-{
-    return Text(node.GetName());
-}
-
-std::string Attr(const CSettingsGroup& node, const char* name)
-{
-    return node.GetValue(XmlName(name));
-}
-
-std::vector<const CSettingsGroup*> Children(const CSettingsGroup& node, const std::string& name = "")
-{
-    std::vector<const CSettingsGroup*> out;
-    for (const auto& child : node.GetChildren())
-        if (name.empty() || Name(*child) == name)
-            out.push_back(child.get());
-    return out;
-}
-
-// The guid rule of the quest data: six bits a character, the first 11 count.
-uint64_t GuidValue(const std::string& text)
-{
-    uint64_t value = 0;
-    for (size_t i = 0; i < text.size() && i < 11; ++i)
-    {
-        const char c = text[i];
-        uint64_t v = 0;
-        if (c >= '/' && c <= '9')
-            v = uint64_t(c - 47);
-        else if (c >= 'A' && c <= 'Z')
-            v = uint64_t(c - 54);
-        else if (c >= 'a' && c <= 'z')
-            v = uint64_t(c - 60);
-        else if (c == '+')
-            v = 63;
-        value |= v << (6 * i);
-    }
-    return value;
-}
-
-// ---- the scripts as the engine reads them
-
-struct Leaf
-{
-    std::string Keyword;
-    // Attributes in name order, then the first attribute of each child element.
-    std::vector<std::pair<std::string, std::string>> Args;
-
-    std::string Arg(size_t i) const { return i < Args.size() ? Args[i].second : std::string(); }
-};
-
-void CollectLeaves(const CSettingsGroup& command, std::vector<Leaf>& out)
-{
-    const std::string name = Name(command);
-    if (name == "parallel" || name == "sequence")
-    {
-        for (const CSettingsGroup* child : Children(command))
-            CollectLeaves(*child, out);
-        return;
-    }
-    Leaf leaf{name, {}};
-    for (size_t i = 0; i < command.GetValueCount(); ++i)
-    {
-        const std::string key = Text(command.GetValueName(i));
-        leaf.Args.emplace_back(key, command.GetValue(XmlName(key.c_str())));
-    }
-    for (const CSettingsGroup* child : Children(command))
-    {
-        const std::string key = child->GetValueCount() ? Text(child->GetValueName(0)) : std::string();
-        leaf.Args.emplace_back(key, key.empty() ? std::string() : child->GetValue(XmlName(key.c_str())));
-    }
-    out.push_back(leaf);
-}
-
-// Every command element with its container path, to see that trees use both containers.
-void CollectContainers(const CSettingsGroup& command, std::set<std::string>& out)
-{
-    for (const CSettingsGroup* child : Children(command))
-    {
-        const std::string name = Name(command), childName = Name(*child);
-        if (name == "parallel" || name == "sequence")
-            out.insert(name + ">" + childName);
-        CollectContainers(*child, out);
-    }
-}
-
-const std::vector<std::string> kBlockKinds = {"action_block",      "environment_block", "auto_action_block",
-                                              "scene_block",       "minigame_block",    "scene_event_block",
-                                              "group",             "cycle",             "or_block"};
-
-struct Block
-{
-    std::string Kind, Id, Guid, Scene;
-    std::string Object, ActiveObject, Target, Minigame;
-    std::vector<std::string> Conditions, Unblock, BlockList, Loop, Inputs, Members;
-    // The leaves of the tree the block runs when it completes (for a passage
-    // its preopen and postopen trees).
-    std::vector<Leaf> Tree;
-    // Item responses: the item (empty: the hand) and the leaves of its tree.
-    std::vector<std::pair<std::string, std::vector<Leaf>>> Responses;
-    // The incorrect tree: it never completes the block.
-    std::vector<Leaf> Incorrect;
-    // The group or cycle the block is a member of; empty when none.
-    std::string Owner;
-    std::map<std::string, std::string> Arguments;
-    // Tree slots with more than one child: the engine runs only the first.
-    std::vector<std::string> ExtraTrees;
-    std::set<std::string> Containers;
-};
-
-struct Scene
-{
-    std::string Id, Guid;
-    uint32_t Flags = 0;
-    const CSettingsGroup* Content = nullptr;
-    const CSettingsGroup* Objects = nullptr;
-    std::map<std::string, const CSettingsGroup*> TopLevel;
-};
-
-struct Quest
-{
-    std::string Id;
-    std::vector<Scene> Scenes;
-    std::vector<Block> Blocks;
-
-    const Scene* FindScene(const std::string& id) const
-    {
-        for (const Scene& s : Scenes)
-            if (s.Id == id)
-                return &s;
-        return nullptr;
-    }
-    const Block* FindBlock(const std::string& guid) const
-    {
-        for (const Block& b : Blocks)
-            if (GuidValue(b.Guid) == GuidValue(guid))
-                return &b;
-        return nullptr;
-    }
-};
-
-std::vector<std::string> GuidList(const CSettingsGroup& block, const char* list)
-{
-    std::vector<std::string> guids;
-    if (const CSettingsGroup* node = block.FindChild(XmlName(list)))
-    {
-        for (const CSettingsGroup* item : Children(*node))
-            guids.push_back(Attr(*item, "guid"));
-    }
-    return guids;
-}
-
-void ReadTree(const CSettingsGroup& slot, Block& block, std::vector<Leaf>& out)
-{
-    const auto commands = Children(slot);
-    if (commands.empty())
-        return;
-    if (commands.size() > 1)
-        block.ExtraTrees.push_back(Name(slot));
-    CollectLeaves(*commands.front(), out);
-    CollectContainers(slot, block.Containers);
-}
-
-Block ReadBlock(const CSettingsGroup& node, const std::string& scene, const std::string& owner)
-{
-    Block b;
-    b.Kind = Name(node);
-    b.Id = Attr(node, "id");
-    b.Guid = Attr(node, "guid");
-    b.Scene = scene;
-    b.Owner = owner;
-    b.Object = Attr(node, "object");
-    b.ActiveObject = Attr(node, "active_object");
-    b.Target = Attr(node, "scene");
-    b.Minigame = Attr(node, "minigame");
-    b.Conditions = GuidList(node, "condition_inputs");
-    b.Unblock = GuidList(node, "unblock_inputs");
-    b.BlockList = GuidList(node, "block_inputs");
-    b.Loop = GuidList(node, "loop_blocks");
-    b.Inputs = GuidList(node, "inputs");
-    for (const CSettingsGroup* column : Children(node, "column"))
-        for (const CSettingsGroup* member : Children(*column))
-            b.Members.push_back(Attr(*member, "guid"));
-    const bool responses = b.Kind == "action_block" || b.Kind == "environment_block";
-    for (const char* slot : {"correct_commands", "commands", "preopen_commands", "postopen_commands"})
-        for (const CSettingsGroup* tree : Children(node, slot))
-        {
-            if (responses && std::string(slot) == "commands")
-            {
-                b.Responses.emplace_back(Attr(*tree, "active_object"), std::vector<Leaf>{});
-                ReadTree(*tree, b, b.Responses.back().second);
-            }
-            else
-                ReadTree(*tree, b, b.Tree);
-        }
-    for (const CSettingsGroup* tree : Children(node, "incorrect_commands"))
-        ReadTree(*tree, b, b.Incorrect);
-    if (const CSettingsGroup* args = node.FindChild(XmlName("arguments")))
-    {
-        for (const CSettingsGroup* arg : Children(*args))
-            b.Arguments[Attr(*arg, "key")] = Attr(*arg, "value");
-    }
-    return b;
-}
-
-std::vector<Quest> ReadWorld(const CSettingsGroup& document)
-{
-    const CSettingsGroup& root = qe::CQuestXml::GetRoot(document);
-    qe::CQuestXml walk(root);
-    std::vector<Quest> quests;
-    for (const CSettingsGroup* questNode : walk.GetQuests())
-    {
-        Quest quest;
-        quest.Id = Attr(*questNode, "id");
-        for (const CSettingsGroup* sceneNode : qe::CQuestXml::GetScenes(*questNode))
-        {
-            Scene scene;
-            scene.Id = Attr(*sceneNode, "id");
-            scene.Guid = Attr(*sceneNode, "guid");
-            scene.Flags = uint32_t(std::stoul("0" + Attr(*sceneNode, "flags")));
-            scene.Content = walk.FindSceneContent(*sceneNode);
-            if (scene.Content)
-                scene.Objects = scene.Content->FindChild(XmlName("objects"));
-            if (scene.Objects)
-                for (const CSettingsGroup* object : Children(*scene.Objects))
-                    scene.TopLevel[Attr(*object, "id")] = object;
-            const CSettingsGroup* scripts = scene.Content ? scene.Content->FindChild(XmlName("scripts")) : nullptr;
-            if (scripts)
-                for (const std::string& kind : kBlockKinds)
-                    for (const CSettingsGroup* child : Children(*scripts))
-                    {
-                        if (Name(*child) == kind)
-                            quest.Blocks.push_back(ReadBlock(*child, scene.Id, ""));
-                        for (const CSettingsGroup* column : Children(*child, "column"))
-                            for (const CSettingsGroup* member : Children(*column, kind))
-                                quest.Blocks.push_back(ReadBlock(*member, scene.Id, Attr(*child, "guid")));
-                    }
-            quest.Scenes.push_back(scene);
-        }
-        quests.push_back(std::move(quest));
-    }
-    return quests;
-}
-
-// ---- the static play
-
-// An item's path: a take or remove argument without a scene is in the block's scene.
-std::string ItemPath(const std::string& arg, const std::string& scene)
-{
-    return arg.find('/') == std::string::npos ? scene + "/" + arg : arg;
-}
-
-struct Play
-{
-    bool Completed = false;
-    // Blocks that never completed (groups and cycles only gate their members).
-    std::set<std::string> NeverCompleted;
-    std::set<std::string> Reached;
-};
-
-Play PlayLevel(const Quest& quest)
-{
-    Play play;
-    std::set<uint64_t> done;
-    std::set<std::string> held;
-    for (const Scene& s : quest.Scenes)
-        if (s.Flags & 1)
-        {
-            play.Reached.insert(s.Id);
-            break;
-        }
-    auto all = [&](const std::vector<std::string>& guids) {
-        for (const std::string& g : guids)
-            if (!done.count(GuidValue(g)))
-                return false;
-        return true;
-    };
-    auto blocked = [&](const std::vector<std::string>& guids) { return !guids.empty() && all(guids); };
-    auto unlocked = [&](const Block& b) {
-        if (b.Owner.empty())
-            return true;
-        const Block* owner = quest.FindBlock(b.Owner);
-        return owner && all(owner->Unblock) && !blocked(owner->BlockList);
-    };
-    auto run = [&](const Block& b, const std::vector<Leaf>& tree) {
-        for (const Leaf& leaf : tree)
-        {
-            if (leaf.Keyword == "take")
-                held.insert(ItemPath(leaf.Arg(0), b.Scene));
-            else if (leaf.Keyword == "remove")
-                held.erase(ItemPath(leaf.Arg(0), b.Scene));
-            else if (leaf.Keyword == "complete_level")
-                play.Completed = true;
-        }
-    };
-    // The tree a block runs when it can complete now, or null.
-    auto ready = [&](const Block& b) -> const std::vector<Leaf>* {
-        if (done.count(GuidValue(b.Guid)) || !unlocked(b))
-            return nullptr;
-        const bool here = play.Reached.count(b.Scene) > 0;
-        if (b.Kind == "action_block")
-            return here && all(b.Conditions) && all(b.Unblock) && (b.ActiveObject.empty() || held.count(b.ActiveObject))
-                       ? &b.Tree
-                       : nullptr;
-        if (b.Kind == "environment_block")
-        {
-            if (!here || !all(b.Unblock) || blocked(b.BlockList))
-                return nullptr;
-            for (const auto& [item, tree] : b.Responses)
-                if (item.empty() || held.count(item))
-                    return &tree;
-            return nullptr;
-        }
-        if (b.Kind == "scene_block")
-            return here && all(b.Unblock) && !blocked(b.BlockList) ? &b.Tree : nullptr;
-        if (b.Kind == "minigame_block")
-            return here && all(b.Conditions) && all(b.Unblock) ? &b.Tree : nullptr;
-        if (b.Kind == "scene_event_block")
-            return here && all(b.Unblock) ? &b.Tree : nullptr;
-        if (b.Kind == "auto_action_block")
-            return all(b.Unblock) ? &b.Tree : nullptr;
-        if (b.Kind == "or_block")
-        {
-            for (const std::string& g : b.Inputs)
-                if (done.count(GuidValue(g)))
-                    return &b.Tree;
-            return nullptr;
-        }
-        return nullptr;
-    };
-    for (bool changed = true; changed;)
-    {
-        changed = false;
-        for (const Block& b : quest.Blocks)
-            if (const std::vector<Leaf>* tree = ready(b))
-            {
-                // The minigame block's stored tree is never run.
-                if (b.Kind != "minigame_block")
-                    run(b, *tree);
-                if (b.Kind == "scene_block")
-                    play.Reached.insert(b.Target);
-                done.insert(GuidValue(b.Guid));
-                changed = true;
-            }
-    }
-    for (const Block& b : quest.Blocks)
-        if (b.Kind != "group" && b.Kind != "cycle" && !done.count(GuidValue(b.Guid)))
-            play.NeverCompleted.insert(b.Id.empty() ? b.Guid : b.Id);
-    return play;
-}
-
-// ---- the demo's data
 
 std::set<std::string> StringIds(const char* path)
 {
@@ -574,7 +216,8 @@ TEST_F(DemoQuestData, GuidsAreUniqueAndEveryInputNamesABlockOfItsQuest)
         std::map<uint64_t, std::string> scenes, blocks;
         for (const Scene& scene : quest.Scenes)
         {
-            EXPECT_TRUE(scenes.emplace(GuidValue(scene.Guid), scene.Id).second) << quest.Id << ": scene " << scene.Id;
+            EXPECT_TRUE(scenes.emplace(qe::ParseGuidText(scene.Guid), scene.Id).second)
+                << quest.Id << ": scene " << scene.Id;
             EXPECT_NE(scene.Content, nullptr) << scene.Id;
             std::map<uint64_t, std::string> objects;
             std::set<std::string> ids;
@@ -583,9 +226,10 @@ TEST_F(DemoQuestData, GuidsAreUniqueAndEveryInputNamesABlockOfItsQuest)
                     if (Name(object) == "point")
                         return;
                     const std::string id = Attr(object, "id");
-                    EXPECT_TRUE(objects.emplace(GuidValue(Attr(object, "guid")), id).second)
-                        << scene.Id << ": object " << id << " shares its guid with " << objects[GuidValue(Attr(object, "guid"))];
-                    EXPECT_NE(GuidValue(Attr(object, "guid")), 0u) << scene.Id << "/" << id;
+                    EXPECT_TRUE(objects.emplace(qe::ParseGuidText(Attr(object, "guid")), id).second)
+                        << scene.Id << ": object " << id << " shares its guid with "
+                        << objects[qe::ParseGuidText(Attr(object, "guid"))];
+                    EXPECT_NE(qe::ParseGuidText(Attr(object, "guid")), 0u) << scene.Id << "/" << id;
                 });
             for (const auto& [id, object] : scene.TopLevel)
                 EXPECT_TRUE(ids.insert(id).second) << scene.Id << ": " << id;
@@ -594,8 +238,9 @@ TEST_F(DemoQuestData, GuidsAreUniqueAndEveryInputNamesABlockOfItsQuest)
         }
         for (const Block& b : quest.Blocks)
         {
-            EXPECT_NE(GuidValue(b.Guid), 0u) << b.Id;
-            EXPECT_TRUE(blocks.emplace(GuidValue(b.Guid), b.Id).second) << quest.Id << ": block " << b.Id << " " << b.Guid;
+            EXPECT_NE(qe::ParseGuidText(b.Guid), 0u) << b.Id;
+            EXPECT_TRUE(blocks.emplace(qe::ParseGuidText(b.Guid), b.Id).second)
+                << quest.Id << ": block " << b.Id << " " << b.Guid;
             for (const auto* list : {&b.Conditions, &b.Unblock, &b.BlockList, &b.Loop, &b.Inputs, &b.Members})
                 for (const std::string& guid : *list)
                     EXPECT_NE(quest.FindBlock(guid), nullptr) << b.Id << " names " << guid;
@@ -660,6 +305,58 @@ TEST_F(DemoQuestData, ScriptsNameObjectsItemsAndScenesThatExist)
                     }
                 }
         }
+}
+
+TEST_F(DemoQuestData, EveryClickedObjectLiesInItsSceneAndCanBeSeen)
+{
+    for (const Quest& quest : m_Quests)
+    {
+        // Objects some script shows, as "scene/object".
+        std::set<std::string> shown;
+        for (const Block& b : quest.Blocks)
+            for (const Leaf& leaf : b.Tree)
+                if (leaf.Keyword == "show")
+                    shown.insert(ItemPath(leaf.Arg(0), b.Scene));
+        for (const Scene& scene : quest.Scenes)
+        {
+            const float width = scene.Size.x, height = scene.Size.y;
+            EXPECT_GT(width * height, 0.0f) << scene.Id;
+            ForEachElement(*scene.Objects, [&](const CSettingsGroup& object) {
+                const CSettingsGroup& named = Name(object) == "point" ? *object.GetParent() : object;
+                const std::string where = scene.Id + "/" + Attr(named, "id");
+                const auto inside = [&](const mw::core::CPointF& p) {
+                    return p.x >= 0 && p.y >= 0 && p.x <= width && p.y <= height;
+                };
+                // Points of areas and the centres of pictures; a group or an
+                // area has no offset of its own that counts.
+                const std::string kind = Name(object);
+                if (kind != "area" && kind != "group")
+                {
+                    EXPECT_TRUE(inside(object.GetPointF(XmlName("offset")))) << where;
+                }
+                if (kind == "area")
+                {
+                    EXPECT_GE(Children(object, "point").size(), 3u) << where;
+                }
+            });
+        }
+        for (const Block& b : quest.Blocks)
+        {
+            if (b.Object.empty())
+                continue;
+            const Scene& scene = *quest.FindScene(b.Scene);
+            const auto it = scene.TopLevel.find(b.Object);
+            if (it == scene.TopLevel.end())
+                continue;
+            const unsigned long flags = std::stoul("0" + Attr(*it->second, "object_flags"));
+            // Hidden or removed objects take no clicks until a script shows them.
+            if (flags & 6)
+            {
+                EXPECT_TRUE(shown.count(b.Scene + "/" + b.Object)) << b.Id << " waits on a hidden " << b.Object;
+            }
+            EXPECT_FALSE(flags & 1) << b.Id << ": " << b.Object << " is not clickable";
+        }
+    }
 }
 
 TEST_F(DemoQuestData, TheLevelUsesEveryObjectAndBlockKindAndEngineCommand)

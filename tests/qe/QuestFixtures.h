@@ -6,6 +6,7 @@
 // two checks the layout as well.
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>

@@ -241,6 +241,24 @@ TEST(QuestImage, GroupsNestedTooDeepAreADataError)
     EXPECT_STREQ(reason, "groups are nested too deep");
 }
 
+// No piece of the output has a size limit of its own.
+TEST(QuestImage, LongHintsAndAreasOfManyCornersCompile)
+{
+    std::string points;
+    for (int i = 0; i < 20000; ++i)
+        points += "<point offset=\"" + std::to_string(i) + " 1\"/>";
+    const std::string hint(200000, 'h');
+    const std::vector<uint8_t> image =
+        Compile("<q><Structure><quest id=\"Q\"><scene id=\"s\" guid=\"g\"/></quest></Structure>"
+                "<scene_content guid=\"g\"><objects><area id=\"a\" hint=\"" +
+                hint + "\">" + points + "</area></objects></scene_content></q>");
+    ASSERT_TRUE(qe::ValidateQuestImage(image.data(), image.size(), nullptr));
+    const uint8_t* header = image.data() + 4 + qe::kQuestRecordBytes + qe::kSceneRecordBytes;
+    EXPECT_EQ(qe::ReadU32(header + qe::field::kObjectHintLength), 200004u);
+    EXPECT_EQ(qe::ReadU32(qe::ObjectBody(header) + qe::field::kAreaPointCount), 20000u);
+    EXPECT_EQ(qe::ReadF32(qe::ObjectBody(header) + qe::field::kAreaPoints + 8 * 19999), 19999.0f);
+}
+
 TEST(QuestImage, MissingOrUnreadableXmlGivesTheMagicOnly)
 {
     mw::core::CSettings empty;

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "anim/ClipLibrary.h"
+#include "core/Settings.h"
+#include "qe/QuestCompiler.h"
 #include "qe/ClipObject.h"
 #include "qe/GroupObject.h"
 #include "qe/Quest.h"
@@ -161,6 +164,8 @@ TEST_F(QuestState, AStateOfOtherDataIsRefusedWholeAndTheQuestStaysAsItWas)
     otherGuid[1].Objects[1].Guid = "XX";
     std::vector<QuestSceneDesc> biggerGroup = World();
     biggerGroup[0].Objects[1].Children.push_back(AreaDesc("a3", "A3", {}));
+    std::vector<QuestSceneDesc> otherQuest = {SceneOf("yard", {AreaDesc("well", "W", {})}),
+                                              SceneOf("barn", {AreaDesc("hay", "Y", {})})};
     std::vector<QuestSceneDesc> oneScene = World();
     oneScene.pop_back();
     auto cut = [](size_t bytes) { return [bytes](std::vector<uint8_t>& s) { s.resize(bytes); }; };
@@ -173,6 +178,7 @@ TEST_F(QuestState, AStateOfOtherDataIsRefusedWholeAndTheQuestStaysAsItWas)
         std::vector<QuestSceneDesc> data;
         std::function<void(std::vector<uint8_t>&)> damage;
     } cases[] = {
+        {"another quest's scenes", otherQuest, nullptr},
         {"scenes in another order", reordered, nullptr},
         {"a scene with one object more", extra, nullptr},
         {"an object of another guid", otherGuid, nullptr},
@@ -200,6 +206,40 @@ TEST_F(QuestState, AStateOfOtherDataIsRefusedWholeAndTheQuestStaysAsItWas)
     // The same state loads into the data it was saved from.
     auto same = Fresh(World());
     EXPECT_TRUE(same->LoadState(good.data(), good.size()));
+}
+
+// Objects without guids (all 0) between others: each takes its own saved depth back.
+TEST_F(QuestState, ObjectsThatShareAGuidComeBackInTheirOrder)
+{
+    QuestObjectDesc plain = AreaDesc("plain", "", {});
+    QuestObjectDesc group = GroupDesc("group", "", {AreaDesc("child", "C", {})});
+    auto quest = Fresh({SceneOf("s", {group, AreaDesc("named", "N", {}), plain, AreaDesc("other", "", {})})});
+    ASSERT_TRUE(quest);
+    const std::vector<uint8_t> state = Save(*quest);
+    auto fresh = Fresh({SceneOf("s", {group, AreaDesc("named", "N", {}), plain, AreaDesc("other", "", {})})});
+    ASSERT_TRUE(fresh->LoadState(state.data(), state.size()));
+    EXPECT_EQ(Order(*fresh->GetScene(0)), (std::vector<std::string>{"group", "named", "plain", "other"}));
+    EXPECT_EQ(Save(*fresh), state);
+}
+
+// The fuzzer's finding: a document whose scenes hold objects of one guid.
+TEST_F(QuestState, TheSharedGuidFindingSavesAndLoadsBack)
+{
+    const std::string xml =
+        ReadFileBytes(std::filesystem::path(MW_SOURCE_DIR) / "fuzz/seeds/qe_QuestXmlFuzz/regression-shared-guids.xml");
+    ASSERT_FALSE(xml.empty());
+    mw::core::CSettings document;
+    document.LoadXmlFromMemory(xml.data(), xml.size());
+    const std::vector<uint8_t> image = qe::CompileQuestXml(document);
+    qe::CQuestDatabase database;
+    ASSERT_TRUE(database.LoadImage(image.data(), image.size()));
+    for (size_t at = 4; at < image.size(); at += qe::ReadU32(image.data() + at + qe::field::kQuestRecordSize))
+    {
+        auto quest = database.CreateQuest(qe::ReadName(image.data() + at), nullptr, nullptr);
+        ASSERT_TRUE(quest);
+        const std::vector<uint8_t> state = Save(*quest);
+        EXPECT_TRUE(quest->LoadState(state.data(), state.size())) << IdText(quest->GetId());
+    }
 }
 
 TEST(StateBuffers, WritesAndReadsStopAtTheirBoundsForGood)

@@ -187,14 +187,30 @@ TEST(SceneView, DrawsTheSceneUnderItsMapping)
     view.SetScene(quest->GetScene(0));
     ASSERT_FLOAT_EQ(view.GetScale().x, 0.5f);
     mw::graphics::CRenderer& renderer = window.Renderer();
-    ASSERT_TRUE(renderer.BeginFrame());
-    view.Draw(renderer);
-    const std::vector<uint32_t> pixels = window.ReadPixels();
-    renderer.EndFrame();
+    auto frame = [&] {
+        EXPECT_TRUE(renderer.BeginFrame());
+        view.Draw(renderer);
+        std::vector<uint32_t> drawn = window.ReadPixels();
+        renderer.EndFrame();
+        return drawn;
+    };
+    const std::vector<uint32_t> pixels = frame();
     EXPECT_EQ(window.At(pixels, 40, 50), 0xFF0000u);
     EXPECT_EQ(window.At(pixels, 130, 20), 0x0000FFu);
     EXPECT_EQ(window.At(pixels, 130, 80), 0x000000u);
     EXPECT_EQ(window.At(pixels, 160, 85), 0x000000u) << "hidden objects are not drawn";
+
+    // A view narrower than the work area shows the whole scene width, centred
+    // vertically: scale 0.25, pan (0, -108), the scene on rows 27 to 81.
+    view.SetViewSize(96, 108);
+    view.SetFitMode(qe::CSceneView::FitWorkArea);
+    ASSERT_FLOAT_EQ(view.GetScale().x, 0.25f);
+    ASSERT_EQ(view.GetPanY(), -108);
+    const std::vector<uint32_t> narrow = frame();
+    EXPECT_EQ(window.At(narrow, 20, 50), 0xFF0000u);
+    EXPECT_EQ(window.At(narrow, 60, 40), 0x0000FFu);
+    EXPECT_EQ(window.At(narrow, 20, 15), 0x000000u);
+    EXPECT_EQ(window.At(narrow, 20, 95), 0x000000u);
 }
 
 } // namespace

@@ -289,7 +289,10 @@ Picture MillYard()
                {860, 600}, {860, 356}, {810, 356}, {810, 344}},
               dusk);
     p.Polygon(Rect(0, 600, 1920, 1080), dusk);
-    p.Fill([](float x, float y) { return Rgba{1.0f, 0.55f, 0.3f, 0.12f * std::clamp(1.0f - x / 1400.0f, 0.0f, 1.0f) * std::clamp(y / 700.0f, 0.0f, 1.0f)}; });
+    p.Fill([](float x, float y) {
+        const float facing = std::clamp(1.0f - x / 1400.0f, 0.0f, 1.0f) * std::clamp(y / 700.0f, 0.0f, 1.0f);
+        return Rgba{1.0f, 0.55f, 0.3f, 0.12f * facing};
+    });
     p.Fill([](float, float y) { return Rgba{0.05f, 0.04f, 0.12f, std::clamp((y - 850.0f) / 600.0f, 0.0f, 0.45f)}; });
     return Finish(p, 0.12f, 0.35f, 91u);
 }
@@ -369,7 +372,8 @@ Picture MillInterior()
     p.Ellipse(300, 524, 22, 8, Hex(0x100a08));
     // The doorway on the left wall, the yard's dusk beyond it.
     p.Polygon(Rect(30, 560, 240, 980), Hex(0x2a1c10));
-    p.Polygon(Rect(50, 580, 220, 970), Gradient({{580, Hex(0x5a4478)}, {760, Hex(0xd08a64)}, {800, Hex(0x3a3044)}, {970, Hex(0x2a221c)}}));
+    p.Polygon(Rect(50, 580, 220, 970),
+              Gradient({{580, Hex(0x5a4478)}, {760, Hex(0xd08a64)}, {800, Hex(0x3a3044)}, {970, Hex(0x2a221c)}}));
     // Flour sacks by the stair, on their shadow.
     p.Ellipse(1330, 990, 200, 34, WithAlpha(Hex(0x100a06), 0.6f), 20.0f);
     for (int i = 0; i < 3; ++i)
@@ -445,7 +449,8 @@ Picture ToolboxLid()
         p.Ellipse(sx, sy, 34, 34, Hex(0x1a120a), 2.0f);
     }
     p.Ellipse(kDialX, kDialY, 44, 44, Hex(0x6a4a1c));
-    p.Polygon({{kDialX - 10, kDialY - 24}, {kDialX + 10, kDialY - 24}, {kDialX + 6, kDialY + 26}, {kDialX - 6, kDialY + 26}},
+    p.Polygon({{kDialX - 10, kDialY - 24}, {kDialX + 10, kDialY - 24}, {kDialX + 6, kDialY + 26},
+               {kDialX - 6, kDialY + 26}},
               Hex(0x140c06));
     // The handle at the front edge.
     p.Polygon(Rect(860, 880, 1080, 910), Mottled(Hex(0x3a3a42), 0.2f, 0.05f, 215u));
@@ -535,7 +540,7 @@ template <class Draw>
 Picture InventoryPicture(float w, float h, const Draw& draw)
 {
     CPainter p(128, 128);
-    p.Glow(64, 64, 60, Hex(0xffe0a0), 0.35f);
+    p.Glow(64, 64, 62, Hex(0xffe0a0), 0.7f, 1.6f);
     const float scale = 108.0f / std::max(w, h);
     p.SetTransform(scale, 64.0f - w * scale * 0.5f, 64.0f - h * scale * 0.5f);
     draw(p);
@@ -601,7 +606,9 @@ void Crow(CPainter& p)
     p.Ellipse(48, 48, 2.5f, 2.5f, black);
     p.Line(84, 112, 80, 146, 4, Hex(0x3a3430));
     p.Line(104, 112, 108, 146, 4, Hex(0x3a3430));
-    p.Polygon({{80, 70}, {140, 70}, {130, 104}, {86, 104}}, Rgba{0.22f, 0.22f, 0.36f, 0.6f}, 6.0f);
+    // The wing folded along the body, with a blue sheen.
+    p.Polygon({{66, 78}, {116, 64}, {164, 98}, {112, 102}}, Rgba{0.2f, 0.2f, 0.32f, 0.45f}, 8.0f);
+    p.Line(80, 80, 150, 96, 3, Rgba{0.4f, 0.42f, 0.6f, 0.35f});
 }
 
 void Mouse(CPainter& p)

@@ -200,12 +200,14 @@ void CPainter::Glow(float cx, float cy, float radius, const Rgba& colour, float 
             if (d >= 1.0f)
                 continue;
             const float k = std::pow(1.0f - d, power) * intensity * colour.A;
+            // Added as premultiplied light, so that on a see-through canvas
+            // the glow keeps its colour and fades out by its alpha.
             Rgba& p = m_Pixels[size_t(y) * m_Width + unsigned(x)];
-            p.R = std::min(1.0f, p.R + colour.R * k);
-            p.G = std::min(1.0f, p.G + colour.G * k);
-            p.B = std::min(1.0f, p.B + colour.B * k);
-            // Light on a see-through canvas becomes a see-through glow.
-            p.A = std::min(1.0f, p.A + k);
+            const float a = std::min(1.0f, p.A + k);
+            p.R = std::min(1.0f, (p.R * p.A + colour.R * k) / a);
+            p.G = std::min(1.0f, (p.G * p.A + colour.G * k) / a);
+            p.B = std::min(1.0f, (p.B * p.A + colour.B * k) / a);
+            p.A = a;
         }
 }
 
