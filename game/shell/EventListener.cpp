@@ -2,7 +2,9 @@
 
 #include <string_view>
 
+#include "core/Log.h"
 #include "game/shell/CustomBlockHost.h"
+#include "game/shell/EventListenerList.h"
 #include "qe/scripts/ScriptRecords.h"
 
 namespace game
@@ -38,6 +40,16 @@ void CEventListener::Init()
         }
         else if (IsKey(key, "update_always"))
             m_UpdateAlways = true;
+    }
+    // The saved section holds 32 unique ids: a listener beyond them still
+    // waits for its event, but whether it triggered is not saved.
+    if (m_HasUniqueId && m_Window && !m_Window->GetEventListenerList().HasRoomForUniqueId(*this))
+    {
+        mw::core::CLog::GetInstance().Print("game", 3,
+                                            "more than %d event listeners with a unique id; \"%s\" is not saved",
+                                            CEventListenerList::kMaxUniqueListeners, m_UniqueId.c_str());
+        m_UniqueId.Clear();
+        m_HasUniqueId = false;
     }
 }
 

@@ -16,6 +16,8 @@ class CCustomBlockHost;
 // Keys: `event` (the filter's id, by name; the last one wins), `happens_to`
 // (the filter's second name), `unique_id` (saves whether it has triggered),
 // and `same_scene` and `update_always`, which count by their presence alone.
+// A unique id beyond the 32 that the list's saved section holds is reported
+// and dropped: that listener still works but is not saved.
 class CEventListener : public qe::CMinigameBase
 {
 public:

@@ -21,23 +21,18 @@ bool CEventListenerList::Register(qe::CMinigameBase& block)
     auto* listener = dynamic_cast<CEventListener*>(&block);
     if (!listener)
         return false;
-    if (listener->HasUniqueId())
-    {
-        // The earlier listener of the same block is replaced, so it does not count.
-        const size_t held = m_Listeners.CountIf([&](const CEventListener& other) {
-            return other.HasUniqueId() && other.GetBlock() != listener->GetBlock();
-        });
-        if (held >= size_t(kMaxUniqueListeners))
-        {
-            mw::core::CLog::GetInstance().Print("game", 3,
-                                                "more than %d event listeners with a unique id; \"%s\" is not kept",
-                                                kMaxUniqueListeners, listener->GetUniqueId().c_str());
-            return false;
-        }
-    }
     listener->SetGameWindow(m_Window);
     m_Listeners.Add(*listener);
     return true;
+}
+
+bool CEventListenerList::HasRoomForUniqueId(const CEventListener& listener) const
+{
+    // The earlier listener of the same block is replaced, so it does not count.
+    const size_t held = m_Listeners.CountIf([&](const CEventListener& other) {
+        return &other != &listener && other.HasUniqueId() && other.GetBlock() != listener.GetBlock();
+    });
+    return held < size_t(kMaxUniqueListeners);
 }
 
 bool CEventListenerList::Notify(const CGameEvent& event)
@@ -76,6 +71,7 @@ void CEventListenerList::Update(int32_t)
 
 void CEventListenerList::Save(qe::CStateWriter& writer) const
 {
+    // The listeners keep to the budget themselves (Init); the cap is the last guard.
     std::vector<const CEventListener*> saved;
     for (size_t i = 0; i < m_Listeners.Size() && saved.size() < size_t(kMaxUniqueListeners); ++i)
         if (m_Listeners[i].HasUniqueId())

@@ -24,7 +24,7 @@ class CGameEvent;
 // Saved section, 3204 bytes at most: the count n (i32) of listeners with a
 // unique id, then per such listener in list order its id as a raw 96-byte
 // fixed string and triggered (i32, 0 or 1). So that the section never
-// passes its budget, the list holds at most 32 listeners with a unique id.
+// passes its budget, at most 32 listeners of the list keep a unique id.
 class CEventListenerList
 {
 public:
@@ -41,10 +41,11 @@ public:
     void SetGameWindow(CCustomBlockHost* window) { m_Window = window; }
 
     // Takes an event listener (any other kind of custom block is left to its
-    // block), gives it the game window and appends it; true when taken. A
-    // listener with a unique id beyond the 32 that the saved section holds
-    // is reported and left to its block.
+    // block), gives it the game window and appends it; true when taken.
     bool Register(qe::CMinigameBase& block);
+    // Whether the section has room for the listener's unique id beside
+    // those of the other listeners (the one it replaces not counted).
+    bool HasRoomForUniqueId(const CEventListener& listener) const;
     // Offers the event to every listener in order; always false.
     bool Notify(const CGameEvent& event);
     // Only with a game window: each listener whose block's scene is on top,
