@@ -81,7 +81,9 @@ TEST(DemoScenes, XmlAndItsCacheBuildTheSameWorld)
     const std::filesystem::path cache = dir.Path() / "properties" / "quest.bindump";
     std::filesystem::create_directories(cache.parent_path());
     const std::string tool = std::string(MW_BUILD_DIR) + "/tools/questcache/mwquestcache";
-    ASSERT_EQ(std::system((tool + " " + (kData / "properties/quest.xml").string() + " " + cache.string() + " >/dev/null").c_str()), 0);
+    ASSERT_EQ(std::system((tool + " " + (kData / "properties/quest.xml").string() + " " + cache.parent_path().string() +
+                           " >/dev/null").c_str()),
+              0);
     qe::CQuestDatabase fromCache;
     {
         CWorkingDir cwd(dir.Path());
