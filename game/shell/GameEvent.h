@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "core/FixedString.h"
 
@@ -34,6 +35,12 @@ public:
     // Back to the empty record: id 0, arguments 0, names empty, not valid.
     void Reset() { *this = CGameEvent(); }
 
+    // This record as a filter against the event that happened: the ids are
+    // equal, and every argument and name that both sides set (non-zero,
+    // non-empty) is equal. What either side leaves unset matches anything;
+    // the valid flags are not compared.
+    bool Matches(const CGameEvent& other) const;
+
     int32_t GetId() const { return m_Id; }
     int32_t GetArgument1() const { return m_Argument1; }
     int32_t GetArgument2() const { return m_Argument2; }
@@ -63,5 +70,25 @@ private:
     // Set whenever an id is given.
     bool m_Valid = false;
 };
+
+// Ids of the events that scripts and the game name.
+enum EGameEventId : int32_t
+{
+    GameEventNone = 0,
+    GameEventNotebookClose = 2,
+    GameEventTutorialStep1Skipped = 18,
+    GameEventWait15Sec = 20,
+    GameEventPotionBrewed = 21,
+    GameEventTakeHintMana = 33,
+    GameEventTutorialCompletedCorrectly = 34,
+    GameEventTutorialEnded = 35,
+    GameEventMinigameStarted = 36,
+    // What every name outside the table gives.
+    GameEventUnknownName = 38,
+};
+
+// The id of an event name (exact, case-sensitive); 38 for a name the game
+// does not know.
+int32_t EventIdFromName(std::string_view name);
 
 } // namespace game

@@ -1,5 +1,12 @@
 #pragma once
 
+#include "core/FixedString.h"
+
+namespace qe
+{
+class CScene;
+}
+
 namespace game
 {
 
@@ -19,6 +26,15 @@ public:
     }
     // Keeps the event as the last one the game saw.
     virtual void RecordGameEvent(const CGameEvent& event) { (void)event; }
+    // Starts the step of the id; progress: a step of the brewing level.
+    virtual void StartStep(const mw::core::CFixedString& id, bool progress, qe::CScene* scene)
+    {
+        (void)id;
+        (void)progress;
+        (void)scene;
+    }
+    // While a step runs.
+    virtual bool IsStepActive() const { return false; }
 };
 
 } // namespace game
