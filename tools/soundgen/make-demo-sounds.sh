@@ -54,6 +54,13 @@ G=196.00+246.94+293.66
 "$gen" --channels 1 --amplitude 0.5 --fade 0.01 --seed 11 -o data/sounds/match_strike.ogg \
   noise:0.12 silence:0.1 sweep:90:60:0.6
 
+# The game shell's effects. A miniscene opening or closing: a soft airy whoosh.
+"$gen" --channels 1 --amplitude 0.35 --fade 0.04 --seed 13 -o data/sounds/mini_open_close.ogg \
+  noise:0.06 sweep:420:760:0.18 sweep:760:520:0.14
+# An item going into the inventory: two bright rising notes.
+"$gen" --channels 1 --amplitude 0.45 --fade 0.01 -o data/sounds/add_to_inventory.ogg \
+  tone:880:0.08 chord:1318.5+1760:0.22
+
 # Seeds of the decoder's fuzz target: a tiny mono and a tiny stereo file.
 mkdir -p fuzz/seeds/sound_OggStreamFuzz
 "$gen" --channels 1 --rate 8000 --quality 0 -o fuzz/seeds/sound_OggStreamFuzz/mono.ogg tone:440:0.1
