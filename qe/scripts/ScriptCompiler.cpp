@@ -1,12 +1,12 @@
 #include "qe/scripts/ScriptCompiler.h"
 
-#include <cstdio>
+#include <filesystem>
 #include <cstring>
 #include <string>
 
 #include "core/Log.h"
 #include "core/SettingsGroup.h"
-#include "platform/win32/FileSync.h"
+#include "core/FileHelpers.h"
 #include "qe/QuestImage.h"
 #include "qe/QuestXml.h"
 #include "qe/scripts/ScriptRecords.h"
@@ -399,14 +399,9 @@ std::vector<uint8_t> CompileScriptImage(const CSettingsGroup& document)
 bool WriteScriptCache(const CSettingsGroup& document, const char* path)
 {
     const std::vector<uint8_t> image = CompileScriptImage(document);
-    const std::string temporary = std::string(path) + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    bool written = file && std::fwrite(image.data(), 1, image.size(), file) == image.size();
-    written = file && std::fflush(file) == 0 && _commit(_fileno(file)) == 0 && written;
-    written = file && std::fclose(file) == 0 && written;
-    if (!written || !MoveFileExA(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    const std::string_view bytes(reinterpret_cast<const char*>(image.data()), image.size());
+    if (!mw::core::ReplaceDiskFile(std::filesystem::path(path).u16string(), bytes))
     {
-        std::remove(temporary.c_str());
         mw::core::CLog::GetInstance().Print("scripts", 3, "Cannot write the script cache '%s'", path);
         return false;
     }
