@@ -58,7 +58,4 @@ private:
     std::unique_ptr<mw::graphics::CVideo> m_Video;
 };
 
-// The id of the widget, or "?" for a widget without one.
-std::string WidgetName(const mw::gui::CBaseWidget* widget);
-
 } // namespace game::shell

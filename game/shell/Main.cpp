@@ -36,6 +36,7 @@
 #include "gui/ProgressBarWidget.h"
 #include "gui/ScrollWidget.h"
 #include "gui/SliderWidget.h"
+#include "gui/WindowTemplates.h"
 #include "platform/win32/Base.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/Handle.h"
@@ -258,7 +259,7 @@ private:
 
     void OnGuiEvent(std::string_view event, mw::gui::CBaseWidget* sender)
     {
-        const std::string id = game::shell::WidgetName(sender);
+        const std::string id = mw::gui::WidgetName(sender);
         if (event == "pressed" && id == "media_button" && m_Media)
             m_GUIManager.SetRootWindow(m_Media);
         else if (event == "pressed" && id == "back_button" && m_Menu)

@@ -1,0 +1,10 @@
+#include "game/menus/MainMenuWindow.h"
+
+namespace game
+{
+
+CMainMenuWindow::CMainMenuWindow() {}
+
+void CMainMenuWindow::Layout() {}
+
+} // namespace game
