@@ -13,6 +13,9 @@ namespace mw::core
 namespace
 {
 
+// What ReplaceDiskFile writes before it renames the file into place.
+constexpr std::u16string_view kTemporarySuffix = u".tmp";
+
 bool IsSeparator(char16_t c)
 {
     return c == u'/' || c == u'\\';
@@ -73,12 +76,18 @@ bool DeleteDiskFile(std::u16string_view path)
     return DeleteFileW(std::u16string(path).c_str()) != FALSE;
 }
 
+bool DeleteReplacedFile(std::u16string_view path)
+{
+    DeleteDiskFile(std::u16string(path).append(kTemporarySuffix));
+    return DeleteDiskFile(path);
+}
+
 bool ReplaceDiskFile(std::u16string_view path, std::span<const std::string_view> pieces)
 {
     const std::string target = WideToAnsi(path);
     if (target.empty())
         return false;
-    const std::string temporary = target + ".tmp";
+    const std::string temporary = target + WideToAnsi(kTemporarySuffix);
     // Binary mode: lines end in a single line feed, as files do on this platform.
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (!file)

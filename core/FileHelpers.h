@@ -31,6 +31,10 @@ bool DeleteDiskFile(std::u16string_view path);
 // the old file left as it was; false then. Logs nothing: callers report.
 bool ReplaceDiskFile(std::u16string_view path, std::span<const std::string_view> pieces);
 bool ReplaceDiskFile(std::u16string_view path, std::string_view bytes);
+// Deletes a file that ReplaceDiskFile writes together with the temporary
+// file a crash in the middle of a replace may have left beside it. True
+// when the file itself was deleted.
+bool DeleteReplacedFile(std::u16string_view path);
 // Renames a file over another in one step (readers see the old or the new
 // file, never a mix) and returns once the rename is on the disk; false when
 // it failed, the target then as it was.

@@ -207,7 +207,7 @@ void CProfileManager::DeleteProfileFiles(const CProfile* profile)
         return;
     std::u16string path;
     if (BuildIdPath(profile->m_Uid, u".prf", kPathCapacity, path))
-        mw::core::DeleteDiskFile(path);
+        mw::core::DeleteReplacedFile(path);
     DeleteSaveFiles(profile, true);
     DeleteSaveFiles(profile, false);
 }

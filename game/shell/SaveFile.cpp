@@ -99,9 +99,9 @@ bool IsSavePairWhole(std::u16string_view savePath)
 
 void DeleteSavePair(std::u16string_view savePath)
 {
-    mw::core::DeleteDiskFile(savePath);
-    mw::core::DeleteDiskFile(WithSuffix(savePath, kSaveChecksumSuffix));
-    mw::core::DeleteDiskFile(WithSuffix(savePath, kPendingChecksumSuffix));
+    mw::core::DeleteReplacedFile(savePath);
+    mw::core::DeleteReplacedFile(WithSuffix(savePath, kSaveChecksumSuffix));
+    mw::core::DeleteReplacedFile(WithSuffix(savePath, kPendingChecksumSuffix));
 }
 
 bool WriteSaveFile(std::u16string_view savePath, const uint8_t* data, size_t size)

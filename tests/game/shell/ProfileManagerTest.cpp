@@ -325,6 +325,18 @@ TEST_F(ProfileManager, DeletingAProfileDeletesItsFilesOnly)
             files.push_back(SaveOf(p, bonus).string() + ".crc");
         }
     }
+    // What a crash in the middle of a write leaves beside the files goes with them.
+    std::vector<fs::path> leftovers;
+    for (CProfile* p : {a, b})
+    {
+        const std::string save = SaveOf(p, false).string();
+        for (const std::string& file : {File(std::string(p->m_Uid.text) + ".prf.tmp").string(), save + ".tmp", save + ".crc.tmp",
+                                        save + ".crc.new"})
+        {
+            Write(file, "half");
+            (p == a ? leftovers : bFiles).push_back(file);
+        }
+    }
     m_Manager.DeleteSaveFiles(a, true);
     EXPECT_FALSE(fs::exists(aFiles[3]));
     EXPECT_FALSE(fs::exists(aFiles[4]));
@@ -332,6 +344,8 @@ TEST_F(ProfileManager, DeletingAProfileDeletesItsFilesOnly)
 
     m_Manager.DeleteProfile(a);
     for (const fs::path& file : aFiles)
+        EXPECT_FALSE(fs::exists(file)) << file;
+    for (const fs::path& file : leftovers)
         EXPECT_FALSE(fs::exists(file)) << file;
     for (const fs::path& file : bFiles)
         EXPECT_TRUE(fs::exists(file)) << file;
