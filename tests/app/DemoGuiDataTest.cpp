@@ -1,8 +1,8 @@
 // The GUI definitions: the demo's templates and windows and the showcase's
 // windows load, every name they use (templates, surfaces, fonts, sounds,
-// texts in both languages) is declared in the demo's data, and the
-// showcase's windows build with a widget for every framework kind the
-// factory knows.
+// texts in both languages) is declared in the demo's data, every window
+// builds, and the showcase's windows hold a widget for every framework kind
+// the factory knows.
 
 #include <filesystem>
 #include <map>
@@ -165,6 +165,25 @@ TEST_F(DemoGuiData, EveryNameTheGuiUsesIsDeclared)
     EXPECT_GT(checked, 20u);
 }
 
+// Builds every window element of the elements with the templates, by id.
+std::map<std::string, misc::CCountedRef<gui::CWindow>> BuildWindows(
+    const std::multimap<std::string, const CSettingsGroup*>& elements, const CSettingsGroup& templates)
+{
+    std::map<std::string, misc::CCountedRef<gui::CWindow>> windows;
+    for (const auto& [name, element] : elements)
+    {
+        if (name != "window")
+            continue;
+        auto window = misc::CCountedRef<gui::CWindow>(new gui::CWindow());
+        window->LoadFromXml(*element, templates);
+        window->UpdateLayout();
+        const std::string id = element->GetValue(CFixedString88("id"));
+        EXPECT_GT(window->GetWidth(), 0.0f) << id << ": the background gives the window its size";
+        windows[id] = window;
+    }
+    return windows;
+}
+
 TEST_F(DemoGuiData, TheShowcaseWindowsBuildEveryFrameworkKind)
 {
     core::CResourceRegistry& surfaces = core::CResourceRegistry::GetInstance();
@@ -173,19 +192,14 @@ TEST_F(DemoGuiData, TheShowcaseWindowsBuildEveryFrameworkKind)
     gui::CWidgetFactory& factory = gui::CWidgetFactory::GetInstance();
     factory.RegisterStandardWidgets();
 
+    // The game's windows build as well.
+    std::multimap<std::string, const CSettingsGroup*> gameElements;
+    CollectElements(Windows(), gameElements);
+    BuildWindows(gameElements, Templates());
+
     std::multimap<std::string, const CSettingsGroup*> elements;
     CollectElements(ShowcaseWindows(), elements);
-    std::map<std::string, misc::CCountedRef<gui::CWindow>> windows;
-    for (const auto& [name, element] : elements)
-    {
-        if (name != "window")
-            continue;
-        auto window = misc::CCountedRef<gui::CWindow>(new gui::CWindow());
-        window->LoadFromXml(*element, ShowcaseTemplates());
-        window->UpdateLayout();
-        EXPECT_GT(window->GetWidth(), 0.0f) << "the background gives the window its size";
-        windows[element->GetValue(CFixedString88("id"))] = window;
-    }
+    std::map<std::string, misc::CCountedRef<gui::CWindow>> windows = BuildWindows(elements, ShowcaseTemplates());
     ASSERT_TRUE(windows.count("demo_menu"));
     ASSERT_TRUE(windows.count("demo_media"));
 
