@@ -1,8 +1,8 @@
 // The GUI's cost with the framework's own widget kinds on the demo's data
 // (surfaces, fonts, sounds, strings and clips from the data folder, the
 // looks of "properties/guitemplates.xml"):
-// - loading the demo's menu window, the first window the program opens,
-//   from "properties/gui.xml";
+// - loading the showcase's menu window, the first window it opens, from
+//   "showcase_gui.xml";
 // - loading a window of about 200 widgets of mixed kinds (labels, buttons,
 //   check boxes, edit fields, sliders, combo boxes, lists with lines and
 //   tables) built in generated XML on the demo's templates;
@@ -248,15 +248,15 @@ void FrameMixed(benchmark::State& state)
 }
 BENCHMARK(FrameMixed)->Args({2, 25})->Args({1, 6})->Unit(benchmark::kMicrosecond);
 
-// Copies of the demo's menu window contents (every framework kind) in one
+// Copies of the showcase's menu window contents (every framework kind) in one
 // window on the menu's look, a grid of copies two wide, until they hold
 // about 500 widgets. The contents are the menu element's text in
-// "properties/gui.xml", each copy in a horizontal box as the menu lays out
+// "showcase_gui.xml", each copy in a horizontal box as the menu lays out
 // its own.
 std::string MenuCopiesXml(int copies)
 {
     std::string gui;
-    if (FILE* file = std::fopen("properties/gui.xml", "rb"))
+    if (FILE* file = std::fopen(mw::bench::kShowcaseGui.string().c_str(), "rb"))
     {
         char buffer[4096];
         for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)

@@ -1,10 +1,10 @@
 #pragma once
 
-// The demo's data as the program loads it at start-up (strings, widget
-// kinds, the GUI's looks and windows, surfaces, fonts, sounds, particles and
-// clips), with the source tree's data folder as the current directory for
-// the whole run: textures load from it when first drawn. Loaded once per
-// benchmark program, on first use.
+// The demo's data as the framework's showcase loads it at start-up (strings,
+// widget kinds, the GUI's looks, the showcase's windows, surfaces, fonts,
+// sounds, particles and clips), with the source tree's data folder as the
+// current directory for the whole run: textures load from it when first
+// drawn. Loaded once per benchmark program, on first use.
 
 #include <filesystem>
 
@@ -23,6 +23,10 @@
 namespace mw::bench
 {
 
+// The showcase's windows, kept beside the showcase's source.
+inline const std::filesystem::path kShowcaseGui =
+    std::filesystem::path(MW_SOURCE_DIR) / "tests" / "app" / "showcase" / "showcase_gui.xml";
+
 struct CDemoData
 {
     CDemoData()
@@ -30,7 +34,8 @@ struct CDemoData
         std::filesystem::current_path(std::filesystem::path(MW_SOURCE_DIR) / "data");
         core::CStringTable::GetInstance().Load();
         gui::CWidgetFactory::GetInstance().RegisterStandardWidgets();
-        ready = settings.LoadXml("properties/guitemplates.xml") && settings.LoadXml("properties/gui.xml");
+        ready = settings.LoadXml("properties/guitemplates.xml") &&
+                settings.LoadXmlFromFile(kShowcaseGui.u16string().c_str());
         core::CResourceRegistry& surfaces = core::CResourceRegistry::GetInstance();
         ready = surfaces.Load() && ready;
         fonts.Load("properties/fonts.xml", nullptr);
@@ -45,7 +50,7 @@ struct CDemoData
     }
 
     const core::CSettingsGroup& Templates() const { return settings.GetChild(core::CFixedString88("GUITemplates")); }
-    // The demo's menu window element, the first window the program opens.
+    // The showcase's menu window element, the first window it opens.
     const core::CSettingsGroup* Menu() const
     {
         return settings.GetChild(core::CFixedString88("GUI"))

@@ -1,7 +1,8 @@
-// The demo's GUI definitions: both files load, every name they use (templates,
-// surfaces, fonts, sounds, texts in both languages) is declared, and the
-// demo's windows build with a widget for every framework kind the factory
-// knows.
+// The GUI definitions: the demo's templates and windows and the showcase's
+// windows load, every name they use (templates, surfaces, fonts, sounds,
+// texts in both languages) is declared in the demo's data, every window
+// builds, and the showcase's windows hold a widget for every framework kind
+// the factory knows.
 
 #include <filesystem>
 #include <map>
@@ -89,13 +90,22 @@ protected:
     {
         ASSERT_TRUE(m_Settings.LoadXml("properties/guitemplates.xml"));
         ASSERT_TRUE(m_Settings.LoadXml("properties/gui.xml"));
+        // As the showcase loads them: the demo's templates, its own windows.
+        ASSERT_TRUE(m_Showcase.LoadXml("properties/guitemplates.xml"));
+        const std::filesystem::path windows =
+            std::filesystem::path(MW_SOURCE_DIR) / "tests" / "app" / "showcase" / "showcase_gui.xml";
+        ASSERT_TRUE(m_Showcase.LoadXmlFromFile(windows.u16string().c_str())) << windows;
     }
 
     const CSettingsGroup& Templates() const { return m_Settings.GetChild(CFixedString88("GUITemplates")); }
+    // The game's windows.
     const CSettingsGroup& Windows() const { return m_Settings.GetChild(CFixedString88("GUI")); }
+    const CSettingsGroup& ShowcaseTemplates() const { return m_Showcase.GetChild(CFixedString88("GUITemplates")); }
+    const CSettingsGroup& ShowcaseWindows() const { return m_Showcase.GetChild(CFixedString88("GUI")); }
 
     CWorkingDir m_Cwd{std::filesystem::path(MW_SOURCE_DIR) / "data"};
     core::CSettings m_Settings;
+    core::CSettings m_Showcase;
 };
 
 TEST_F(DemoGuiData, EveryNameTheGuiUsesIsDeclared)
@@ -151,10 +161,30 @@ TEST_F(DemoGuiData, EveryNameTheGuiUsesIsDeclared)
     };
     ForEachValue(Templates(), check);
     ForEachValue(Windows(), check);
+    ForEachValue(ShowcaseWindows(), check);
     EXPECT_GT(checked, 20u);
 }
 
-TEST_F(DemoGuiData, TheDemoWindowsBuildEveryFrameworkKind)
+// Builds every window element of the elements with the templates, by id.
+std::map<std::string, misc::CCountedRef<gui::CWindow>> BuildWindows(
+    const std::multimap<std::string, const CSettingsGroup*>& elements, const CSettingsGroup& templates)
+{
+    std::map<std::string, misc::CCountedRef<gui::CWindow>> windows;
+    for (const auto& [name, element] : elements)
+    {
+        if (name != "window")
+            continue;
+        auto window = misc::CCountedRef<gui::CWindow>(new gui::CWindow());
+        window->LoadFromXml(*element, templates);
+        window->UpdateLayout();
+        const std::string id = element->GetValue(CFixedString88("id"));
+        EXPECT_GT(window->GetWidth(), 0.0f) << id << ": the background gives the window its size";
+        windows[id] = window;
+    }
+    return windows;
+}
+
+TEST_F(DemoGuiData, TheShowcaseWindowsBuildEveryFrameworkKind)
 {
     core::CResourceRegistry& surfaces = core::CResourceRegistry::GetInstance();
     ASSERT_TRUE(surfaces.Load());
@@ -162,19 +192,14 @@ TEST_F(DemoGuiData, TheDemoWindowsBuildEveryFrameworkKind)
     gui::CWidgetFactory& factory = gui::CWidgetFactory::GetInstance();
     factory.RegisterStandardWidgets();
 
+    // The game's windows build as well.
+    std::multimap<std::string, const CSettingsGroup*> gameElements;
+    CollectElements(Windows(), gameElements);
+    BuildWindows(gameElements, Templates());
+
     std::multimap<std::string, const CSettingsGroup*> elements;
-    CollectElements(Windows(), elements);
-    std::map<std::string, misc::CCountedRef<gui::CWindow>> windows;
-    for (const auto& [name, element] : elements)
-    {
-        if (name != "window")
-            continue;
-        auto window = misc::CCountedRef<gui::CWindow>(new gui::CWindow());
-        window->LoadFromXml(*element, Templates());
-        window->UpdateLayout();
-        EXPECT_GT(window->GetWidth(), 0.0f) << "the background gives the window its size";
-        windows[element->GetValue(CFixedString88("id"))] = window;
-    }
+    CollectElements(ShowcaseWindows(), elements);
+    std::map<std::string, misc::CCountedRef<gui::CWindow>> windows = BuildWindows(elements, ShowcaseTemplates());
     ASSERT_TRUE(windows.count("demo_menu"));
     ASSERT_TRUE(windows.count("demo_media"));
 
@@ -189,7 +214,7 @@ TEST_F(DemoGuiData, TheDemoWindowsBuildEveryFrameworkKind)
         if (!factory.IsRegistered(CFixedString88(name.c_str())))
             continue;
         const std::string id = element->GetValue(CFixedString88("id"));
-        ASSERT_FALSE(id.empty()) << "every demo widget has an id: " << name;
+        ASSERT_FALSE(id.empty()) << "every showcase widget has an id: " << name;
         EXPECT_TRUE(windows[windowOf(element)]->FindChild(CFixedString88(id.c_str()), true)) << name << " " << id;
     }
 
@@ -201,7 +226,7 @@ TEST_F(DemoGuiData, TheDemoWindowsBuildEveryFrameworkKind)
     for (const char* kind : kinds)
         if (factory.IsRegistered(CFixedString88(kind)) && !elements.count(kind))
             registeredButUnused += std::string(" ") + kind;
-    EXPECT_EQ(registeredButUnused, "") << "kinds the demo windows do not show";
+    EXPECT_EQ(registeredButUnused, "") << "kinds the showcase's windows do not show";
     // The four kinds every build has.
     for (const char* kind : {"label_widget", "image_widget", "button_widget", "checkbox_widget"})
         EXPECT_TRUE(elements.count(kind)) << kind;

@@ -1,10 +1,10 @@
-// The demo program in a real X window, driven by xdotool like a player: the
-// pointer rests on a button until its tool tip shows, clicks press buttons
-// and toggle the check box, typing fills the name field, the wheel turns
-// the scroll bar and scrolls the list, clicks choose a line of the list
-// and of the choice field's drop-down list, and the media button switches
-// to the media window, whose videos and movie play; the quit button ends
-// the program. The program logs each GUI event its windows receive and
+// The framework's showcase in a real X window, driven by xdotool like a
+// player: the pointer rests on a button until its tool tip shows, clicks
+// press buttons and toggle the check box, typing fills the name field, the
+// wheel turns the scroll bar and scrolls the list, clicks choose a line of
+// the list and of the choice field's drop-down list, and the media button
+// switches to the media window, whose videos and movie play; the quit
+// button ends the program. The showcase logs each GUI event its windows receive and
 // where their widgets lie; the test reads that log and looks at dumps of
 // the window, which it also keeps as PNG files beside the test for a look.
 // Runs where an X display is set (tools/test.sh starts one) and xdotool and
@@ -46,7 +46,7 @@ protected:
         if (!std::getenv("DISPLAY") ||
             std::system("command -v xdotool >/dev/null 2>&1 && command -v xwd >/dev/null 2>&1") != 0)
             GTEST_SKIP() << "needs an X display, xdotool and xwd";
-        ASSERT_TRUE(std::filesystem::exists(kProgram)) << kProgram;
+        ASSERT_TRUE(std::filesystem::exists(kShowcase)) << kShowcase;
         m_Pid = Spawn(m_Folders.Command("x11") + " > program.txt 2>&1");
         ASSERT_GT(m_Pid, 0);
 
@@ -187,7 +187,7 @@ protected:
         return shot.At(uint32_t(px), uint32_t(py));
     }
 
-    CProgramFolders m_Folders;
+    CProgramFolders m_Folders{kShowcase};
     pid_t m_Pid = 0;
     unsigned long m_Window = 0;
     int m_ClientWidth = 0;

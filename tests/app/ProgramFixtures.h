@@ -1,9 +1,10 @@
 #pragma once
 
-// The built demo program started from a test: its path, a run that is
-// waited for, private per-user folders, a copy of the demo folder whose data
-// a test may damage, and X screen dumps (as xwd writes them) read into
-// pixels or written as PNG for a look.
+// A built program started from a test (the game beside its demo data, or
+// the framework's showcase beside its own copy of it): its path, a run that
+// is waited for, private per-user folders, a copy of the program's folder
+// whose data a test may damage, and X screen dumps (as xwd writes them) read
+// into pixels or written as PNG for a look.
 
 #include <chrono>
 #include <csignal>
@@ -29,6 +30,11 @@ namespace mw::test
 {
 
 inline const std::filesystem::path kProgram = std::filesystem::path(MW_DEMO_DIR) / "elderwyn";
+#ifdef MW_SHOWCASE_DIR
+// The framework's showcase, a program on the framework alone, in its own
+// folder with the demo data and its windows.
+inline const std::filesystem::path kShowcase = std::filesystem::path(MW_SHOWCASE_DIR) / "showcase";
+#endif
 
 // A program's standard output and error together, and its exit code.
 struct Finished
@@ -62,11 +68,13 @@ inline pid_t Spawn(const std::string& command)
     return pid;
 }
 
-// Private folders for the per-user data and the instance locks.
+// Private folders for the per-user data and the instance locks, and the
+// program they are for (the game unless another is given).
 class CProgramFolders
 {
 public:
-    CProgramFolders()
+    CProgramFolders() : CProgramFolders(kProgram) {}
+    explicit CProgramFolders(const std::filesystem::path& program) : m_Built(program), m_Program(program)
     {
         std::filesystem::create_directories(m_Dir.Path() / "run");
         chmod((m_Dir.Path() / "run").c_str(), 0700);
@@ -88,13 +96,13 @@ public:
     void CopyDemo()
     {
         const std::filesystem::path game = m_Dir.Path() / "game";
-        std::filesystem::copy(kProgram.parent_path(), game, std::filesystem::copy_options::recursive);
-        std::filesystem::remove(game / kProgram.filename());
+        std::filesystem::copy(m_Built.parent_path(), game, std::filesystem::copy_options::recursive);
+        std::filesystem::remove(game / m_Built.filename());
         std::error_code error;
-        std::filesystem::create_hard_link(kProgram, game / kProgram.filename(), error);
+        std::filesystem::create_hard_link(m_Built, game / m_Built.filename(), error);
         if (error)
-            std::filesystem::copy_file(kProgram, game / kProgram.filename());
-        m_Program = game / kProgram.filename();
+            std::filesystem::copy_file(m_Built, game / m_Built.filename());
+        m_Program = game / m_Built.filename();
     }
     // Replaces a file of the copy (never writing through to the build's own data).
     void Damage(const std::string& relative, const std::string& bytes) const
@@ -126,10 +134,14 @@ public:
         return true;
     }
     const CTempDir& Dir() const { return m_Dir; }
+    // The program Command starts (the copy after CopyDemo).
+    const std::filesystem::path& Program() const { return m_Program; }
 
 private:
     CTempDir m_Dir;
-    std::filesystem::path m_Program = kProgram;
+    // The program as built, in the build's own folder.
+    std::filesystem::path m_Built;
+    std::filesystem::path m_Program;
 };
 
 // Ends a spawned program with a termination signal; its exit code, or -1

@@ -1,8 +1,9 @@
-// The program's start-up as a player meets it: a second copy hands over to
-// the running one without touching its files, and damaged data in a copy
-// of the demo folder is named, once, in the log or on standard error; data
-// the game cannot start from ends it with a report and exit code 1. And the
-// demo runs from one pack made by the data tools, with only its movie loose.
+// A program's start-up as a player meets it, shown on the framework's
+// showcase: a second copy hands over to the running one without touching
+// its files, and damaged data in a copy of its folder is named, once, in the
+// log or on standard error; data it cannot start from ends it with a report
+// and exit code 1. And it runs from one pack made by the data tools, with
+// only the movie loose.
 
 #include <algorithm>
 #include <set>
@@ -57,8 +58,8 @@ int CountReports(const std::string& text, const std::string& file)
 
 TEST(ProgramStartup, SecondCopyHandsOverAndLeavesTheRunningCopysFilesAlone)
 {
-    ASSERT_TRUE(std::filesystem::exists(kProgram)) << kProgram;
-    CProgramFolders folders;
+    ASSERT_TRUE(std::filesystem::exists(kShowcase)) << kShowcase;
+    CProgramFolders folders(kShowcase);
     const pid_t first = Spawn(folders.Command("offscreen"));
     ASSERT_GT(first, 0);
     ASSERT_TRUE(folders.WaitForLog(kRunning)) << folders.Log();
@@ -85,7 +86,7 @@ TEST(ProgramStartup, SecondCopyHandsOverAndLeavesTheRunningCopysFilesAlone)
 
 TEST(ProgramStartup, ConfigurationThatCannotBeReadEndsTheProgramWithAReport)
 {
-    ASSERT_TRUE(std::filesystem::exists(kProgram)) << kProgram;
+    ASSERT_TRUE(std::filesystem::exists(kShowcase)) << kShowcase;
     // A pack that claims more bytes than it has, as a cut download does.
     const std::string cutPack = std::string("MWP\x01", 4) + std::string("\0\0\0\0", 4) + std::string("\0\x10\0\0", 4);
     struct Case
@@ -126,7 +127,7 @@ TEST(ProgramStartup, ConfigurationThatCannotBeReadEndsTheProgramWithAReport)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        CProgramFolders folders;
+        CProgramFolders folders(kShowcase);
         folders.CopyDemo();
         c.damage(folders);
         const Finished run = RunAndWait(folders.Command("offscreen"));
@@ -139,8 +140,8 @@ TEST(ProgramStartup, ConfigurationThatCannotBeReadEndsTheProgramWithAReport)
 
 TEST(ProgramStartup, RefusedPackIsNamedInTheLogAndTheLooseFilesCarryOn)
 {
-    ASSERT_TRUE(std::filesystem::exists(kProgram)) << kProgram;
-    CProgramFolders folders;
+    ASSERT_TRUE(std::filesystem::exists(kShowcase)) << kShowcase;
+    CProgramFolders folders(kShowcase);
     folders.CopyDemo();
     folders.Damage("game.pack", "MWP\x01 not a pack at all");
     EXPECT_EQ(RunHeadlessUntilRunning(folders), 0) << folders.Log();
@@ -153,11 +154,11 @@ TEST(ProgramStartup, RefusedPackIsNamedInTheLogAndTheLooseFilesCarryOn)
 
 TEST(ProgramStartup, EachDamagedDataFileIsNamedOnce)
 {
-    ASSERT_TRUE(std::filesystem::exists(kProgram)) << kProgram;
+    ASSERT_TRUE(std::filesystem::exists(kShowcase)) << kShowcase;
     const char* files[] = {
         "properties/strings.xml",       "properties/fonts.xml",    "properties/resources.xml",
         "properties/sounds.xml",        "properties/clips.xml",    "properties/particles/magic.xml",
-        "properties/gui.xml",           "properties/guitemplates.xml", "fonts/body.xml",
+        "showcase_gui.xml",             "properties/guitemplates.xml", "fonts/body.xml",
     };
     struct Run
     {
@@ -170,7 +171,7 @@ TEST(ProgramStartup, EachDamagedDataFileIsNamedOnce)
     for (const char* file : files)
     {
         Run run;
-        run.folders = std::make_unique<CProgramFolders>();
+        run.folders = std::make_unique<CProgramFolders>(kShowcase);
         run.folders->CopyDemo();
         run.folders->Damage(file, "<?xml version=\"1.0\"?><resources><item id=\"cut");
         run.output = (run.folders->Dir().Path() / "output.txt").string();
@@ -191,12 +192,13 @@ TEST(ProgramStartup, EachDamagedDataFileIsNamedOnce)
 
 TEST(ProgramStartup, PackWithTheCompiledCachesRunsTheDemoAlone)
 {
-    ASSERT_TRUE(std::filesystem::exists(kProgram)) << kProgram;
-    CProgramFolders folders;
+    ASSERT_TRUE(std::filesystem::exists(kShowcase)) << kShowcase;
+    CProgramFolders folders(kShowcase);
     const std::filesystem::path stage = folders.Dir().Path() / "stage";
     const std::filesystem::path alone = folders.Dir().Path() / "alone";
     std::filesystem::copy(std::filesystem::path(MW_SOURCE_DIR) / "data", stage,
                           std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(kShowcase.parent_path() / "showcase_gui.xml", stage / "showcase_gui.xml");
     const std::string properties = (stage / "properties").string();
     const Finished caches = RunAndWait(std::string("'") + MW_ANIMCACHE_TOOL + "' '" + stage.string() + "' '" +
                                        properties + "/clips.bindump' '" + properties + "/particles.bindump'");
@@ -210,7 +212,7 @@ TEST(ProgramStartup, PackWithTheCompiledCachesRunsTheDemoAlone)
     // The copy's own data is the pack and the movie alone.
     folders.CopyDemo();
     for (const auto& entry : std::filesystem::directory_iterator(folders.Game()))
-        if (entry.path().filename() != kProgram.filename())
+        if (entry.path().filename() != kShowcase.filename())
             std::filesystem::remove_all(entry.path());
     std::filesystem::copy(alone, folders.Game(), std::filesystem::copy_options::recursive);
 

@@ -1,6 +1,7 @@
-// The built program beside its demo data: the version report, a headless
-// run ended by a termination signal, and a real X window under Xvfb whose
-// screenshot shows the letterboxed frame before Alt+F4 closes it.
+// The game's version report; and, for any application of the framework (the
+// showcase beside its data), a headless run ended by a termination signal
+// and a real X window under Xvfb whose screenshot shows the letterboxed
+// frame before Alt+F4 closes it.
 
 #include <chrono>
 #include <csignal>
@@ -34,8 +35,8 @@ TEST(Program, VersionAnywhereOnTheCommandLineShowsTheVersionBox)
 
 TEST(Program, HeadlessRunEndsCleanlyOnATerminationSignal)
 {
-    ASSERT_TRUE(std::filesystem::exists(kProgram)) << kProgram;
-    CProgramFolders folders;
+    ASSERT_TRUE(std::filesystem::exists(kShowcase)) << kShowcase;
+    CProgramFolders folders(kShowcase);
     // Started from elsewhere: the program finds its data beside itself.
     const pid_t pid = Spawn(folders.Command("offscreen"));
     ASSERT_GT(pid, 0);
@@ -82,20 +83,20 @@ TEST(Program, RealWindowShowsTheLetterboxedFrameAndClosesWithAltF4)
     if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1 && "
                     "command -v xwd >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "needs xvfb-run, xdotool and xwd";
-    ASSERT_TRUE(std::filesystem::exists(kProgram)) << kProgram;
-    CProgramFolders folders;
+    ASSERT_TRUE(std::filesystem::exists(kShowcase)) << kShowcase;
+    CProgramFolders folders(kShowcase);
     const std::filesystem::path out = folders.Dir().Path();
     folders.Dir().Write("xvfb.sh", kXvfbScript);
     // A white desktop, so that the window's black bars stand out.
     const Finished run = RunAndWait("cd '" + out.string() + "' && " + folders.Environment() + " OUT='" + out.string() +
-                                    "' PROGRAM='" + kProgram.string() +
+                                    "' PROGRAM='" + kShowcase.string() +
                                     "' xvfb-run -a -s '-screen 0 1920x1080x24 -wr -nolisten tcp' sh xvfb.sh");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     ASSERT_FALSE(std::filesystem::exists(out / "failure.txt")) << ReadFileBytes(out / "program.txt");
     EXPECT_EQ(ReadFileBytes(out / "exit.txt"), "0\n") << ReadFileBytes(out / "program.txt");
 
-    // Kept beside the test for a look: convert xwd:elderwyn-screen.xwd elderwyn-screen.png
-    std::filesystem::copy_file(out / "screen.xwd", "elderwyn-screen.xwd",
+    // Kept beside the test for a look: convert xwd:showcase-screen.xwd showcase-screen.png
+    std::filesystem::copy_file(out / "screen.xwd", "showcase-screen.xwd",
                                std::filesystem::copy_options::overwrite_existing);
     Screenshot shot;
     ASSERT_TRUE(ReadXwd(ReadFileBytes(out / "screen.xwd"), shot));
