@@ -15,6 +15,7 @@
 #include "anim/ClipLibrary.h"
 #include "anim/ParticleLibrary.h"
 #include "app/Application.h"
+#include "app/ProgramFolder.h"
 #include "app/StandaloneApplicationWindows.h"
 #include "core/FixedString.h"
 #include "core/Log.h"
@@ -36,8 +37,6 @@
 #include "gui/ScrollWidget.h"
 #include "gui/SliderWidget.h"
 #include "gui/WindowTemplates.h"
-#include "platform/win32/Base.h"
-#include "platform/win32/Files.h"
 #include "sound/AudioManager.h"
 #include "sound/SoundRegistry.h"
 #include "tests/app/showcase/DemoWindows.h"
@@ -50,8 +49,6 @@ namespace
 constexpr int kVirtualWidth = 1920;
 constexpr int kVirtualHeight = 1080;
 constexpr uint32_t kFramesPerSecond = 60;
-// The program path buffer holds this many characters, the terminator included.
-constexpr DWORD kPathCapacity = 2048;
 // The backdrop under the demo's picture, text and clip.
 constexpr mw::graphics::CColor kBackdrop{38, 52, 92, 255};
 constexpr mw::graphics::CColor kWhite{255, 255, 255, 255};
@@ -65,25 +62,6 @@ std::u16string DemoText(int id)
     const mw::core::CStringTable& strings = mw::core::CStringTable::GetInstance();
     const char16_t* text = strings.GetString(id);
     return text ? strings.Expand(text) : std::u16string();
-}
-
-// The showcase is started from anywhere and finds its data beside itself: the
-// folder of the executable becomes the current directory. A path that cannot
-// be read or does not fit leaves the current directory as it is.
-void EnterOwnFolder()
-{
-    WCHAR path[kPathCapacity] = {};
-    SetLastError(ERROR_SUCCESS);
-    const DWORD length = GetModuleFileNameW(nullptr, path, kPathCapacity);
-    if (length == 0 || length >= kPathCapacity || GetLastError() == ERROR_INSUFFICIENT_BUFFER)
-        return;
-    std::u16string folder(path, length);
-    const size_t slash = folder.find_last_of(u"/\\");
-    if (slash != std::u16string::npos)
-    {
-        folder.resize(slash == 0 ? 1 : slash);
-        SetCurrentDirectoryW(folder.c_str());
-    }
 }
 
 // A start-up as far as the framework carries it: the platform window, the
@@ -319,7 +297,7 @@ private:
 
 int main()
 {
-    showcase::EnterOwnFolder();
+    mw::core::EnterProgramFolder();
     showcase::CShowcaseApplication application;
     if (application.Init())
         application.Run();
