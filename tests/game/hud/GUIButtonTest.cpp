@@ -1,0 +1,192 @@
+// HUD text buttons: the state frames taken from the strip, the layout that
+// widens a button for its caption on every screen, the three states with
+// their click and hover rules, and a button without a caption font that is
+// never laid out.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "core/DeclarationRegistry.h"
+#include "core/Log.h"
+#include "core/StringTable.h"
+#include "game/hud/GUIButton.h"
+#include "graphics/FontManager.h"
+#include "gui/CursorManager.h"
+#include "tests/anim/SurfaceFixtures.h"
+#include "tests/graphics/FontFixtures.h"
+#include "tests/graphics/TextureFixtures.h"
+#include "tests/support/TempDir.h"
+
+namespace
+{
+
+using namespace mw::test;
+
+// The default strip (400x60: four 100-wide frames), its backdrop (90x50),
+// the font "font24_window_button" (every character 10 wide, lines 20
+// high) and two captions: string 1 of 2 characters, string 2 of 20.
+struct CButtonData
+{
+    CButtonData()
+    {
+        mw::core::SetMessageBoxesSuppressed(true);
+        ready = DeclareSurfaces(
+            dir.Path(), {{"windows_button_menu", 400, 60}, {"windows_button_menu_back", 90, 50}, {"face", 256, 256}});
+        dir.Write("fonts/button.xml", WriteFontXml(MeasuringFont()));
+        const std::string fonts = "<?xml version=\"1.0\"?>\n<fonts><font id=\"font24_window_button\" image=\"face\" "
+                                  "file=\"fonts/button.xml\"/></fonts>\n";
+        registry.LoadXml(fonts.data(), fonts.size(), nullptr);
+        mw::core::CFontManager::GetInstance().LoadGroup(registry, nullptr);
+        const std::string strings = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<strings><s id='1'>OK</s>"
+                                    "<s id='2'>ABCDEFGHIJKLMNOPQRST</s></strings>\n";
+        ready = ready && mw::core::CStringTable::GetInstance().BuildFromXml(strings.data(), strings.size()) &&
+                mw::core::CFontManager::GetInstance().FindFont("font24_window_button") != nullptr;
+    }
+
+    CTempDir dir;
+    CWorkingDir here{dir.Path()};
+    mw::core::CDeclarationRegistry registry;
+    bool ready = false;
+};
+
+CButtonData& Data()
+{
+    static CButtonData s_Data;
+    return s_Data;
+}
+
+class GUIButton : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(Data().ready); }
+};
+
+TEST_F(GUIButton, TakesThreeQuarterFramesOfTheStripAndTheGoldColours)
+{
+    game::CGUIButton button;
+    const struct
+    {
+        game::CGUIButton::EState state;
+        int16_t left;
+        mw::graphics::CColor color;
+    } frames[] = {
+        {game::CGUIButton::Normal, 0, {255, 250, 190, 255}},
+        {game::CGUIButton::Over, 100, {255, 250, 255, 255}},
+        {game::CGUIButton::Pressed, 200, {200, 145, 50, 255}},
+    };
+    for (const auto& f : frames)
+    {
+        const int16_t* frame = button.GetStateFrame(f.state);
+        EXPECT_EQ(frame[0], f.left) << f.state;
+        EXPECT_EQ(frame[1], 0) << f.state;
+        EXPECT_EQ(frame[2], 100) << f.state;
+        EXPECT_EQ(frame[3], 60) << f.state;
+        EXPECT_EQ(button.GetTextColor(f.state).ToArgb(), f.color.ToArgb()) << f.state;
+    }
+    // An unknown strip keeps the frames.
+    button.SetBackground("no_such_strip");
+    EXPECT_EQ(button.GetStateFrame(game::CGUIButton::Over)[0], 100);
+}
+
+TEST_F(GUIButton, WithoutACaptionFontItIsNeverLaidOutNorHit)
+{
+    game::CGUIButton button;
+    button.Resize(1920, 1080, 1.0f);
+    button.SetText("no_such_font", 1, 25, 25, 0, 0);
+    button.SetPosition({0.0f, 0.0f});
+    EXPECT_FLOAT_EQ(button.GetButtonRect().GetDrawn().rectWidth, 0.0f);
+    EXPECT_FALSE(button.HitTest(960, 540));
+    EXPECT_FALSE(button.OnClick(960, 540));
+    EXPECT_FALSE(button.OnMouseMove(960, 540));
+    EXPECT_EQ(button.GetState(), game::CGUIButton::Normal);
+}
+
+TEST_F(GUIButton, IsAsWideAsTheFrameOrItsCaptionWithMarginsOnEveryScreen)
+{
+    struct Case
+    {
+        int32_t stringId;
+        int w, h;
+        // Design units.
+        float width, captionWidth;
+    };
+    const Case cases[] = {
+        // 20 + 25 + 25 is narrower than the 100-wide frame.
+        {1, 1920, 1080, 100.0f, 50.0f},
+        {1, 2560, 1440, 100.0f, 50.0f},
+        // 200 + 50.
+        {2, 1920, 1080, 250.0f, 200.0f},
+        {2, 3440, 1440, 250.0f, 200.0f},
+        {2, 1280, 1024, 250.0f, 200.0f},
+    };
+    for (const Case& c : cases)
+    {
+        const float s = float(c.h) / 1080.0f;
+        const std::string what = std::to_string(c.stringId) + " on " + std::to_string(c.w) + "x" + std::to_string(c.h);
+        game::CGUIButton button;
+        button.Resize(c.w, c.h, s);
+        button.SetText("font24_window_button", c.stringId, 25, 25, 0, 0);
+        // 100 design units right of the design centre.
+        button.SetPosition({100.0f, 0.0f});
+        const game::CScreenPlacement& drawn = button.GetButtonRect().GetDrawn();
+        EXPECT_NEAR(drawn.rectWidth, c.width * s, 0.01f) << what;
+        EXPECT_NEAR(drawn.rectHeight, 60.0f * s, 0.01f) << what;
+        EXPECT_NEAR(drawn.centre.x, float(c.w) / 2 + 100.0f * s, 0.01f) << what;
+        EXPECT_NEAR(drawn.centre.y, float(c.h) / 2, 0.01f) << what;
+        // The caption sits inside the margins, centred on the button.
+        const game::CScreenPlacement& caption = button.GetCaptionRect().GetLogical();
+        EXPECT_NEAR(caption.rectWidth, c.captionWidth, 0.01f) << what;
+        EXPECT_NEAR(caption.centre.x, 1060.0f, 0.01f) << what;
+        EXPECT_NEAR(caption.rectHeight, 60.0f, 0.01f) << what;
+        // Hit in screen pixels: the left edge in, the right edge out.
+        const int left = int(std::ceil(drawn.left));
+        EXPECT_TRUE(button.HitTest(left, int(drawn.centre.y))) << what;
+        EXPECT_FALSE(button.HitTest(int(drawn.left + drawn.rectWidth) + 1, int(drawn.centre.y))) << what;
+    }
+}
+
+TEST_F(GUIButton, IsOverWhilePointedAtAndPressedUntilTheNextMove)
+{
+    game::CGUIButton button;
+    button.Resize(1920, 1080, 1.0f);
+    button.SetText("font24_window_button", 1, 25, 25, 0, 0);
+    button.SetPosition({0.0f, 0.0f});
+    int clicks = 0;
+    button.SetCallback([&] { ++clicks; });
+    mw::gui::CCursorManager::GetInstance().SetCursor(100);
+
+    const struct
+    {
+        const char* what;
+        bool click;
+        int x, y;
+        bool taken;
+        game::CGUIButton::EState state;
+        int clicks;
+    } steps[] = {
+        {"a move onto it", false, 960, 540, true, game::CGUIButton::Over, 0},
+        {"a move within it", false, 1000, 560, true, game::CGUIButton::Over, 0},
+        {"a click on it", true, 1000, 560, true, game::CGUIButton::Pressed, 1},
+        {"the next move", false, 1001, 560, true, game::CGUIButton::Over, 1},
+        {"a click beside it", true, 1010, 540, false, game::CGUIButton::Over, 1},
+        {"a move away", false, 1010, 540, false, game::CGUIButton::Normal, 1},
+        {"the right edge is outside", false, 1010, 540, false, game::CGUIButton::Normal, 1},
+        {"the left edge is inside", true, 910, 510, true, game::CGUIButton::Pressed, 2},
+        {"leaving from pressed", false, 0, 0, false, game::CGUIButton::Normal, 2},
+    };
+    for (const auto& step : steps)
+    {
+        const bool taken = step.click ? button.OnClick(step.x, step.y) : button.OnMouseMove(step.x, step.y);
+        EXPECT_EQ(taken, step.taken) << step.what;
+        EXPECT_EQ(button.GetState(), step.state) << step.what;
+        EXPECT_EQ(clicks, step.clicks) << step.what;
+    }
+    // Over the button the hand shows; a hit test changes nothing.
+    EXPECT_EQ(mw::gui::CCursorManager::GetInstance().GetCursor(), 101);
+    EXPECT_TRUE(button.HitTest(960, 540));
+    EXPECT_EQ(button.GetState(), game::CGUIButton::Normal);
+}
+
+} // namespace
