@@ -12,6 +12,8 @@
 #include "core/Log.h"
 #include "core/StringTable.h"
 #include "game/hud/GUIButton.h"
+#include "game/hud/IngameMenuButton.h"
+#include "game/hud/MenuButton.h"
 #include "graphics/FontManager.h"
 #include "gui/CursorManager.h"
 #include "tests/anim/SurfaceFixtures.h"
@@ -25,15 +27,18 @@ namespace
 using namespace mw::test;
 
 // The default strip (400x60: four 100-wide frames), its backdrop (90x50),
-// the font "font24_window_button" (every character 10 wide, lines 20
+// the corner patches (20x10 and 30x16), the font "font24_window_button" (every character 10 wide, lines 20
 // high) and two captions: string 1 of 2 characters, string 2 of 20.
 struct CButtonData
 {
     CButtonData()
     {
         mw::core::SetMessageBoxesSuppressed(true);
-        ready = DeclareSurfaces(
-            dir.Path(), {{"windows_button_menu", 400, 60}, {"windows_button_menu_back", 90, 50}, {"face", 256, 256}});
+        ready = DeclareSurfaces(dir.Path(), {{"windows_button_menu", 400, 60},
+                                             {"windows_button_menu_back", 90, 50},
+                                             {"windows_button_menu_patch_02", 20, 10},
+                                             {"windows_button_menu_patch_01", 30, 16},
+                                             {"face", 256, 256}});
         dir.Write("fonts/button.xml", WriteFontXml(MeasuringFont()));
         const std::string fonts = "<?xml version=\"1.0\"?>\n<fonts><font id=\"font24_window_button\" image=\"face\" "
                                   "file=\"fonts/button.xml\"/></fonts>\n";
@@ -187,6 +192,82 @@ TEST_F(GUIButton, IsOverWhilePointedAtAndPressedUntilTheNextMove)
     EXPECT_EQ(mw::gui::CCursorManager::GetInstance().GetCursor(), 101);
     EXPECT_TRUE(button.HitTest(960, 540));
     EXPECT_EQ(button.GetState(), game::CGUIButton::Normal);
+}
+
+TEST_F(GUIButton, MenuPatchesHugTheButtonsCorners)
+{
+    game::CMenuButton button;
+    button.Resize(2560, 1440, 1440.0f / 1080.0f);
+    button.SetText("font24_window_button", 2, 25, 25, 0, 0);
+    button.SetPosition({0.0f, 0.0f});
+    ASSERT_NE(button.GetTopLeftPatch().GetSurface(), nullptr);
+    // The 250x60 button spans design (835, 510) to (1085, 570).
+    const mw::core::CPointF topLeft = button.GetTopLeftPatch().GetRect()->GetLogical().centre;
+    EXPECT_FLOAT_EQ(topLeft.x, 835.0f - 4.0f + 10.0f);
+    EXPECT_FLOAT_EQ(topLeft.y, 510.0f + 1.0f + 5.0f);
+    const mw::core::CPointF bottomRight = button.GetBottomRightPatch().GetRect()->GetLogical().centre;
+    EXPECT_FLOAT_EQ(bottomRight.x, 1085.0f + 19.0f - 15.0f);
+    EXPECT_FLOAT_EQ(bottomRight.y, 570.0f + 7.0f - 8.0f);
+    // The patches are drawn in pixels of the same screen.
+    EXPECT_NEAR(button.GetTopLeftPatch().GetRect()->GetDrawn().rectWidth, 20.0f * 1440.0f / 1080.0f, 0.01f);
+}
+
+TEST_F(GUIButton, TheMenuButtonDocksAtTheFrameAndOtherwiseHugsTheTopLeftCorner)
+{
+    struct Case
+    {
+        int w, h;
+        int32_t stringId;
+        bool docked;
+        // Design units from the design origin.
+        float left, top, width;
+    };
+    const Case cases[] = {
+        {1920, 1080, 1, false, -4.0f, -2.0f, 100.0f},
+        // Wider: the corner lies 330 design units left of the design area.
+        {3440, 1440, 1, false, -334.0f, -2.0f, 100.0f},
+        // Narrower than 16:9: the corner lies inside the design area.
+        {1280, 1024, 1, false, 960.0f - 640.0f / (1024.0f / 1080.0f) - 4.0f, -2.0f, 100.0f},
+        // A caption wider than the frame widens the button to text + 50.
+        {1920, 1080, 2, false, -4.0f, -2.0f, 250.0f},
+        {1920, 1080, 1, true, 232.0f, -2.0f, 100.0f},
+        {3440, 1440, 2, true, 232.0f, -2.0f, 250.0f},
+    };
+    for (const Case& c : cases)
+    {
+        const float s = float(c.h) / 1080.0f;
+        const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h) + (c.docked ? " docked" : "");
+        game::CIngameMenuButton button;
+        button.SetTextId(c.stringId);
+        if (c.docked)
+            button.Dock();
+        button.Resize(c.w, c.h, s);
+        const game::CScreenPlacement& logical = button.GetButtonRect().GetLogical();
+        EXPECT_NEAR(logical.rectWidth, c.width, 0.01f) << what;
+        EXPECT_NEAR(logical.top, c.top, 0.01f) << what;
+        EXPECT_NEAR(logical.left, c.left, 0.01f) << what;
+        // Undocked, the left edge is 4 design units past the screen's, in pixels too.
+        if (!c.docked)
+        {
+            EXPECT_NEAR(button.GetButtonRect().GetDrawn().left, -4.0f * s, 0.01f) << what;
+        }
+    }
+
+    // Docking twice changes nothing; undocking returns to the corner.
+    game::CIngameMenuButton button;
+    button.SetTextId(1);
+    button.Resize(1920, 1080, 1.0f);
+    button.Dock();
+    button.Dock();
+    EXPECT_TRUE(button.IsDocked());
+    EXPECT_NEAR(button.GetButtonRect().GetLogical().left, 232.0f, 0.01f);
+    button.Undock();
+    EXPECT_FALSE(button.IsDocked());
+    EXPECT_NEAR(button.GetButtonRect().GetLogical().left, -4.0f, 0.01f);
+    int opened = 0;
+    button.SetCallback([&] { ++opened; });
+    EXPECT_TRUE(button.OnClick(10, 10));
+    EXPECT_EQ(opened, 1);
 }
 
 } // namespace
