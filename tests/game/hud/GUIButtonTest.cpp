@@ -12,6 +12,7 @@
 #include "core/Log.h"
 #include "core/StringTable.h"
 #include "game/hud/GUIButton.h"
+#include "game/hud/GUIText.h"
 #include "game/hud/IngameMenuButton.h"
 #include "game/hud/MenuButton.h"
 #include "graphics/FontManager.h"
@@ -27,8 +28,9 @@ namespace
 using namespace mw::test;
 
 // The default strip (400x60: four 100-wide frames), its backdrop (90x50),
-// the corner patches (20x10 and 30x16), the font "font24_window_button" (every character 10 wide, lines 20
-// high) and two captions: string 1 of 2 characters, string 2 of 20.
+// the corner patches (20x10 and 30x16), the font "font24_window_button"
+// (every character 10 wide, lines 20 high) and two captions: string 1 of 2
+// characters, string 2 of 20.
 struct CButtonData
 {
     CButtonData()
@@ -62,13 +64,13 @@ CButtonData& Data()
     return s_Data;
 }
 
-class GUIButton : public testing::Test
+class HudTextControls : public testing::Test
 {
 protected:
     void SetUp() override { ASSERT_TRUE(Data().ready); }
 };
 
-TEST_F(GUIButton, TakesThreeQuarterFramesOfTheStripAndTheGoldColours)
+TEST_F(HudTextControls, TakesThreeQuarterFramesOfTheStripAndTheGoldColours)
 {
     game::CGUIButton button;
     const struct
@@ -95,7 +97,7 @@ TEST_F(GUIButton, TakesThreeQuarterFramesOfTheStripAndTheGoldColours)
     EXPECT_EQ(button.GetStateFrame(game::CGUIButton::Over)[0], 100);
 }
 
-TEST_F(GUIButton, WithoutACaptionFontItIsNeverLaidOutNorHit)
+TEST_F(HudTextControls, WithoutACaptionFontItIsNeverLaidOutNorHit)
 {
     game::CGUIButton button;
     button.Resize(1920, 1080, 1.0f);
@@ -108,7 +110,7 @@ TEST_F(GUIButton, WithoutACaptionFontItIsNeverLaidOutNorHit)
     EXPECT_EQ(button.GetState(), game::CGUIButton::Normal);
 }
 
-TEST_F(GUIButton, IsAsWideAsTheFrameOrItsCaptionWithMarginsOnEveryScreen)
+TEST_F(HudTextControls, IsAsWideAsTheFrameOrItsCaptionWithMarginsOnEveryScreen)
 {
     struct Case
     {
@@ -152,7 +154,7 @@ TEST_F(GUIButton, IsAsWideAsTheFrameOrItsCaptionWithMarginsOnEveryScreen)
     }
 }
 
-TEST_F(GUIButton, IsOverWhilePointedAtAndPressedUntilTheNextMove)
+TEST_F(HudTextControls, IsOverWhilePointedAtAndPressedUntilTheNextMove)
 {
     game::CGUIButton button;
     button.Resize(1920, 1080, 1.0f);
@@ -194,7 +196,7 @@ TEST_F(GUIButton, IsOverWhilePointedAtAndPressedUntilTheNextMove)
     EXPECT_EQ(button.GetState(), game::CGUIButton::Normal);
 }
 
-TEST_F(GUIButton, MenuPatchesHugTheButtonsCorners)
+TEST_F(HudTextControls, MenuPatchesHugTheButtonsCorners)
 {
     game::CMenuButton button;
     button.Resize(2560, 1440, 1440.0f / 1080.0f);
@@ -212,7 +214,7 @@ TEST_F(GUIButton, MenuPatchesHugTheButtonsCorners)
     EXPECT_NEAR(button.GetTopLeftPatch().GetRect()->GetDrawn().rectWidth, 20.0f * 1440.0f / 1080.0f, 0.01f);
 }
 
-TEST_F(GUIButton, TheMenuButtonDocksAtTheFrameAndOtherwiseHugsTheTopLeftCorner)
+TEST_F(HudTextControls, TheMenuButtonDocksAtTheFrameAndOtherwiseHugsTheTopLeftCorner)
 {
     struct Case
     {
@@ -268,6 +270,32 @@ TEST_F(GUIButton, TheMenuButtonDocksAtTheFrameAndOtherwiseHugsTheTopLeftCorner)
     button.SetCallback([&] { ++opened; });
     EXPECT_TRUE(button.OnClick(10, 10));
     EXPECT_EQ(opened, 1);
+}
+
+TEST_F(HudTextControls, ATextLabelIsSizedToItsTextAndKeptAboutTheScreenMiddle)
+{
+    game::CGUIText label;
+    EXPECT_EQ(label.GetColor().ToArgb(), (mw::graphics::CColor{220, 155, 70, 255}.ToArgb()));
+    label.Resize(3440, 1440, 1440.0f / 1080.0f);
+    label.SetText("font24_window_button", 2);
+    EXPECT_EQ(label.GetText(), u"ABCDEFGHIJKLMNOPQRST");
+    label.SetPosition({-300.0f, 60.0f});
+    const game::CScreenPlacement& drawn = label.GetRect().GetDrawn();
+    EXPECT_NEAR(drawn.rectWidth, 200.0f * 1440.0f / 1080.0f, 0.01f);
+    EXPECT_NEAR(drawn.rectHeight, 20.0f * 1440.0f / 1080.0f, 0.01f);
+    EXPECT_NEAR(drawn.centre.x, 1720.0f - 400.0f, 0.01f);
+    EXPECT_NEAR(drawn.centre.y, 720.0f + 80.0f, 0.01f);
+    // A new screen keeps the label where it was relative to the middle.
+    label.Resize(1920, 1080, 1.0f);
+    EXPECT_NEAR(label.GetRect().GetDrawn().centre.x, 660.0f, 0.01f);
+    EXPECT_NEAR(label.GetRect().GetDrawn().rectWidth, 200.0f, 0.01f);
+    // Without the font the text is taken but nothing is measured.
+    game::CGUIText bare;
+    bare.Resize(1920, 1080, 1.0f);
+    bare.SetText("no_such_font", 1);
+    bare.SetPosition({0.0f, 0.0f});
+    EXPECT_EQ(bare.GetText(), u"OK");
+    EXPECT_FLOAT_EQ(bare.GetRect().GetDrawn().rectWidth, 0.0f);
 }
 
 } // namespace
