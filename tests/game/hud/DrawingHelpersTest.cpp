@@ -17,6 +17,7 @@
 #include "tests/anim/AnimFixtures.h"
 #include "tests/anim/ClipFixtures.h"
 #include "tests/anim/SurfaceFixtures.h"
+#include "tests/graphics/RendererFixture.h"
 #include "tests/game/hud/HudFixtures.h"
 #include "tests/qe/QuestFixtures.h"
 
@@ -50,7 +51,14 @@ protected:
     void SetUp() override
     {
         mw::core::SetMessageBoxesSuppressed(true);
-        ASSERT_TRUE(DeclareSurfaces(m_Folder.Dir().Path(), {{"spot", 20, 20, 0xFFFFFFFF}}));
+        // The surfaces are declared once for the process; every test's folder
+        // gets the texture files, as textures load from the current folder.
+        const std::vector<SurfaceDesc> surfaces = {{"spot", 20, 20, 0xFFFFFFFF}, {"clear", 16, 16, 0x00FFFFFF}};
+        static const bool declared = DeclareSurfaces(m_Folder.Dir().Path(), surfaces);
+        ASSERT_TRUE(declared);
+        for (const SurfaceDesc& surface : surfaces)
+            WriteFileBelow(m_Folder.Dir().Path(), "textures/" + surface.Id + ".pvr",
+                           PvrFile(surface.Width, surface.Height, surface.Argb));
         // The spot's mask: its left half visible, its right half clear.
         mw::gui::CTexturesAlpha::PixelSource spot{"spot", 20, 20, std::vector<uint32_t>(400)};
         for (unsigned y = 0; y < 20; ++y)
@@ -59,7 +67,8 @@ protected:
         const std::vector<uint8_t> masks = mw::gui::CTexturesAlpha::BuildImage({spot});
         ASSERT_TRUE(mw::gui::CTexturesAlpha::GetInstance().LoadImage(masks.data(), masks.size()));
 
-        // A 100x100 panel with the spot in its middle and three texts; a
+        // A 100x100 panel with the spot in its middle, a wholly transparent
+        // picture in its lower left and three texts; a
         // 200x200 frame with the panel nested at (150, 60).
         ClipDesc panel = NamedClip("panel");
         panel.W = panel.H = 100;
@@ -67,7 +76,8 @@ protected:
         other.Id = "other";
         first.Text = "one";
         second.Text = "two";
-        panel.Objects = {Placed(2, "spot", "spot", 50, 50, 20, 20), first, second, other};
+        panel.Objects = {Placed(2, "spot", "spot", 50, 50, 20, 20), Placed(2, "ghost", "clear", 20, 80, 10, 10), first,
+                         second, other};
         ClipDesc frame = NamedClip("frame");
         frame.W = frame.H = 200;
         frame.Objects = {Placed(4, "inner", "panel", 150, 60, 100, 100)};
@@ -114,6 +124,22 @@ TEST_F(DrawingHelpers, ClipPixelsAreHitThroughTheMasksAndNestedClips)
     // A clip without width is never hit, whatever lies under the point.
     panel.SetSize({0.0f, 100.0f});
     EXPECT_FALSE(game::HitTestClipPixels(panel, {495, 300}, 1.0f));
+}
+
+TEST_F(DrawingHelpers, WithoutMasksThePixelsAreReadFromTheSurface)
+{
+    mw::gui::CTexturesAlpha::GetInstance().Unload();
+    // The pixel copy is read from the device texture.
+    CRendererWindow window(64, 64, 64, 64);
+    ASSERT_TRUE(window.Ready());
+    mw::misc::anim::CClip panel;
+    ASSERT_TRUE(panel.Load(HashedName("panel"), true));
+    panel.SetPosition({50.0f, 50.0f});
+    // The spot is opaque throughout, the ghost clear throughout.
+    EXPECT_TRUE(game::HitTestClipPixels(panel, {45, 50}, 1.0f));
+    EXPECT_TRUE(game::HitTestClipPixels(panel, {55, 50}, 1.0f));
+    EXPECT_FALSE(game::HitTestClipPixels(panel, {20, 80}, 1.0f));
+    EXPECT_FALSE(game::HitTestClipPixels(panel, {70, 80}, 1.0f));
 }
 
 TEST_F(DrawingHelpers, NamedTextObjectsAllGetTheTextAndOthersKeepTheirs)
