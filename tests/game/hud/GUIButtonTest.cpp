@@ -19,6 +19,7 @@
 #include "gui/CursorManager.h"
 #include "tests/anim/SurfaceFixtures.h"
 #include "tests/graphics/FontFixtures.h"
+#include "tests/graphics/RendererFixture.h"
 #include "tests/graphics/TextureFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -27,7 +28,8 @@ namespace
 
 using namespace mw::test;
 
-// The default strip (400x60: four 100-wide frames), its backdrop (90x50),
+// The default strip (400x60: four 100-wide frames, red, green, blue and
+// white), its grey backdrop (90x50),
 // the corner patches (20x10 and 30x16), the font "font24_window_button"
 // (every character 10 wide, lines 20 high) and two captions: string 1 of 2
 // characters, string 2 of 20.
@@ -41,6 +43,14 @@ struct CButtonData
                                              {"windows_button_menu_patch_02", 20, 10},
                                              {"windows_button_menu_patch_01", 30, 16},
                                              {"face", 256, 256}});
+        // The strip's quarters in their own colours; textures load when first drawn.
+        std::string strip = PvrFile(400, 60, 0);
+        const uint32_t quarters[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+        for (size_t texel = 0; texel < 400 * 60; ++texel)
+            for (int b = 0; b < 4; ++b)
+                strip[52 + texel * 4 + size_t(b)] = char(quarters[texel % 400 / 100] >> (8 * b));
+        WriteFileBelow(dir.Path(), "textures/windows_button_menu.pvr", strip);
+        WriteFileBelow(dir.Path(), "textures/windows_button_menu_back.pvr", PvrFile(90, 50, 0xFF808080));
         dir.Write("fonts/button.xml", WriteFontXml(MeasuringFont()));
         const std::string fonts = "<?xml version=\"1.0\"?>\n<fonts><font id=\"font24_window_button\" image=\"face\" "
                                   "file=\"fonts/button.xml\"/></fonts>\n";
@@ -194,6 +204,46 @@ TEST_F(HudTextControls, IsOverWhilePointedAtAndPressedUntilTheNextMove)
     EXPECT_EQ(mw::gui::CCursorManager::GetInstance().GetCursor(), 101);
     EXPECT_TRUE(button.HitTest(960, 540));
     EXPECT_EQ(button.GetState(), game::CGUIButton::Normal);
+}
+
+TEST_F(HudTextControls, DrawsTheStatesFrameOverTheBackdropWhereItIsPlaced)
+{
+    // The design screen drawn into a window a tenth of its size.
+    CRendererWindow window(192, 108, 1920, 1080);
+    ASSERT_TRUE(window.Ready());
+    game::CGUIButton button;
+    button.Resize(1920, 1080, 1.0f);
+    button.SetText("font24_window_button", 1, 25, 25, 0, 0);
+    button.SetPosition({0.0f, 0.0f});
+    mw::graphics::CRenderer& renderer = window.Renderer();
+    auto frame = [&]
+    {
+        EXPECT_TRUE(renderer.BeginFrame());
+        button.Render(renderer);
+        std::vector<uint32_t> pixels = window.ReadPixels();
+        renderer.EndFrame();
+        return pixels;
+    };
+    // The 100x60 button spans design (910, 510) to (1010, 570); (930, 520)
+    // is clear of the caption.
+    const struct
+    {
+        const char* what;
+        bool click;
+        uint32_t colour;
+    } states[] = {{"normal", false, 0xFF0000}, {"over", false, 0x00FF00}, {"pressed", true, 0x0000FF}};
+    for (const auto& s : states)
+    {
+        if (s.click)
+            button.OnClick(960, 540);
+        else if (s.colour == 0x00FF00)
+            button.OnMouseMove(960, 540);
+        const std::vector<uint32_t> pixels = frame();
+        EXPECT_TRUE(RgbNear(window.At(pixels, 93, 52), s.colour, 12))
+            << s.what << std::hex << " " << window.At(pixels, 93, 52);
+        EXPECT_EQ(window.At(pixels, 88, 52), 0u) << s.what;
+        EXPECT_EQ(window.At(pixels, 93, 58), 0u) << s.what;
+    }
 }
 
 TEST_F(HudTextControls, MenuPatchesHugTheButtonsCorners)
