@@ -9,6 +9,8 @@
 #include "game/hud/Bezier.h"
 #include "game/hud/CatmullRom.h"
 #include "game/hud/TrajectoryMotion.h"
+#include "graphics/Renderer.h"
+#include "graphics/TextRender.h"
 
 namespace
 {
@@ -146,9 +148,23 @@ TEST(Bezier, DeCasteljauIsTruncatedAndTheBufferIsShared)
     EXPECT_EQ(game::EvaluateBezier({}, 0.5f), (game::CPointI{0, 0}));
     EXPECT_EQ(game::EvaluateBezier({{0, 0}, {100, 50}}, 0.25f), (game::CPointI{25, 12}));
 
-    game::AddBezierPoint(1, 2);
-    game::AddBezierPoint(3, 4);
+    game::AddBezierPoint(0, 0);
+    game::AddBezierPoint(100, 50);
     EXPECT_EQ(game::GetBezierBuffer().controlPoints.size(), 2u);
+    // Text along the curve takes its 25 samples only when asked to; an
+    // empty text draws nothing.
+    mw::graphics::CRenderer renderer;
+    const mw::graphics::TextBox box{0, 0, 200, 40};
+    game::DrawTextAlongBezier(renderer, nullptr, u"", box, 0, nullptr, nullptr, false);
+    EXPECT_TRUE(game::GetBezierBuffer().samples.empty());
+    game::DrawTextAlongBezier(renderer, nullptr, u"", box, 0, nullptr, nullptr, true);
+    const std::vector<game::CPointI>& samples = game::GetBezierBuffer().samples;
+    ASSERT_EQ(samples.size(), 25u);
+    EXPECT_EQ(game::GetBezierBuffer().sampleCount, 25);
+    EXPECT_EQ(samples.front(), (game::CPointI{0, 0}));
+    // Sample i at t = i / 25: the last one short of the curve's end.
+    EXPECT_EQ(samples[5], (game::CPointI{20, 10}));
+    EXPECT_EQ(samples.back(), (game::CPointI{96, 48}));
     game::ClearBezierPoints();
     EXPECT_TRUE(game::GetBezierBuffer().controlPoints.empty());
     EXPECT_EQ(game::GetBezierBuffer().sampleCount, 0);
