@@ -11,6 +11,8 @@
 #include "core/DeclarationRegistry.h"
 #include "core/Log.h"
 #include "core/StringTable.h"
+#include "game/hud/Bezier.h"
+#include "graphics/TextRender.h"
 #include "game/hud/GUIButton.h"
 #include "game/hud/GUIText.h"
 #include "game/hud/IngameMenuButton.h"
@@ -244,6 +246,35 @@ TEST_F(HudTextControls, DrawsTheStatesFrameOverTheBackdropWhereItIsPlaced)
         EXPECT_EQ(window.At(pixels, 88, 52), 0u) << s.what;
         EXPECT_EQ(window.At(pixels, 93, 58), 0u) << s.what;
     }
+}
+
+TEST_F(HudTextControls, TextAlongTheCurveDropsEachCharacterByTheSampleAtItsPlace)
+{
+    // The design screen at half size.
+    CRendererWindow window(960, 540, 1920, 1080);
+    ASSERT_TRUE(window.Ready());
+    const mw::graphics::CFont* font = mw::core::CFontManager::GetInstance().FindFont("font24_window_button");
+    // Samples every 10 units across and down: the first character (at the
+    // box's left edge) drops 10, the second (10 further) drops 20.
+    game::ClearBezierPoints();
+    game::AddBezierPoint(0, 0);
+    game::AddBezierPoint(250, 250);
+    mw::graphics::CRenderer& renderer = window.Renderer();
+    ASSERT_TRUE(renderer.BeginFrame());
+    const mw::graphics::CColor white = mw::graphics::kColorWhite;
+    game::DrawTextAlongBezier(renderer, font, u"OK", {100, 100, 200, 40}, 0, &white, nullptr, true);
+    const std::vector<uint32_t> pixels = window.ReadPixels();
+    renderer.EndFrame();
+    game::ClearBezierPoints();
+    // Glyphs are 8x12, 4 below the top of their line: the first at design
+    // (100, 114), the second at (110, 124).
+    const struct
+    {
+        unsigned x, y;
+        bool lit;
+    } points[] = {{52, 59, true}, {57, 59, false}, {57, 65, true}, {52, 65, false}};
+    for (const auto& p : points)
+        EXPECT_EQ(window.At(pixels, p.x, p.y) != 0, p.lit) << p.x << "," << p.y;
 }
 
 TEST_F(HudTextControls, MenuPatchesHugTheButtonsCorners)
