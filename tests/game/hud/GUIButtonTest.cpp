@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "core/DeclarationRegistry.h"
@@ -19,6 +20,8 @@
 #include "game/hud/MenuButton.h"
 #include "graphics/FontManager.h"
 #include "gui/CursorManager.h"
+#include "sound/AudioManager.h"
+#include "sound/SoundRegistry.h"
 #include "tests/anim/SurfaceFixtures.h"
 #include "tests/graphics/FontFixtures.h"
 #include "tests/graphics/RendererFixture.h"
@@ -33,8 +36,8 @@ using namespace mw::test;
 // The default strip (400x60: four 100-wide frames, red, green, blue and
 // white), its grey backdrop (90x50),
 // the corner patches (20x10 and 30x16), the font "font24_window_button"
-// (every character 10 wide, lines 20 high) and two captions: string 1 of 2
-// characters, string 2 of 20.
+// (every character 10 wide, lines 20 high), two captions (string 1 of 2
+// characters, string 2 of 20) and the sounds "button_over" and "button_press".
 struct CButtonData
 {
     CButtonData()
@@ -60,6 +63,19 @@ struct CButtonData
         mw::core::CFontManager::GetInstance().LoadGroup(registry, nullptr);
         const std::string strings = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<strings><s id='1'>OK</s>"
                                     "<s id='2'>ABCDEFGHIJKLMNOPQRST</s></strings>\n";
+        // The two button sounds, made of the demo's click.
+        std::filesystem::create_directories(dir.Path() / "sounds");
+        std::filesystem::copy_file(std::filesystem::path(MW_SOURCE_DIR) / "data/sounds/click.ogg",
+                                   dir.Path() / "sounds/click.ogg");
+        std::string sounds = "<?xml version=\"1.0\"?>\n<sounds>";
+        for (const char* type : {"button_over", "button_press"})
+            sounds += std::string("<sound id=\"") + type +
+                      "\" file=\"sounds/click.ogg\" group_template=\"sound\" volume=\"100\" repeat=\"1\" "
+                      "max_concurrent_sound_play=\"-1\" concurrent_sound_play_delay=\"-1\"/>";
+        dir.Write("properties/sounds.xml", sounds + "</sounds>\n");
+        mw::sound::CSoundRegistry soundTypes;
+        ready = ready && soundTypes.Load();
+        mw::sound::CAudioManager::GetInstance().LoadSoundTypes(soundTypes);
         ready = ready && mw::core::CStringTable::GetInstance().BuildFromXml(strings.data(), strings.size()) &&
                 mw::core::CFontManager::GetInstance().FindFont("font24_window_button") != nullptr;
     }
@@ -184,23 +200,29 @@ TEST_F(HudTextControls, IsOverWhilePointedAtAndPressedUntilTheNextMove)
         bool taken;
         game::CGUIButton::EState state;
         int clicks;
+        // Sounds the step starts ("button_over" on a move, "button_press" on a click).
+        size_t sounds;
     } steps[] = {
-        {"a move onto it", false, 960, 540, true, game::CGUIButton::Over, 0},
-        {"a move within it", false, 1000, 560, true, game::CGUIButton::Over, 0},
-        {"a click on it", true, 1000, 560, true, game::CGUIButton::Pressed, 1},
-        {"the next move", false, 1001, 560, true, game::CGUIButton::Over, 1},
-        {"a click beside it", true, 1010, 540, false, game::CGUIButton::Over, 1},
-        {"a move away", false, 1010, 540, false, game::CGUIButton::Normal, 1},
-        {"the right edge is outside", false, 1010, 540, false, game::CGUIButton::Normal, 1},
-        {"the left edge is inside", true, 910, 510, true, game::CGUIButton::Pressed, 2},
-        {"leaving from pressed", false, 0, 0, false, game::CGUIButton::Normal, 2},
+        {"a move onto it", false, 960, 540, true, game::CGUIButton::Over, 0, 1},
+        {"a move within it", false, 1000, 560, true, game::CGUIButton::Over, 0, 0},
+        {"a click on it", true, 1000, 560, true, game::CGUIButton::Pressed, 1, 1},
+        {"the next move", false, 1001, 560, true, game::CGUIButton::Over, 1, 1},
+        {"a click beside it", true, 1010, 540, false, game::CGUIButton::Over, 1, 0},
+        {"a move away", false, 1010, 540, false, game::CGUIButton::Normal, 1, 0},
+        {"the right edge is outside", false, 1010, 540, false, game::CGUIButton::Normal, 1, 0},
+        {"back onto it", false, 1009, 540, true, game::CGUIButton::Over, 1, 1},
+        {"the left edge is inside", true, 910, 510, true, game::CGUIButton::Pressed, 2, 1},
+        {"leaving from pressed", false, 0, 0, false, game::CGUIButton::Normal, 2, 0},
     };
+    mw::sound::CAudioManager& audio = mw::sound::CAudioManager::GetInstance();
     for (const auto& step : steps)
     {
+        const size_t soundsBefore = audio.GetSoundCount();
         const bool taken = step.click ? button.OnClick(step.x, step.y) : button.OnMouseMove(step.x, step.y);
         EXPECT_EQ(taken, step.taken) << step.what;
         EXPECT_EQ(button.GetState(), step.state) << step.what;
         EXPECT_EQ(clicks, step.clicks) << step.what;
+        EXPECT_EQ(audio.GetSoundCount() - soundsBefore, step.sounds) << step.what;
     }
     // Over the button the hand shows; a hit test changes nothing.
     EXPECT_EQ(mw::gui::CCursorManager::GetInstance().GetCursor(), 101);
