@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "core/Point.h"
+
+namespace mw::misc::anim
+{
+class CClip;
+}
+
+namespace qe
+{
+class CSceneObject;
+}
+
+namespace game
+{
+
+// Whether a visible pixel of the clip lies under the point. The point is
+// divided by the divisor and taken relative to the clip's top-left corner;
+// nested clips are entered, images are tested texel by texel through the
+// alpha masks when they are loaded, else through the surface's pixel copy
+// (made on the first test that needs it). A clip without size is never hit.
+bool HitTestClipPixels(mw::misc::anim::CClip& clip, mw::core::CPointF point, float divisor);
+
+// The position of an area, image, clip or video object; false (and out
+// untouched) for a group.
+bool GetSceneObjectPosition(mw::core::CPointF& out, const qe::CSceneObject& object);
+// Moves an image, clip or video object; other kinds stay.
+void SetSceneObjectPosition(qe::CSceneObject& object, int x, int y);
+void SetSceneObjectPositionF(qe::CSceneObject& object, float x, float y);
+
+// Every text object of the clip of that name gets the text (string-table
+// references expanded); true when at least one did.
+bool SetTextOfNamedTextObjects(mw::misc::anim::CClip& clip, const char* name, const std::string& text);
+
+} // namespace game
