@@ -6,6 +6,7 @@
 #include "game/shell/AttributeReaders.h"
 #include "game/shell/CustomBlockRouting.h"
 #include "game/shell/EventDispatcher.h"
+#include "game/shell/WorldCommands.h"
 #include "graphics/Color.h"
 #include "graphics/FontManager.h"
 #include "graphics/Renderer.h"
@@ -18,6 +19,7 @@
 #include "qe/QuestDatabase.h"
 #include "qe/Scene.h"
 #include "qe/SceneObject.h"
+#include "qe/scripts/CommandFactory.h"
 #include "sound/AudioManager.h"
 
 namespace game
@@ -93,6 +95,12 @@ void CGameWindow::Construct()
     m_Highlight.SetGameWindow(this);
 
     CEventDispatcher::GetInstance().Attach(&m_Listeners, &m_Tutorial);
+    // The level flow's own commands, until the game's command registry holds them.
+    static const bool registered = [] {
+        RegisterWorldCommands(qe::scripts::CCommandFactory::GetInstance());
+        return true;
+    }();
+    (void)registered;
     qe::CMinigameFactory::GetInstance().SetCreatedCallback(&OnCustomBlockCreated, static_cast<CCustomBlockHost*>(this));
     ReadConstants();
 }
