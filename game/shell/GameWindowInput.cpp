@@ -152,12 +152,15 @@ bool CGameWindow::OnClick(mw::core::CPointF point)
             SetClickEvent(event, kEventMinigameClick, kMinigameClickArgument);
             return true;
         }
-        CMemberCalls::Record("SceneViews.OnClick");
-        if (!busy && m_SceneViews.OnClick(point.x, point.y, m_Hud.GetItemInHand().GetItemName()))
+        if (!busy)
         {
-            if (!IsCurrentQuestRunning())
-                RefreshHover();
-            return true;
+            CMemberCalls::Record("SceneViews.OnClick");
+            if (m_SceneViews.OnClick(point.x, point.y, m_Hud.GetItemInHand().GetItemName()))
+            {
+                if (!IsCurrentQuestRunning())
+                    RefreshHover();
+                return true;
+            }
         }
         if (m_Tutorial.OnMouseClick(int(scene.x), int(scene.y)))
         {

@@ -23,6 +23,12 @@ public:
         if (s_Active)
             s_Active->m_Calls.emplace_back(call);
     }
+    // The call with a number it was given, as "Member.Operation(n)".
+    static void Record(const char* call, int value)
+    {
+        if (s_Active)
+            s_Active->m_Calls.push_back(std::string(call) + "(" + std::to_string(value) + ")");
+    }
 
     const std::vector<std::string>& GetCalls() const { return m_Calls; }
     void Clear() { m_Calls.clear(); }

@@ -68,13 +68,9 @@ public:
     }
 
     // Offers the event to the current step; true when the step took it.
-    virtual bool OnGameEvent(const CGameEvent& event)
-    {
-        (void)event;
-        return false;
-    }
+    virtual bool OnGameEvent(const CGameEvent& event);
     // Keeps the event as the last one the game saw.
-    virtual void RecordGameEvent(const CGameEvent& event) { (void)event; }
+    virtual void RecordGameEvent(const CGameEvent& event);
     // Starts the step of the id; progress: a step of the brewing level.
     virtual void StartStep(const mw::core::CFixedString& id, bool progress, qe::CScene* scene)
     {

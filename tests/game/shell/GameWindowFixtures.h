@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "anim/ClipObject.h"
 #include "core/TimeManager.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
@@ -23,6 +24,8 @@
 #include "qe/scripts/ScriptDatabase.h"
 #include "tests/game/shell/ProfileFixtures.h"
 #include "tests/sound/AudioManagerFixture.h"
+#include "tests/graphics/RendererFixture.h"
+#include "tests/qe/DemoResources.h"
 #include "tests/support/TempDir.h"
 
 namespace game::test
@@ -45,6 +48,13 @@ protected:
         if (HasFatalFailure())
             return;
         std::filesystem::current_path(std::filesystem::path(MW_SOURCE_DIR) / "data");
+        // Pictures and clips tell where their objects can be clicked.
+        // One device for the whole run: textures and their pixels stay loaded.
+        static mw::test::CRendererWindow* screen = new mw::test::CRendererWindow(1920, 1080, 1920, 1080);
+        m_Screen = screen;
+        ASSERT_TRUE(m_Screen->Ready());
+        static const bool resources = mw::test::LoadDemoResources();
+        ASSERT_TRUE(resources);
         m_Database.Load();
         qe::scripts::CScriptDatabase::GetInstance().Load();
         ASSERT_GT(m_Database.GetQuestCount(), 0u);
@@ -54,11 +64,16 @@ protected:
         profiles.SetCurrentProfile(m_Profile);
         m_Time = std::make_unique<mw::core::CTimeManager>([this] { return m_ClockMs; });
         m_Time->Update();
+        // Command trees and clips run on the same hand-moved clock.
+        mw::misc::anim::SetClipTimeManager(m_Time.get());
+        mw::misc::anim::SetClipAudioManager(m_Manager.get());
     }
 
     void TearDown() override
     {
         m_Window = nullptr;
+        mw::misc::anim::SetClipTimeManager(nullptr);
+        mw::misc::anim::SetClipAudioManager(nullptr);
         CProfileManager& profiles = TestProfiles();
         if (m_Profile)
         {
@@ -92,11 +107,41 @@ protected:
         m_Time->Update();
         m_Window->Update();
     }
+    // One update and one drawn frame (textures load when first drawn).
+    void Frame(int ms = 20)
+    {
+        Step(ms);
+        mw::graphics::CRenderer& renderer = m_Screen->Renderer();
+        ASSERT_TRUE(renderer.BeginFrame());
+        m_Window->Render(renderer);
+        renderer.EndFrame();
+    }
     // Steps of 20 ms for the time given.
     void Run(int ms)
     {
         for (int t = 0; t < ms; t += 20)
             Step(20);
+    }
+
+    // 20 ms frames until the current quest runs no command tree (at most the time given).
+    void RunScripts(int maxMs = 5000)
+    {
+        for (int t = 0; t < maxMs && m_Window->GetCurrentQuest() && m_Window->GetCurrentQuest()->IsScriptRunning();
+             t += 20)
+            Frame();
+    }
+    // Clicks the centre of an object of the top scene through the window.
+    bool ClickObject(const char* id) { return m_Window->OnClick(ObjectCentre(id)); }
+    // The demo's way to the toolbox: the bell scares the crow off the cart,
+    // then the toolbox opens as a miniscene.
+    void OpenToolbox()
+    {
+        Frame();
+        ASSERT_TRUE(ClickObject("bell"));
+        RunScripts();
+        Run(200);
+        ASSERT_TRUE(ClickObject("toolbox"));
+        ASSERT_EQ(Top(), "ms_toolbox");
     }
 
     std::string Top() const
@@ -130,6 +175,8 @@ protected:
         return std::filesystem::path(Narrow(buffer));
     }
 
+    // Not owned.
+    mw::test::CRendererWindow* m_Screen = nullptr;
     double m_ClockMs = 1000;
     std::unique_ptr<mw::core::CTimeManager> m_Time;
     qe::CQuestDatabase m_Database;
