@@ -28,7 +28,8 @@ void LogAndFlush(const char* format, const char* a, const char* b)
 
 int32_t CGameWindow::GetSaveSize()
 {
-    SaveSections sections = CGameWindowSections(*this).All();
+    CGameWindowSections owners(*this);
+    const SaveSections sections = owners.All();
     std::array<int32_t, SaveSectionCount> budgets{};
     for (size_t i = 0; i < sections.size(); ++i)
         budgets[i] = sections[i]->GetSaveSize();
