@@ -55,6 +55,7 @@ public:
     // The brewing window.
     virtual void Open() { m_Open = true; }
     virtual void Close() { m_Open = false; }
+    bool IsBonusChapter() const { return m_BonusChapter; }
     // While the brewing window is open.
     bool IsOpen() const { return m_Open; }
     virtual bool IsMinigameRunning() const { return false; }

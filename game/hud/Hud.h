@@ -68,6 +68,7 @@ public:
         m_ItemInHand.Drop();
     }
     bool IsInProgressMode() const { return m_ProgressMode; }
+    bool IsBonusChapter() const { return m_BonusChapter; }
 
     virtual void Update(int32_t ms)
     {
@@ -153,6 +154,7 @@ public:
     virtual CInventoryInterface& GetInventory() { return m_Inventory; }
     virtual CHintManaHog& GetHintMana() { return m_HintMana; }
     virtual CPotButton& GetPotButton() { return m_PotButton; }
+    const CPotButton& GetPotButton() const { return m_PotButton; }
     virtual CTextLine& GetDescriptionLine() { return m_DescriptionLine; }
 
     // Until the HUD's buttons exist: whether its click test takes clicks.

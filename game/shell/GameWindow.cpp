@@ -172,7 +172,7 @@ bool CGameWindow::IsCurrentQuestRunning() const
 bool CGameWindow::IsBusy() const
 {
     return IsCurrentQuestRunning() || m_Brewing.IsMinigameRunning() || m_CutScenes.IsPlaying() ||
-           const_cast<CHud&>(m_Hud).GetPotButton().IsBusy() || m_SceneViews.IsSwitchPending();
+           m_Hud.GetPotButton().IsBusy() || m_SceneViews.IsSwitchPending();
 }
 
 CGameEvent& CGameWindow::GetSharedEvent()

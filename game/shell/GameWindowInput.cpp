@@ -88,7 +88,7 @@ bool CGameWindow::OnMouseMove(mw::gui::CPoint point, uint32_t modifiers, int pha
     if (!m_BusyAtLastUpdate)
         m_Cursor.Update(m_SceneViews.GetTopView());
     qe::CScene* top = GetTopScene();
-    if (top && top->GetId() == mw::core::CFixedString88("ms_bed"))
+    if (top && top->GetId().Equals(mw::core::CFixedString88("ms_bed")))
         m_Minigames.OnMouseMove(screen);
     if (m_CutScenes.OnMouseMove(screen))
         return true;

@@ -142,7 +142,7 @@ bool CGameWindow::GoToNextLevel()
     {
         if (m_Levels[i].levelId.IsEmpty())
             return false;
-        if (!(m_Levels[i].levelId == m_LevelQuest->GetId()))
+        if (!m_Levels[i].levelId.Equals(m_LevelQuest->GetId()))
             continue;
         if (i + 1 == m_Levels.size())
         {
