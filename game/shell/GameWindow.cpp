@@ -108,21 +108,25 @@ void CGameWindow::Construct()
 void CGameWindow::ReadConstants()
 {
     mw::core::CSettings constants;
-    if (!constants.LoadXml("properties/constants.xml") || constants.GetChildren().empty())
-    {
+    if (!constants.LoadXml("properties/constants.xml"))
         mw::core::CLog::GetInstance().Print("game", 3, "properties/constants.xml is missing; its values read as 0");
-        m_Hud.GetMap().SetMorphTotal(0);
-        m_Hud.GetMap().SetProgressMax(0, false);
+    ApplyGameConstants(constants, m_BonusChapter, m_Hud.GetMap());
+}
+
+void ApplyGameConstants(const mw::core::CSettingsGroup& document, bool bonusChapter, CMap& map)
+{
+    if (document.GetChildren().empty())
+    {
+        map.SetMorphTotal(0);
+        map.SetProgressMax(0, false);
         return;
     }
-    const mw::core::CSettingsGroup& root = *constants.GetChildren().front();
+    const mw::core::CSettingsGroup& root = *document.GetChildren().front();
     const mw::core::CSettingsGroup& morph = root.GetChild(mw::core::CFixedString88("morph_settings"));
     const mw::core::CSettingsGroup& progress = root.GetChild(mw::core::CFixedString88("progress_bar_settings"));
-    const int32_t maxObjects = ReadConstant(morph, "max_objects");
-    const int32_t maxValue = ReadConstant(progress, m_BonusChapter ? "max_value_ce" : "max_value_se");
-    const bool debugDraw = progress.GetValue(mw::core::CFixedString88("debug_draw")) == "true";
-    m_Hud.GetMap().SetMorphTotal(maxObjects);
-    m_Hud.GetMap().SetProgressMax(maxValue, debugDraw);
+    map.SetMorphTotal(ReadConstant(morph, "max_objects"));
+    const int32_t maxValue = ReadConstant(progress, bonusChapter ? "max_value_ce" : "max_value_se");
+    map.SetProgressMax(maxValue, progress.GetValue(mw::core::CFixedString88("debug_draw")) == "true");
 }
 
 CGameWindow::~CGameWindow()

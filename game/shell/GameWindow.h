@@ -290,4 +290,12 @@ private:
     bool m_GuideOpened = false;
 };
 
+// Takes the values of "properties/constants.xml" (its first element's
+// children morph_settings and progress_bar_settings) to the map page: the
+// morph total and the progress maximum of the main game or the bonus
+// chapter, decimal integers (absent or empty: 0; anything else is reported
+// and read as 0), and whether the counter's text shows ("true" only). An
+// empty document reads as all 0.
+void ApplyGameConstants(const mw::core::CSettingsGroup& document, bool bonusChapter, CMap& map);
+
 } // namespace game
