@@ -25,13 +25,6 @@ namespace
 constexpr int32_t kEventProgressEntered = 11;
 constexpr float kProgressVolumeFactor = 0.3f;
 
-void LogAndFlush(const char* format, const char* a, const char* b)
-{
-    mw::core::CLog& log = mw::core::CLog::GetInstance();
-    log.Print("game", 1, format, a, b);
-    log.Flush();
-}
-
 } // namespace
 
 void CGameWindow::SetLevels(const std::vector<SLevelEntry>& levels)
@@ -127,7 +120,7 @@ bool CGameWindow::GoToLevel(const mw::core::CFixedString88& levelId, const mw::c
     m_Hud.GetHintMana().OnSceneOpened(m_SceneViews.GetTopView());
     m_SavingStopped = false;
     ReleaseReplacedQuests();
-    LogAndFlush("level started %s scene %s", levelId.c_str(), scene->GetId().c_str());
+    LogGameLine("level started %s scene %s", levelId.c_str(), scene->GetId().c_str());
     Serialize();
     m_Minigames.ActivateForScene(m_SceneViews.GetTopView());
     Layout();

@@ -14,17 +14,6 @@
 
 namespace game
 {
-namespace
-{
-
-void LogAndFlush(const char* format, const char* a, const char* b)
-{
-    mw::core::CLog& log = mw::core::CLog::GetInstance();
-    log.Print("game", 1, format, a, b);
-    log.Flush();
-}
-
-} // namespace
 
 int32_t CGameWindow::GetSaveSize()
 {
@@ -79,7 +68,7 @@ bool CGameWindow::WriteSaveFile()
     CMemberCalls::Record("Window.WriteSaveFile");
     if (!game::WriteSaveFile(path, m_SaveImage.GetData(), m_SaveImage.GetSize()))
         return false;
-    LogAndFlush("game saved %s scene %s", m_ImageLevelId.c_str(), m_ImageSceneId.c_str());
+    LogGameLine("game saved %s scene %s", m_ImageLevelId.c_str(), m_ImageSceneId.c_str());
     return true;
 }
 
@@ -154,7 +143,7 @@ bool CGameWindow::LoadSaveFile()
     m_SavingStopped = false;
     m_GameEnded = false;
     m_AutosaveMs = kAutosaveMs;
-    LogAndFlush("game restored %s scene %s", m_LevelQuest->GetId().c_str(), scene->GetId().c_str());
+    LogGameLine("game restored %s scene %s", m_LevelQuest->GetId().c_str(), scene->GetId().c_str());
     Layout();
     return true;
 }

@@ -5,12 +5,22 @@
 
 #include <functional>
 
+#include "core/Log.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/SaveFile.h"
 #include "game/shell/SaveSection.h"
 
 namespace game
 {
+
+// A line of the game's own log that a run is aimed by: channel "game",
+// level 1, flushed at once.
+inline void LogGameLine(const char* format, const char* a, const char* b)
+{
+    mw::core::CLog& log = mw::core::CLog::GetInstance();
+    log.Print("game", 1, format, a, b);
+    log.Flush();
+}
 
 // A member's share of the saved game through its own operations.
 class CMemberSection final : public CSaveSection
