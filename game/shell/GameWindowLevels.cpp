@@ -50,12 +50,8 @@ bool CGameWindow::StartNewGame()
 
 bool CGameWindow::GoToLevel(const mw::core::CFixedString88& levelId, const mw::core::CFixedString88* sceneId)
 {
-    m_Minigames.Clear();
-    m_Hud.Reset();
-    m_Listeners.Clear();
-    if (m_LevelComplete)
-        m_BackgroundSounds.ClearRestoreList();
-
+    // Everything is checked before the running level is touched: a level
+    // that cannot be entered leaves the game as it was.
     std::unique_ptr<qe::CQuest> level = m_Database.CreateQuest(levelId, this, this);
     if (!level)
     {
@@ -70,6 +66,24 @@ bool CGameWindow::GoToLevel(const mw::core::CFixedString88& levelId, const mw::c
         return false;
     }
 
+    // The brewing quest is built once per window and kept across levels.
+    const bool newProgress = !m_ProgressQuest;
+    if (newProgress)
+    {
+        m_Brewing.ClearMinigames();
+        m_ProgressQuest = m_Database.CreateQuest(mw::core::CFixedString88(kProgressQuestId), this, this);
+        if (!m_ProgressQuest)
+        {
+            mw::core::CLog::GetInstance().Print("game", 3, "the quest data holds no quest \"%s\"", kProgressQuestId);
+            return false;
+        }
+    }
+
+    m_Minigames.Clear();
+    m_Hud.Reset();
+    m_Listeners.Clear();
+    if (m_LevelComplete)
+        m_BackgroundSounds.ClearRestoreList();
     // The level left behind: its miniscenes close now, and its quest lives
     // on only while the main view still shows one of its scenes.
     m_MorphObjects.Clear();
@@ -80,18 +94,6 @@ bool CGameWindow::GoToLevel(const mw::core::CFixedString88& levelId, const mw::c
     m_LevelQuest = std::move(level);
     m_CurrentQuest = m_LevelQuest.get();
 
-    const bool newProgress = !m_ProgressQuest;
-    if (newProgress)
-    {
-        m_Brewing.ClearMinigames();
-        m_ProgressQuest = m_Database.CreateQuest(mw::core::CFixedString88(kProgressQuestId), this, this);
-        if (!m_ProgressQuest)
-        {
-            mw::core::CLog::GetInstance().Print("game", 3, "the quest data holds no quest \"%s\"", kProgressQuestId);
-            DropQuests();
-            return false;
-        }
-    }
     m_Brewing.SetProgressLevel(m_ProgressQuest.get());
     if (newProgress)
         m_ProgressQuest->StartScripts();

@@ -10,6 +10,7 @@
 #include "game/menus/IngameMenu.h"
 #include "gui/WidgetTypes.h"
 #include "tests/game/shell/GameWindowFixtures.h"
+#include "tests/qe/QuestFixtures.h"
 
 namespace game::test
 {
@@ -101,6 +102,14 @@ TEST_F(GameWindowTest, AMissingSceneFailsTheLevelBeforeAnythingIsShown)
     EXPECT_EQ(window.GetLevelQuest(), nullptr);
     const mw::core::CFixedString88 interior("s_mill_interior");
     ASSERT_TRUE(window.GoToLevel(mw::core::CFixedString88("Level1"), &interior));
+    EXPECT_EQ(Main(), "s_mill_interior");
+    // A level that cannot be entered leaves the running one as it was.
+    qe::CQuest* running = window.GetLevelQuest();
+    EXPECT_FALSE(window.GoToLevel(mw::core::CFixedString88("Level1"), &missing));
+    EXPECT_FALSE(window.GoToLevel(mw::core::CFixedString88("Level9"), nullptr));
+    EXPECT_EQ(window.GetLevelQuest(), running);
+    EXPECT_EQ(window.GetCurrentQuest(), running);
+    Run(1200);
     EXPECT_EQ(Main(), "s_mill_interior");
 }
 
@@ -207,6 +216,63 @@ TEST_F(GameWindowTest, TheInGameMenuGoesBackToTheMainMenuAfterSaving)
     EXPECT_EQ(window.GetModalWindow().Get(), nullptr);
     EXPECT_EQ(Count(Log(), "game saved"), saves + 1);
     EXPECT_TRUE(ReturnedToMainMenu(window));
+}
+
+// A level change while a level is shown keeps the quest it replaced until
+// the main view has switched to the new level's scene.
+TEST_F(GameWindowTest, AReplacedLevelQuestLivesUntilTheMainViewLeavesIt)
+{
+    CGameWindow& window = NewWindow();
+    window.Start();
+    qe::CQuest* first = window.GetLevelQuest();
+    ASSERT_TRUE(window.GoToLevel(mw::core::CFixedString88("Level1"), nullptr));
+    EXPECT_NE(window.GetLevelQuest(), first);
+    EXPECT_EQ(window.GetReplacedQuestCount(), 1u);
+    EXPECT_EQ(window.GetSceneViewManager().GetMainView().GetScene()->GetQuest(), first);
+    Run(1200);
+    EXPECT_FALSE(window.GetSceneViewManager().IsSwitchPending());
+    EXPECT_EQ(window.GetSceneViewManager().GetMainView().GetScene()->GetQuest(), window.GetLevelQuest());
+    EXPECT_EQ(window.GetReplacedQuestCount(), 0u);
+}
+
+// Quest data of its own: a level "L1" and a quest "Progress" with only the
+// scenes given.
+class GameWindowOwnDataTest : public GameWindowTest
+{
+protected:
+    void Use(const std::vector<mw::test::QuestDesc>& quests)
+    {
+        const std::vector<uint8_t> image = mw::test::ImageOfQuests(quests);
+        ASSERT_TRUE(m_Database.LoadImage(image.data(), image.size()));
+    }
+};
+
+TEST_F(GameWindowOwnDataTest, WithoutTheQuestProgressNoLevelStarts)
+{
+    Use({{"L1", {mw::test::SceneOf("s_start", {})}}});
+    CGameWindow& window = NewWindow({"L1"});
+    window.Start();
+    EXPECT_NE(Log().find("Cannot start the game."), std::string::npos);
+    EXPECT_EQ(window.GetCurrentQuest(), nullptr);
+    EXPECT_EQ(window.GetLevelQuest(), nullptr);
+    Step(20);
+    EXPECT_TRUE(ReturnedToMainMenu(window));
+}
+
+TEST_F(GameWindowOwnDataTest, WithoutTheBrewingSceneTheBrewingLevelIsNotEntered)
+{
+    Use({{"L1", {mw::test::SceneOf("s_start", {})}}, {"Progress", {mw::test::SceneOf("s_progress", {})}}});
+    CGameWindow& window = NewWindow({"L1"});
+    window.Start();
+    ASSERT_EQ(Main(), "s_start");
+    window.EnterProgressLevel();
+    EXPECT_NE(Log().find("Scene not found: 'ms_witches_house_fireplace'."), std::string::npos);
+    EXPECT_EQ(window.GetCurrentQuest(), window.GetLevelQuest());
+    EXPECT_FALSE(window.GetProgressSystem().IsOpen());
+    EXPECT_FALSE(window.GetHud().IsInProgressMode());
+    EXPECT_FLOAT_EQ(window.GetBackgroundSounds().GetVolumeFactor(), 1.0f);
+    Run(100);
+    EXPECT_EQ(Top(), "s_start");
 }
 
 } // namespace

@@ -189,5 +189,19 @@ TEST_F(GameWindowOrderTest, AHeldItemThatNobodyTakesIsDropped)
     EXPECT_FALSE(Window().GetHud().GetItemInHand().IsHolding());
 }
 
+TEST_F(GameWindowOrderTest, AClickDuringAVoiceOverIsNoted)
+{
+    EXPECT_FALSE(Window().WasClickedDuringVoiceover());
+    Window().OnClick({960, 100});
+    EXPECT_FALSE(Window().WasClickedDuringVoiceover());
+    Window().BeginVoiceover();
+    Window().OnClick({960, 100});
+    EXPECT_TRUE(Window().WasClickedDuringVoiceover());
+    Window().SetVoiceoverActive(false);
+    EXPECT_FALSE(Window().WasClickedDuringVoiceover());
+    Window().OnClick({960, 100});
+    EXPECT_FALSE(Window().WasClickedDuringVoiceover());
+}
+
 } // namespace
 } // namespace game::test
