@@ -156,7 +156,9 @@ bool CMainMenuWindow::CreateProfile(std::u16string_view name)
     }
     profiles->SetCurrentProfile(profile);
     profiles->SaveSettings();
-    mw::core::CLog::GetInstance().Print(kChannel, 1, "profile created %s", profile->m_Uid.text);
+    mw::core::CLog& log = mw::core::CLog::GetInstance();
+    log.Print(kChannel, 1, "profile created %s", profile->m_Uid.text);
+    log.Flush();
     if (m_NameEdit)
         m_NameEdit->SetText(u"");
     ShowPrompt(0);
