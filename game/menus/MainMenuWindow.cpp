@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "core/FixedString.h"
 #include "core/Log.h"
+#include "core/ResourceFileSystem.h"
 #include "core/Settings.h"
 #include "core/StringTable.h"
 #include "game/shell/ProfileManager.h"
@@ -55,9 +56,10 @@ CMainMenuWindow::CMainMenuWindow()
 std::vector<SLevelEntry> CMainMenuWindow::ReadLevels(const char* path)
 {
     std::vector<SLevelEntry> levels;
+    // A missing file gives an empty list: a game without the bonus chapter
+    // ships no list for it. One that cannot be read is reported by the loader.
     mw::core::CSettings document;
-    // A missing file is reported by the loader and gives an empty list.
-    if (!document.LoadXml(path))
+    if (!mw::core::CResourceFileSystem::GetInstance().FileExists(path) || !document.LoadXml(path))
         return levels;
     const mw::core::CSettingsGroup* list = document.FindChild(mw::core::CFixedString88("GameStruct"), true);
     if (!list)
