@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Application.h"
+#include "core/DeclarationRegistry.h"
 #include "core/StringTable.h"
 #include "core/TextHelpers.h"
 #include "game/menus/MainMenuWindow.h"
@@ -47,18 +48,30 @@ protected:
         ASSERT_TRUE(m_App->m_Settings.LoadXml("properties/guitemplates.xml"));
         ASSERT_TRUE(m_App->m_Settings.LoadXml("properties/gui.xml"));
         mw::gui::CWidgetFactory::GetInstance().RegisterStandardWidgets();
-        mw::core::CResourceRegistry& surfaces = mw::core::CResourceRegistry::GetInstance();
-        surfaces.Load();
-        mw::graphics::CTextureManager::GetInstance().LoadTextureInformation(surfaces);
-        m_App->m_DeclarationRegistry.Load("properties/fonts.xml", nullptr);
-        m_App->GetFontManager().LoadGroup(m_App->m_DeclarationRegistry, nullptr);
+        LoadSurfacesAndFonts();
         CProfileManager::CreateInstance(mw::test::WidePath(SavesFolder()));
         m_Profiles = CProfileManager::GetInstance();
         ASSERT_NE(m_Profiles, nullptr);
-        ASSERT_NE(m_App->GetFontManager().FindFont("body"), nullptr);
+        ASSERT_NE(mw::core::CFontManager::GetInstance().FindFont("body"), nullptr);
     }
 
     void TearDown() override { m_App.reset(); }
+
+    // Once per process, as the game does: a second load of the surface
+    // declarations would leave the fonts on freed ones.
+    static void LoadSurfacesAndFonts()
+    {
+        static mw::core::CDeclarationRegistry fonts;
+        static const bool loaded = [] {
+            mw::core::CResourceRegistry& surfaces = mw::core::CResourceRegistry::GetInstance();
+            surfaces.Load();
+            mw::graphics::CTextureManager::GetInstance().LoadTextureInformation(surfaces);
+            fonts.Load("properties/fonts.xml", nullptr);
+            mw::core::CFontManager::GetInstance().LoadGroup(fonts, nullptr);
+            return true;
+        }();
+        (void)loaded;
+    }
 
     // A menu as the application makes it, opened as the root window is.
     mw::misc::CCountedRef<CMainMenuWindow> OpenMenu()

@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <csignal>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "game/menus/MainMenuWindow.h"
@@ -78,18 +80,42 @@ TEST(GameProgram, ANormalRunAndAStartUpTheFrameworkRefusesBothEndWithZero)
     EXPECT_NE(folders.Log().find("[app][1]: shutdown complete..."), std::string::npos) << folders.Log();
 }
 
+// The framework loads its start-up data once per process (a second load of
+// the surface declarations would leave the fonts on freed ones), so each
+// start-up runs in a process of its own: the test program again, running
+// only this body, whose failures it reports on standard error.
+void InOwnProcess(const std::function<void()>& body)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::testing::TestPartResultArray results;
+            {
+                const ::testing::ScopedFakeTestPartResultReporter reporter(
+                    ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+                body();
+            }
+            int failures = 0;
+            for (int i = 0; i < results.size(); ++i)
+            {
+                const ::testing::TestPartResult& result = results.GetTestPartResult(i);
+                if (!result.failed())
+                    continue;
+                ++failures;
+                std::fprintf(stderr, "%s:%d: %s\n", result.file_name() ? result.file_name() : "?",
+                             result.line_number(), result.message());
+            }
+            std::exit(failures == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 class GameApplication : public ::testing::Test
 {
 protected:
-    void TearDown() override
-    {
-        if (m_App)
-            m_App->Shutdown();
-        m_App.reset();
-    }
 
     // Settings naming the profiles, with the current one's uid when given.
-    void WriteSettings(const std::vector<std::string>& uids, const std::string& current) const
+    static void WriteSettings(const std::vector<std::string>& uids, const std::string& current)
     {
         std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GameSettings screen_mode=\"0\" "
                            "aspect_ratio=\"false\"";
@@ -102,7 +128,7 @@ protected:
         WriteSaved("settings.xml", text);
     }
 
-    void WriteProfile(const std::string& uid, const std::string& name, int volume) const
+    static void WriteProfile(const std::string& uid, const std::string& name, int volume)
     {
         const std::string v = std::to_string(volume);
         WriteSaved(uid + ".prf", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Profile name=\"" + name + "\" uid=\"" +
@@ -120,23 +146,13 @@ protected:
         std::fclose(file);
     }
 
-    CGameApplication& Start()
-    {
-        m_App = std::make_unique<CGameApplication>();
-        EXPECT_TRUE(m_App->Init());
-        return *m_App;
-    }
-
     // The pending root becomes the root, as at the next frame.
-    void NextGuiUpdate() { m_App->m_GUIManager.Update(); }
+    static void NextGuiUpdate(CGameApplication& app) { app.m_GUIManager.Update(); }
 
     static float Volume(const char* group)
     {
         return mw::sound::CAudioManager::GetInstance().GetGroupVolume(mw::core::CFixedString88(group));
     }
-
-    CGameDataFolder m_Data;
-    std::unique_ptr<CGameApplication> m_App;
 };
 
 TEST_F(GameApplication, StartUpAppliesTheCurrentElseTheFirstProfileThenOpensTheMainMenu)
@@ -157,72 +173,84 @@ TEST_F(GameApplication, StartUpAppliesTheCurrentElseTheFirstProfileThenOpensTheM
         {"the second named current", true, "b0000000", "Brann", 40.0f},
     };
     for (const Case& c : cases)
-    {
-        ForgetProfiles();
-        if (c.settings)
-        {
-            WriteProfile("a0000000", "Ada", 10);
-            WriteProfile("b0000000", "Brann", 40);
-            WriteSettings({"a0000000", "b0000000"}, c.current);
-        }
-        for (const char* group : {"sound", "music", "voice"})
-            mw::sound::CAudioManager::GetInstance().SetGroupVolume(mw::core::CFixedString88(group), kUntouched);
+        InOwnProcess([&] {
+            CGameDataFolder data;
+            if (c.settings)
+            {
+                WriteProfile("a0000000", "Ada", 10);
+                WriteProfile("b0000000", "Brann", 40);
+                WriteSettings({"a0000000", "b0000000"}, c.current);
+            }
+            for (const char* group : {"sound", "music", "voice"})
+                mw::sound::CAudioManager::GetInstance().SetGroupVolume(mw::core::CFixedString88(group), kUntouched);
 
-        CGameApplication& app = Start();
-        const CProfile* current = CProfileManager::GetInstance()->GetCurrentProfile();
-        EXPECT_EQ(current ? mw::core::WideToUtf8(current->m_Name.view()) : std::string(), c.applied) << c.name;
-        EXPECT_EQ(Volume("sound"), c.sound) << c.name;
-        EXPECT_EQ(Volume("music"), c.applied.empty() ? kUntouched : c.sound + 1.0f) << c.name;
-        EXPECT_EQ(Volume("voice"), c.applied.empty() ? kUntouched : c.sound + 2.0f) << c.name;
+            CGameApplication app;
+            ASSERT_TRUE(app.Init()) << c.name;
+            const CProfile* current = CProfileManager::GetInstance()->GetCurrentProfile();
+            EXPECT_EQ(current ? mw::core::WideToUtf8(current->m_Name.view()) : std::string(), c.applied) << c.name;
+            EXPECT_EQ(Volume("sound"), c.sound) << c.name;
+            EXPECT_EQ(Volume("music"), c.applied.empty() ? kUntouched : c.sound + 1.0f) << c.name;
+            EXPECT_EQ(Volume("voice"), c.applied.empty() ? kUntouched : c.sound + 2.0f) << c.name;
 
-        // The quests are loaded and the main menu is the pending root, with the demo's level list.
-        EXPECT_GT(qe::CQuestDatabase::GetInstance().GetQuestCount(), 0u) << c.name;
-        EXPECT_FALSE(app.GetActiveWindow()) << c.name;
-        NextGuiUpdate();
-        const auto* menu = dynamic_cast<CMainMenuWindow*>(app.GetActiveWindow().Get());
-        ASSERT_NE(menu, nullptr) << c.name;
-        ASSERT_EQ(menu->GetLevels().size(), 1u) << c.name;
-        EXPECT_STREQ(menu->GetLevels()[0].levelId.c_str(), "Level1");
-        app.Shutdown();
-        m_App.reset();
-    }
+            // The quests are loaded and the main menu is the pending root, with the demo's level list.
+            EXPECT_GT(qe::CQuestDatabase::GetInstance().GetQuestCount(), 0u) << c.name;
+            EXPECT_FALSE(app.GetActiveWindow()) << c.name;
+            NextGuiUpdate(app);
+            const auto* menu = dynamic_cast<CMainMenuWindow*>(app.GetActiveWindow().Get());
+            ASSERT_NE(menu, nullptr) << c.name;
+            ASSERT_EQ(menu->GetLevels().size(), 1u) << c.name;
+            EXPECT_STREQ(menu->GetLevels()[0].levelId.c_str(), "Level1");
+            app.Shutdown();
+        });
 }
 
 TEST_F(GameApplication, ScreenChangeRefitsTheVirtualScreenAndCentresTheMenu)
 {
-    CGameApplication& app = Start();
-    NextGuiUpdate();
-    const auto* menu = dynamic_cast<CMainMenuWindow*>(app.GetActiveWindow().Get());
-    ASSERT_NE(menu, nullptr);
-    for (const auto& [width, height] : {std::pair{800, 600}, std::pair{1000, 400}, std::pair{640, 480}})
-    {
-        app.ChangeScreenMode(false, true, width, height);
-        int sourceWidth = 0;
-        int sourceHeight = 0;
-        app.m_Renderer.GetSourceSize(sourceWidth, sourceHeight);
-        // Refitted from the window (the rule itself is the profile manager's).
-        EXPECT_EQ(sourceWidth, int(app.m_Renderer.GetWidth())) << width << "x" << height;
-        EXPECT_LT(sourceHeight, 1080) << width << "x" << height;
-        EXPECT_NEAR(menu->GetX() + menu->GetWidth() / 2.0f, float(sourceWidth) / 2.0f, 1.0f) << width << "x" << height;
-        EXPECT_NEAR(menu->GetY() + menu->GetHeight() / 2.0f, float(sourceHeight) / 2.0f, 1.0f) << width << "x" << height;
-    }
+    InOwnProcess([] {
+        CGameDataFolder data;
+        CGameApplication app;
+        ASSERT_TRUE(app.Init());
+        NextGuiUpdate(app);
+        const auto* menu = dynamic_cast<CMainMenuWindow*>(app.GetActiveWindow().Get());
+        ASSERT_NE(menu, nullptr);
+        for (const auto& [width, height] : {std::pair{800, 600}, std::pair{1000, 400}, std::pair{640, 480}})
+        {
+            app.ChangeScreenMode(false, true, width, height);
+            int sourceWidth = 0;
+            int sourceHeight = 0;
+            app.m_Renderer.GetSourceSize(sourceWidth, sourceHeight);
+            // Refitted from the window (the rule itself is the profile manager's).
+            EXPECT_EQ(sourceWidth, int(app.m_Renderer.GetWidth())) << width << "x" << height;
+            EXPECT_LT(sourceHeight, 1080) << width << "x" << height;
+            EXPECT_NEAR(menu->GetX() + menu->GetWidth() / 2.0f, float(sourceWidth) / 2.0f, 1.0f)
+                << width << "x" << height;
+            EXPECT_NEAR(menu->GetY() + menu->GetHeight() / 2.0f, float(sourceHeight) / 2.0f, 1.0f)
+                << width << "x" << height;
+        }
+        app.Shutdown();
+    });
 }
 
 TEST_F(GameApplication, QuitWithoutAGameWritesTheProfilesAndTheSettings)
 {
-    WriteProfile("a0000000", "Ada", 10);
-    WriteSettings({"a0000000"}, "a0000000");
-    CGameApplication& app = Start();
-    NextGuiUpdate();
-    CProfileManager::GetInstance()->SetSoundVolume(33);
-    std::filesystem::remove(SavesFolder() / "settings.xml");
+    InOwnProcess([] {
+        CGameDataFolder data;
+        WriteProfile("a0000000", "Ada", 10);
+        WriteSettings({"a0000000"}, "a0000000");
+        CGameApplication app;
+        ASSERT_TRUE(app.Init());
+        NextGuiUpdate(app);
+        CProfileManager::GetInstance()->SetSoundVolume(33);
+        std::filesystem::remove(SavesFolder() / "settings.xml");
 
-    app.OnQuit();
-    EXPECT_NE(mw::test::ReadFileBytes(SavesFolder() / "a0000000.prf").find("sound_vol=\"33\""), std::string::npos);
-    const std::string settings = mw::test::ReadFileBytes(SavesFolder() / "settings.xml");
-    EXPECT_NE(settings.find("current_profile_uid=\"a0000000\""), std::string::npos) << settings;
-    // The menu stays the root: only a game window is taken down.
-    EXPECT_NE(dynamic_cast<CMainMenuWindow*>(app.GetActiveWindow().Get()), nullptr);
+        app.OnQuit();
+        EXPECT_NE(mw::test::ReadFileBytes(SavesFolder() / "a0000000.prf").find("sound_vol=\"33\""), std::string::npos);
+        const std::string settings = mw::test::ReadFileBytes(SavesFolder() / "settings.xml");
+        EXPECT_NE(settings.find("current_profile_uid=\"a0000000\""), std::string::npos) << settings;
+        // The menu stays the root: only a game window is taken down.
+        EXPECT_NE(dynamic_cast<CMainMenuWindow*>(app.GetActiveWindow().Get()), nullptr);
+        app.Shutdown();
+    });
 }
 
 } // namespace
