@@ -1,7 +1,8 @@
 // The game in a real X window, played with xdotool: the main menu opens, a
 // profile is made by typing a name, "play" enters Level1 at its start scene,
 // a click on the toolbox opens its miniscene, Alt+F4 ends the program, and
-// started again the game goes on in the saved scene. The test aims by the
+// started again the game goes on in the saved scene; in German the menu
+// speaks German, and its quit button ends the program. The test aims by the
 // program's log (where the menu's widgets and the scene's objects lie, in
 // virtual-screen units) and keeps PNG dumps of the window beside itself
 // (game-x11-*.png). Runs where an X display is set (tools/test.sh starts
@@ -44,11 +45,14 @@ struct SBox
 class CGameRun
 {
 public:
-    explicit CGameRun(const mw::test::CProgramFolders& folders) : m_Folders(folders)
+    // language: the player's language ("" for the machine's).
+    explicit CGameRun(const mw::test::CProgramFolders& folders, const std::string& language = "")
+        : m_Folders(folders)
     {
         // Each run begins a log of its own; the previous one must not answer for it.
         std::filesystem::remove(m_Folders.DataFolder() / "log.mwlog");
-        m_Pid = mw::test::Spawn(m_Folders.Command("x11") + " >> '" + Output() + "' 2>&1");
+        const std::string locale = language.empty() ? "" : "export LC_ALL=" + language + "; ";
+        m_Pid = mw::test::Spawn(locale + m_Folders.Command("x11") + " >> '" + Output() + "' 2>&1");
         if (m_Pid <= 0)
             return;
         // The newest window of that title: an earlier run's has gone.
@@ -158,6 +162,12 @@ public:
     int Close()
     {
         Do("windowfocus --sync %w key alt+F4");
+        return Ended();
+    }
+
+    // The exit code once the program ends by itself, or -1 when it did not.
+    int Ended()
+    {
         int status = 0;
         for (int i = 0; i < 200; ++i)
         {
@@ -206,6 +216,7 @@ TEST(GameX11, MenuProfilePlayTheToolboxQuitAndTheGameGoesOnWhereItWas)
         GTEST_SKIP() << "needs an X display, xdotool and xwd";
     ASSERT_TRUE(std::filesystem::exists(mw::test::kProgram)) << mw::test::kProgram;
     mw::test::CProgramFolders folders;
+    Screenshot english;
 
     {
         CGameRun run(folders);
@@ -242,7 +253,21 @@ TEST(GameX11, MenuProfilePlayTheToolboxQuitAndTheGameGoesOnWhereItWas)
         const Screenshot menu = run.Shoot("game-x11-menu-again.png");
         const SBox welcome = run.BoxOf("layout main_menu welcome_label");
         EXPECT_GT(BrightPixels(run, menu, welcome), 20) << "the player's name is not shown";
+        english = menu;
         EXPECT_EQ(run.Close(), 0) << ReadFileBytes(run.Output());
+    }
+
+    {
+        // In German the menu speaks German; its quit button ends the program.
+        CGameRun run(folders, "de_DE.UTF-8");
+        ASSERT_TRUE(run.Started()) << ReadFileBytes(run.Output());
+        ASSERT_TRUE(run.Await("layout main_menu quit_button")) << run.Log();
+        const SBox play = run.BoxOf("layout main_menu play_button");
+        const Screenshot german = run.Shoot("game-x11-menu-de.png");
+        EXPECT_GT(BrightPixels(run, german, play), 20) << "no caption on the play button";
+        EXPECT_GT(ChangedPixels(run, english, german, play), 20) << "the play button does not say \"Spielen\"";
+        ASSERT_TRUE(run.Click(run.BoxOf("layout main_menu quit_button")));
+        EXPECT_EQ(run.Ended(), 0) << ReadFileBytes(run.Output());
     }
 }
 
