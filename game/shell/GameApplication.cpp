@@ -1,0 +1,97 @@
+#include "game/shell/GameApplication.h"
+
+#include <memory>
+
+#include "anim/ClipLibrary.h"
+#include "anim/ParticleLibrary.h"
+#include "app/StandaloneApplicationWindows.h"
+#include "core/FileHelpers.h"
+#include "game/menus/MainMenuWindow.h"
+#include "game/shell/CustomBlockRouting.h"
+#include "game/shell/GameWindow.h"
+#include "game/shell/ProfileManager.h"
+#include "graphics/FontManager.h"
+#include "graphics/ResourceRegistry.h"
+#include "graphics/TextureManager.h"
+#include "qe/QuestDatabase.h"
+#include "qe/scripts/ScriptDatabase.h"
+#include "sound/AudioManager.h"
+#include "sound/SoundRegistry.h"
+
+namespace game
+{
+
+bool CGameApplication::Init()
+{
+    SetSystemIntegration(std::make_unique<mw::core::CStandaloneApplicationWindows>(false));
+    m_Renderer.SetKeepAspectRatio(false);
+    m_Renderer.SetSourceSize(kDesignWidth, kDesignHeight);
+    SetFrameRate(kFramesPerSecond);
+    if (!CApplication::Init())
+        return false;
+
+    // Every loader below reports its own failures; none of them stops start-up.
+    m_Settings.LoadXml("properties/guitemplates.xml");
+    m_Settings.LoadXml("properties/gui.xml");
+
+    CProfileManager::CreateInstance(mw::core::PathJoin(m_DataFolder, u"saves"));
+    CProfileManager* profiles = CProfileManager::GetInstance();
+    profiles->SetLayoutHandler([this] { LayoutRootWindow(); });
+    // Applies the stored screen mode: the window and the device exist from here on.
+    profiles->LoadSettings();
+
+    mw::core::CResourceRegistry& surfaces = mw::core::CResourceRegistry::GetInstance();
+    surfaces.Load();
+    m_DeclarationRegistry.Load("properties/fonts.xml", nullptr);
+    // Only the sound types built from it outlive start-up.
+    mw::sound::CSoundRegistry sounds;
+    sounds.Load();
+    mw::graphics::CTextureManager::GetInstance().LoadTextureInformation(surfaces);
+    mw::sound::CAudioManager::GetInstance().LoadSoundTypes(sounds);
+    GetFontManager().LoadGroup(m_DeclarationRegistry, nullptr);
+    mw::misc::anim::CParticleLibrary::GetInstance().Load();
+    mw::misc::anim::CClipLibrary::GetInstance().Load();
+
+    // The current profile, else the first one; with none, none is applied.
+    CProfile* profile = profiles->GetCurrentProfile();
+    if (!profile)
+        profile = profiles->GetProfile(0);
+    profiles->SetCurrentProfile(profile);
+
+    // The engine's own commands register themselves with the command factory.
+    RegisterCustomBlocks();
+
+    qe::CQuestDatabase::GetInstance().Load();
+    qe::scripts::CScriptDatabase::GetInstance().Load();
+
+    SetActiveWindow(mw::misc::CCountedRef<mw::gui::CBaseWindow>(new CMainMenuWindow()));
+    sounds.Free();
+    return true;
+}
+
+void CGameApplication::OnQuit()
+{
+    const mw::misc::CCountedRef<mw::gui::CBaseWindow> root = GetActiveWindow();
+    if (auto* game = dynamic_cast<CGameWindow*>(root.Get()))
+    {
+        game->WriteSaveFile();
+        SetActiveWindow(nullptr);
+    }
+    if (CProfileManager* profiles = CProfileManager::GetInstance())
+        profiles->SaveSettings();
+}
+
+void CGameApplication::OnScreenModeChanged(bool, bool, int, int)
+{
+    if (CProfileManager* profiles = CProfileManager::GetInstance())
+        profiles->FitDesignSize();
+}
+
+void CGameApplication::LayoutRootWindow()
+{
+    const mw::misc::CCountedRef<mw::gui::CBaseWindow> root = GetActiveWindow();
+    if (auto* menu = dynamic_cast<CMainMenuWindow*>(root.Get()))
+        menu->Layout();
+}
+
+} // namespace game
