@@ -10,19 +10,17 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/ProgramFolder.h"
 #include "core/CrashHandler.h"
 #include "core/TextHelpers.h"
 #include "game/shell/GameApplication.h"
 #include "platform/win32/Base.h"
-#include "platform/win32/Files.h"
 #include "qe/Version.h"
 
 namespace
 {
 
 constexpr const char* kGameLine = "Brivora Moonwick Elderwyn 5316";
-// The program path buffer holds this many characters, the terminator included.
-constexpr DWORD kPathCapacity = 2048;
 
 // Three lines: the game, the framework and the quest engine; no line break
 // after the last.
@@ -30,23 +28,6 @@ std::string VersionText()
 {
     return std::string(kGameLine) + "\n" + mw::core::WideToUtf8(mw::diag::GetFrameworkVersion()) + "\n" +
            mw::core::WideToUtf8(qe::GetVersionString());
-}
-
-// Makes the folder of the executable the current directory; a path that
-// cannot be read or does not fit leaves the current directory as it is.
-void EnterProgramFolder()
-{
-    WCHAR path[kPathCapacity] = {};
-    SetLastError(ERROR_SUCCESS);
-    const DWORD length = GetModuleFileNameW(nullptr, path, kPathCapacity);
-    if (length == 0 || length >= kPathCapacity || GetLastError() == ERROR_INSUFFICIENT_BUFFER)
-        return;
-    std::u16string folder(path, length);
-    const size_t slash = folder.find_last_of(u"/\\");
-    if (slash == std::u16string::npos)
-        return;
-    folder.resize(slash == 0 ? 1 : slash);
-    SetCurrentDirectoryW(folder.c_str());
 }
 
 // Nothing in the game draws from the runtime's generator for anything that
@@ -76,7 +57,7 @@ int main(int argc, char** argv)
     }
 
     mw::diag::InstallCrashHandler();
-    EnterProgramFolder();
+    mw::core::EnterProgramFolder();
     game::CGameApplication application;
     if (application.Init())
         application.Run();
