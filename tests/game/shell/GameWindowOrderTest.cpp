@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,16 @@ TEST_F(GameWindowOrderTest, AFrameUpdatesTheMembersInTheGamesOrder)
     EXPECT_EQ(Update(), Calls{});
     Window().CloseModal();
     EXPECT_EQ(Update(), kUpdateAtRest);
+}
+
+TEST_F(GameWindowOrderTest, TheTutorialsRequestSlidesTheInventoryUpBeforeTheMembers)
+{
+    Window().GetTutorial().SetHudRefreshPending(true);
+    const Calls calls = Update();
+    EXPECT_FALSE(Window().GetTutorial().IsHudRefreshPending());
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), "Inventory.Show(0)");
+    EXPECT_EQ(Calls(calls.begin() + 1, calls.end()), kUpdateAtRest);
 }
 
 TEST_F(GameWindowOrderTest, TheAutosaveComesAfterTheMembersAndWritesTheImage)
@@ -180,6 +191,28 @@ TEST_F(GameWindowOrderTest, TheClickRouterOffersAClickInOrderUntilOneTakesIt)
     m_Calls.Clear();
     EXPECT_FALSE(Window().OnClick(backdrop));
     EXPECT_EQ(m_Calls.GetCalls(), Calls{});
+}
+
+// Presses reach the click router in the first phase only, with the left
+// button (a double click with any); a modal child takes all input first.
+TEST_F(GameWindowOrderTest, OnlyTheFirstPhaseOfALeftPressReachesTheClickRouter)
+{
+    const mw::gui::CPoint backdrop{960, 100};
+    auto routed = [&](auto press) {
+        m_Calls.Clear();
+        press();
+        const Calls& calls = m_Calls.GetCalls();
+        return std::find(calls.begin(), calls.end(), "Brewing.OnMouseClick") != calls.end();
+    };
+    EXPECT_TRUE(routed([&] { Window().OnMouseDown(backdrop, 0, 0, 0); }));
+    EXPECT_FALSE(routed([&] { Window().OnMouseDown(backdrop, 0, 0, 1); }));
+    EXPECT_FALSE(routed([&] { Window().OnMouseDown(backdrop, 1, 0, 0); }));
+    EXPECT_TRUE(routed([&] { Window().OnMouseDoubleClick(backdrop, 0, 0); }));
+    EXPECT_FALSE(routed([&] { Window().OnMouseDoubleClick(backdrop, 0, 1); }));
+    Window().OpenIngameMenu();
+    EXPECT_FALSE(routed([&] { Window().OnMouseDown(backdrop, 0, 0, 0); }));
+    Window().CloseModal();
+    EXPECT_TRUE(routed([&] { Window().OnMouseDown(backdrop, 0, 0, 0); }));
 }
 
 TEST_F(GameWindowOrderTest, AHeldItemThatNobodyTakesIsDropped)
