@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "core/StringTable.h"
 #include "game/menus/IngameMenu.h"
 #include "game/shell/EventDispatcher.h"
 #include "game/shell/MemberCalls.h"
+#include "gui/CursorManager.h"
 #include "tests/game/shell/GameWindowFixtures.h"
 
 namespace game::test
@@ -215,11 +217,38 @@ TEST_F(GameWindowOrderTest, OnlyTheFirstPhaseOfALeftPressReachesTheClickRouter)
     EXPECT_TRUE(routed([&] { Window().OnMouseDown(backdrop, 0, 0, 0); }));
 }
 
-TEST_F(GameWindowOrderTest, AHeldItemThatNobodyTakesIsDropped)
+// A held item that nobody takes is dropped; when the pointer is over an
+// object it could be used on, one of the twelve remarks shows.
+TEST_F(GameWindowOrderTest, AHeldItemThatNobodyTakesIsDroppedWithARemark)
 {
-    Window().GetHud().GetItemInHand().Take(mw::core::CFixedString88("ms_toolbox/crowbar"));
+    const int32_t remarks[] = {398, 447, 448, 221, 224, 225, 226, 227, 229, 228, 230, 231};
+    std::string xml = "<?xml version=\"1.0\"?>\n<strings>";
+    for (int32_t id : remarks)
+        xml += "<string id=\"" + std::to_string(id) + "\">remark " + std::to_string(id) + "</string>";
+    xml += "</strings>";
+    ASSERT_TRUE(mw::core::CStringTable::GetInstance().BuildFromXml(xml.data(), xml.size()));
+    CItemInHand& hand = Window().GetHud().GetItemInHand();
+    CTextLine& line = Window().GetHud().GetDescriptionLine();
+
+    // The pointer over the backdrop: dropped without a word.
+    mw::gui::CCursorManager::GetInstance().OnMouseMove({960, 100});
+    hand.Take(mw::core::CFixedString88("ms_toolbox/crowbar"));
     EXPECT_FALSE(Window().OnClick({960, 100}));
-    EXPECT_FALSE(Window().GetHud().GetItemInHand().IsHolding());
+    EXPECT_FALSE(hand.IsHolding());
+    EXPECT_TRUE(line.GetText().empty());
+
+    // The pointer over the boards, which the crowbar opens: a remark.
+    const mw::core::CPointF boards = ObjectCentre("boards");
+    mw::gui::CCursorManager::GetInstance().OnMouseMove({int32_t(boards.x), int32_t(boards.y)});
+    hand.Take(mw::core::CFixedString88("ms_toolbox/crowbar"));
+    EXPECT_FALSE(Window().OnClick({960, 100}));
+    EXPECT_FALSE(hand.IsHolding());
+    const std::string text = Narrow(line.GetText());
+    bool known = false;
+    for (int32_t id : remarks)
+        known = known || text == "remark " + std::to_string(id);
+    EXPECT_TRUE(known) << text;
+    mw::gui::CCursorManager::GetInstance().OnMouseMove({0, 0});
 }
 
 TEST_F(GameWindowOrderTest, AClickDuringAVoiceOverIsNoted)
