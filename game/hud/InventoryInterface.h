@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/shell/MemberCalls.h"
+
 namespace game
 {
 
@@ -11,7 +13,7 @@ public:
     virtual ~CInventoryInterface() = default;
 
     // Slides the strip up; keep: it stays up until Hide.
-    virtual void Show(bool keep) { (void)keep; }
+    virtual void Show(bool keep) { CMemberCalls::Record("Inventory.Show", keep ? 1 : 0); }
     virtual void Hide() {}
 };
 

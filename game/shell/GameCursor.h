@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "gui/CursorManager.h"
+
 namespace qe
 {
 class CSceneView;
@@ -22,9 +24,9 @@ public:
     static constexpr int32_t kCursorItemUsable = 1;
     static constexpr int32_t kCursorMiniscene = 4;
     static constexpr int32_t kCursorMinigame = 5;
-    static constexpr int32_t kCursorArrow = 100;
-    static constexpr int32_t kCursorHand = 101;
-    static constexpr int32_t kCursorBusy = 103;
+    static constexpr int32_t kCursorArrow = mw::gui::CCursorManager::kPointer;
+    static constexpr int32_t kCursorHand = mw::gui::CCursorManager::kHand;
+    static constexpr int32_t kCursorBusy = mw::gui::CCursorManager::kHourglass;
 
     // Asked whether a passage leads to a scene with a minigame (not owned).
     void SetMinigamesManager(CMinigamesManager* minigames) { m_Minigames = minigames; }

@@ -4,8 +4,8 @@
 // device on a hidden window. "draws" counts the GL draw calls of a frame.
 // Then one save as the game makes it (the image serialised and written with
 // its checksum file, each synced), and a frame whose autosave falls due.
-// The members that later issues grow (HUD, minigames, brewing, story) are
-// still their narrow forms here.
+// The HUD, minigames, brewing and story members are their narrow forms
+// here, which draw nothing yet.
 
 #include <filesystem>
 #include <memory>

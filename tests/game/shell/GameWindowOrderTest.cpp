@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "core/StringTable.h"
 #include "game/menus/IngameMenu.h"
 #include "game/shell/EventDispatcher.h"
 #include "game/shell/MemberCalls.h"
+#include "gui/CursorManager.h"
 #include "tests/game/shell/GameWindowFixtures.h"
 
 namespace game::test
@@ -84,6 +87,16 @@ TEST_F(GameWindowOrderTest, AFrameUpdatesTheMembersInTheGamesOrder)
     EXPECT_EQ(Update(), Calls{});
     Window().CloseModal();
     EXPECT_EQ(Update(), kUpdateAtRest);
+}
+
+TEST_F(GameWindowOrderTest, TheTutorialsRequestSlidesTheInventoryUpBeforeTheMembers)
+{
+    Window().GetTutorial().SetHudRefreshPending(true);
+    const Calls calls = Update();
+    EXPECT_FALSE(Window().GetTutorial().IsHudRefreshPending());
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), "Inventory.Show(0)");
+    EXPECT_EQ(Calls(calls.begin() + 1, calls.end()), kUpdateAtRest);
 }
 
 TEST_F(GameWindowOrderTest, TheAutosaveComesAfterTheMembersAndWritesTheImage)
@@ -182,11 +195,60 @@ TEST_F(GameWindowOrderTest, TheClickRouterOffersAClickInOrderUntilOneTakesIt)
     EXPECT_EQ(m_Calls.GetCalls(), Calls{});
 }
 
-TEST_F(GameWindowOrderTest, AHeldItemThatNobodyTakesIsDropped)
+// Presses reach the click router in the first phase only, with the left
+// button (a double click with any); a modal child takes all input first.
+TEST_F(GameWindowOrderTest, OnlyTheFirstPhaseOfALeftPressReachesTheClickRouter)
 {
-    Window().GetHud().GetItemInHand().Take(mw::core::CFixedString88("ms_toolbox/crowbar"));
+    const mw::gui::CPoint backdrop{960, 100};
+    auto routed = [&](auto press) {
+        m_Calls.Clear();
+        press();
+        const Calls& calls = m_Calls.GetCalls();
+        return std::find(calls.begin(), calls.end(), "Brewing.OnMouseClick") != calls.end();
+    };
+    EXPECT_TRUE(routed([&] { Window().OnMouseDown(backdrop, 0, 0, 0); }));
+    EXPECT_FALSE(routed([&] { Window().OnMouseDown(backdrop, 0, 0, 1); }));
+    EXPECT_FALSE(routed([&] { Window().OnMouseDown(backdrop, 1, 0, 0); }));
+    EXPECT_TRUE(routed([&] { Window().OnMouseDoubleClick(backdrop, 0, 0); }));
+    EXPECT_FALSE(routed([&] { Window().OnMouseDoubleClick(backdrop, 0, 1); }));
+    Window().OpenIngameMenu();
+    EXPECT_FALSE(routed([&] { Window().OnMouseDown(backdrop, 0, 0, 0); }));
+    Window().CloseModal();
+    EXPECT_TRUE(routed([&] { Window().OnMouseDown(backdrop, 0, 0, 0); }));
+}
+
+// A held item that nobody takes is dropped; when the pointer is over an
+// object it could be used on, one of the twelve remarks shows.
+TEST_F(GameWindowOrderTest, AHeldItemThatNobodyTakesIsDroppedWithARemark)
+{
+    const int32_t remarks[] = {398, 447, 448, 221, 224, 225, 226, 227, 229, 228, 230, 231};
+    std::string xml = "<?xml version=\"1.0\"?>\n<strings>";
+    for (int32_t id : remarks)
+        xml += "<string id=\"" + std::to_string(id) + "\">remark " + std::to_string(id) + "</string>";
+    xml += "</strings>";
+    ASSERT_TRUE(mw::core::CStringTable::GetInstance().BuildFromXml(xml.data(), xml.size()));
+    CItemInHand& hand = Window().GetHud().GetItemInHand();
+    CTextLine& line = Window().GetHud().GetDescriptionLine();
+
+    // The pointer over the backdrop: dropped without a word.
+    mw::gui::CCursorManager::GetInstance().OnMouseMove({960, 100});
+    hand.Take(mw::core::CFixedString88("ms_toolbox/crowbar"));
     EXPECT_FALSE(Window().OnClick({960, 100}));
-    EXPECT_FALSE(Window().GetHud().GetItemInHand().IsHolding());
+    EXPECT_FALSE(hand.IsHolding());
+    EXPECT_TRUE(line.GetText().empty());
+
+    // The pointer over the boards, which the crowbar opens: a remark.
+    const mw::core::CPointF boards = ObjectCentre("boards");
+    mw::gui::CCursorManager::GetInstance().OnMouseMove({int32_t(boards.x), int32_t(boards.y)});
+    hand.Take(mw::core::CFixedString88("ms_toolbox/crowbar"));
+    EXPECT_FALSE(Window().OnClick({960, 100}));
+    EXPECT_FALSE(hand.IsHolding());
+    const std::string text = Narrow(line.GetText());
+    bool known = false;
+    for (int32_t id : remarks)
+        known = known || text == "remark " + std::to_string(id);
+    EXPECT_TRUE(known) << text;
+    mw::gui::CCursorManager::GetInstance().OnMouseMove({0, 0});
 }
 
 TEST_F(GameWindowOrderTest, AClickDuringAVoiceOverIsNoted)
