@@ -10,10 +10,12 @@
 #include "game/shell/CustomBlockRouting.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
+#include "game/shell/WorldCommands.h"
 #include "graphics/FontManager.h"
 #include "graphics/ResourceRegistry.h"
 #include "graphics/TextureManager.h"
 #include "qe/QuestDatabase.h"
+#include "qe/scripts/CommandFactory.h"
 #include "qe/scripts/ScriptDatabase.h"
 #include "sound/AudioManager.h"
 #include "sound/SoundRegistry.h"
@@ -58,7 +60,9 @@ bool CGameApplication::Init()
         profile = profiles->GetProfile(0);
     profiles->SetCurrentProfile(profile);
 
-    // The engine's own commands register themselves with the command factory.
+    // The engine's own commands register themselves with the command factory;
+    // the game adds its own keywords and custom-block types.
+    RegisterWorldCommands(qe::scripts::CCommandFactory::GetInstance());
     RegisterCustomBlocks();
 
     qe::CQuestDatabase::GetInstance().Load();

@@ -1,5 +1,6 @@
 #include "game/shell/GameWindow.h"
 
+#include "app/Application.h"
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "core/TimeManager.h"
@@ -30,11 +31,14 @@ namespace
 CGameWindow* g_Instance = nullptr;
 const mw::core::CSettingsGroup* g_SettingsRoot = nullptr;
 
-// The GUI data read by the window itself when nobody handed it a settings root.
+// The application's settings root, which holds the GUI data; without an
+// application (tools, tests) the window reads the GUI data itself, once.
 const mw::core::CSettingsGroup& GetGuiSettings()
 {
     if (g_SettingsRoot)
         return *g_SettingsRoot;
+    if (const mw::core::CApplication* application = mw::core::GetApplication())
+        return application->m_Settings;
     static mw::core::CSettings* own = [] {
         auto* settings = new mw::core::CSettings();
         settings->LoadXml("properties/guitemplates.xml");
@@ -95,7 +99,8 @@ void CGameWindow::Construct()
     m_Highlight.SetGameWindow(this);
 
     CEventDispatcher::GetInstance().Attach(&m_Listeners, &m_Tutorial);
-    // The level flow's own commands, until the game's command registry holds them.
+    // The level flow's own commands, also for a window built without the
+    // game's start-up (tools, tests); registering again replaces the creators.
     static const bool registered = [] {
         RegisterWorldCommands(qe::scripts::CCommandFactory::GetInstance());
         return true;
