@@ -24,7 +24,7 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1
 logs=build-fuzz/logs
-artifacts=build-fuzz/artifacts
+artifacts=$PWD/build-fuzz/artifacts
 rm -rf "$logs"
 mkdir -p "$logs" "$artifacts"
 
@@ -34,10 +34,11 @@ run_target() {
   local name inputs
   name=$(basename "$target")
   inputs=()
-  for dir in "fuzz/seeds/${name#fuzz_}" "fuzz/regressions/${name#fuzz_}"; do
+  # Absolute paths: a target may make the demo data its current directory.
+  for dir in "$PWD/fuzz/seeds/${name#fuzz_}" "$PWD/fuzz/regressions/${name#fuzz_}"; do
     [ -d "$dir" ] && inputs+=("$dir")
   done
-  local corpus=build-fuzz/corpus/$name
+  local corpus=$PWD/build-fuzz/corpus/$name
   mkdir -p "$corpus"
   if "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$artifacts/$name-" "$corpus" "${inputs[@]}" >"$logs/$name.log" 2>&1; then
