@@ -1,0 +1,69 @@
+#pragma once
+
+// Stand-ins for what the hint button and the hint mana ask of the game: an
+// item strip with recorded slides and a host with settable answers.
+
+#include <string>
+#include <vector>
+
+#include "game/hud/HintHost.h"
+#include "game/hud/InventoryInterface.h"
+#include "qe/SceneObject.h"
+
+namespace mw::test
+{
+
+class CFakeInventory : public game::CInventoryInterface
+{
+public:
+    bool ConsumeRemovalMark() override
+    {
+        const bool removed = removedMark;
+        removedMark = false;
+        return removed;
+    }
+    uint32_t GetItemCount() const override { return uint32_t(items.size()); }
+    qe::CSceneObject* GetItem(int32_t index) const override
+    {
+        return index >= 0 && size_t(index) < items.size() ? items[size_t(index)] : nullptr;
+    }
+    core::CPointF ScrollTo(int32_t index) override { return {300.0f + 132.0f * float(index), 1000.0f}; }
+    void Hide(bool force) override { log.push_back(force ? "hide force" : "hide"); }
+    void Show(bool keep) override { log.push_back(keep ? "show keep" : "show"); }
+
+    std::vector<qe::CSceneObject*> items;
+    bool removedMark = false;
+    std::vector<std::string> log;
+};
+
+class CFakeHintHost : public game::CHintHost
+{
+public:
+    bool IsBusy() const override { return busy; }
+    bool IsCutScenePlaying() const override { return cutScene; }
+    bool IsMinigameScene(const qe::CScene&) const override { return minigameScene; }
+    bool GetPotHint(core::CPointF& centre) const override
+    {
+        centre = potCentre;
+        return potHint;
+    }
+    bool GetArrowPoint(const qe::CScene&, core::CPointF& point) const override
+    {
+        point = arrowPoint;
+        return hasArrow;
+    }
+    core::CFixedString88 GetTutorialStepName() const override { return core::CFixedString88(tutorialStep.c_str()); }
+    void ShowDescription(int32_t stringId) override { descriptions.push_back(stringId); }
+
+    bool busy = false;
+    bool cutScene = false;
+    bool minigameScene = false;
+    bool potHint = false;
+    core::CPointF potCentre;
+    bool hasArrow = false;
+    core::CPointF arrowPoint;
+    std::string tutorialStep;
+    std::vector<int32_t> descriptions;
+};
+
+} // namespace mw::test
