@@ -69,13 +69,6 @@ void LoadClip(CSelfScalingClip& clip, int32_t kind, const char* name)
     clip.Load(Hashed(name));
 }
 
-void GiveScreen(CSelfScalingRenderObject& object, int32_t width, int32_t height, float scale)
-{
-    if (CSelfScalingRect* rect = object.GetRect())
-        rect->SetScreen(width, height, scale);
-    object.OnPlacementChanged();
-}
-
 // A clip at a point relative to the design centre.
 void PlaceRelative(CSelfScalingRenderObject& object, CPointF relative)
 {
@@ -175,12 +168,12 @@ void CHintButton::Resize(int32_t width, int32_t height, float scale)
     m_Caption.Resize(width, height, scale);
     Layout();
     for (auto& clip : m_StateClips)
-        GiveScreen(clip, width, height, scale);
-    GiveScreen(m_ChargeClip, width, height, scale);
-    GiveScreen(m_Panel, width, height, scale);
+        clip.SetScreen(width, height, scale);
+    m_ChargeClip.SetScreen(width, height, scale);
+    m_Panel.SetScreen(width, height, scale);
     m_Placement.SetScreen(width, height, scale);
-    GiveScreen(m_AreaMarker.clip, width, height, scale);
-    GiveScreen(m_InventoryMarker.clip, width, height, scale);
+    m_AreaMarker.clip.SetScreen(width, height, scale);
+    m_InventoryMarker.clip.SetScreen(width, height, scale);
     m_Tail.Resize(width, height, scale, GetButtonPoint() + kTailOffset);
     m_TakeFlight.Resize(width, height, scale, GetButtonPoint() + kTakeFlightOffset);
 }

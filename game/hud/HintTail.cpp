@@ -227,9 +227,7 @@ void CHintTakeFlight::Resize(int32_t width, int32_t height, float scale, CPointF
     m_ScreenHeight = height;
     m_Scale = scale;
     m_End = end;
-    if (CSelfScalingRect* rect = m_Clip.GetRect())
-        rect->SetScreen(width, height, scale);
-    m_Clip.OnPlacementChanged();
+    m_Clip.SetScreen(width, height, scale);
     for (auto& trail : m_Trails)
         trail->SetScale(scale, scale);
     if (m_Flying)
