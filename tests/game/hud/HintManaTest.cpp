@@ -23,7 +23,9 @@
 #include "qe/StateBuffer.h"
 #include "tests/game/hud/HintFixtures.h"
 #include "tests/graphics/TextureFixtures.h"
+#include "tests/qe/DemoResources.h"
 #include "tests/qe/QuestFixtures.h"
+#include "tests/support/TempDir.h"
 
 namespace
 {
@@ -373,6 +375,58 @@ TEST_F(HintMana, BrokenSettingsAreReportedAndDefaulted)
     Load(std::string(kSettings) + R"(<level id="Other"/>)");
     EXPECT_EQ(m_Hog.GetGroupCount(), 0u);
     EXPECT_TRUE(log.Contains("Couldn't find level 'Q' in 'properties/hint_mana.xml.'"));
+}
+
+} // namespace
+
+namespace
+{
+
+// The demo's hint mana file and constants against the demo's own Level1.
+TEST(DemoHintMana, EveryPlaceOfLevelOneIsThereAndOneManaShowsPerScene)
+{
+    mw::core::SetMessageBoxesSuppressed(true);
+    CWorkingDir cwd(std::filesystem::path(MW_SOURCE_DIR) / "data");
+    CLogCapture log;
+    ASSERT_TRUE(LoadDemoResources());
+    qe::CQuestDatabase database;
+    database.Load();
+    ASSERT_GT(database.GetQuestCount(), 0u);
+    std::unique_ptr<qe::CQuest> level = database.CreateQuest(CFixedString88("Level1"), nullptr, nullptr);
+    ASSERT_TRUE(level);
+    qe::CScene* yard = level->FindScene(CFixedString88("s_mill_yard"));
+    ASSERT_TRUE(yard);
+
+    game::CHintButton button;
+    EXPECT_EQ(button.GetRefreshTimeEasy(), 45000u);
+    EXPECT_EQ(button.GetRefreshTimeHard(), 90000u);
+    CHintManaHog hog;
+    EXPECT_EQ(hog.GetFlight().GetClipId().view(), "hint_mana");
+    EXPECT_GT(hog.GetFlight().GetSpeed(), 0.0f);
+    log.Mark();
+    hog.LoadDataForLevel(level.get(), yard);
+    EXPECT_EQ(log.Since().find("CHintMana"), std::string::npos) << log.Since();
+    ASSERT_EQ(hog.GetGroupCount(), 2u);
+    EXPECT_EQ(hog.GetCurrentGroupIndex(), 0u);
+    EXPECT_EQ(hog.GetGroup(0).GetMainScene().GetPlaceCount(), 2u);
+    ASSERT_EQ(hog.GetGroup(0).GetMiniscenes().GetEntries().size(), 1u);
+    EXPECT_EQ(hog.GetGroup(0).GetMiniscenes().GetEntries()[0].GetPlaceCount(), 1u);
+    EXPECT_EQ(hog.GetGroup(1).GetMainScene().GetPlaceCount(), 1u);
+
+    hog.RespawnAll();
+    for (const char* id : {"s_mill_yard", "s_mill_interior"})
+    {
+        qe::CScene* scene = level->FindScene(CFixedString88(id));
+        int shown = 0;
+        for (const auto& object : scene->GetObjects())
+        {
+            qe::CClipObject* clip = nullptr;
+            if (object->GetKind() == qe::KindGroup &&
+                static_cast<qe::CGroupObject&>(*object).TryGetClipObject(CFixedString88("clip"), clip))
+                shown += clip->HasStateFlag(qe::StateHidden) ? 0 : 1;
+        }
+        EXPECT_EQ(shown, 1) << id;
+    }
 }
 
 } // namespace
