@@ -83,6 +83,30 @@ TEST_F(HintButton, UnlockFliesInAndChargesTwoThirdsWhileLockedIgnoresInput)
     EXPECT_FALSE(button.OnMouseUp({1.0f, 1.0f}));
 }
 
+TEST_F(HintButton, SitsInTheBottomRightCornerOfEveryScreenOrInTheFrameWhenDocked)
+{
+    const struct
+    {
+        int32_t width, height;
+    } screens[] = {{1920, 1080}, {2560, 1440}, {3440, 1440}, {1280, 1024}};
+    for (const auto& screen : screens)
+    {
+        const float s = float(screen.height) / 1080.0f;
+        CHintButton button(true);
+        button.Resize(screen.width, screen.height, s);
+        const CPointF corner = button.GetScreenCentre();
+        EXPECT_NEAR(corner.x, float(screen.width) - 80.0f * s, 0.01f) << screen.width;
+        EXPECT_NEAR(corner.y, float(screen.height) * 0.5f + 400.0f * s, 0.01f) << screen.width;
+        EXPECT_TRUE(button.OnMouseUp(corner + CPointF{95.0f * s, 145.0f * s}));
+        EXPECT_FALSE(button.OnMouseUp(corner + CPointF{105.0f * s, 0.0f}));
+
+        button.Dock();
+        EXPECT_NEAR(button.GetScreenCentre().x, float(screen.width) * 0.5f + 640.0f * s, 0.01f) << screen.width;
+        button.Undock();
+        EXPECT_NEAR(button.GetScreenCentre().x, corner.x, 0.01f);
+    }
+}
+
 TEST_F(HintButton, ChargesOverTimeOnBothDifficultiesOnlyWithRegeneration)
 {
     const struct
