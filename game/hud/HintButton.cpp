@@ -86,8 +86,8 @@ bool ReadRefreshTime(const mw::core::CSettingsGroup& node, const char* key, uint
     int32_t value = 0;
     if (!node.HasValue(Hashed(key)) || !ReadIntAttribute(node, key, value) || value <= 0)
     {
-        mw::core::ShowMessageFormat("CHintButton", "hint_refresh_time %s is not a positive number of ms; %u is kept.",
-                                    key, time);
+        mw::core::CLog::GetInstance().Print("game", 3, "hint_refresh_time %s is not a positive number of ms; %u is kept",
+                                            key, time);
         return false;
     }
     time = uint32_t(value);
@@ -114,7 +114,8 @@ CHintButton::CHintButton(bool bonusChapter)
     if (constants.LoadXml("properties/constants.xml") && constants.FirstChild())
         ReadRefreshTimes(*constants.FirstChild());
     else
-        mw::core::ShowMessage("CHintButton", "properties/constants.xml has no hint_refresh_time; the defaults are kept.");
+        mw::core::CLog::GetInstance().Print("game", 3, "properties/constants.xml did not load; the hint's refresh times "
+                                                       "stay 45000 and 90000");
 
     m_Charge = bonusChapter ? 45000 : 45000 / 3;
     if (mw::misc::anim::CClip* clip = m_ChargeClip.GetClip())

@@ -54,8 +54,9 @@ void CHintManaFlight::ReadSettings(const mw::core::CSettingsGroup& settings)
     float speed = 0.0f;
     if (!ReadFloatAttribute(settings, "speed_pixels_per_second", speed) || speed <= 0.0f)
     {
-        mw::core::ShowMessageFormat("CHintManaFlight", "speed_pixels_per_second is not a positive number; %g is used.",
-                                    double(kDefaultSpeed));
+        mw::core::CLog::GetInstance().Print("game", 3, "speed_pixels_per_second of the hint mana is not a positive "
+                                                       "number; %g is used",
+                                            double(kDefaultSpeed));
         speed = kDefaultSpeed;
     }
     m_Speed = speed;

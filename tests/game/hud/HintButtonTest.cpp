@@ -215,15 +215,18 @@ TEST_F(HintButton, RefreshTimesComeFromTheConstantsAndAreNeverZero)
         const char* element;
         uint32_t easy;
         uint32_t hard;
+        bool reported;
     } cases[] = {
-        {R"(<hint_refresh_time easy="30000" hard="60000"/>)", 30000, 60000},
-        {R"(<hint_refresh_time easy="" hard="0"/>)", 45000, 90000},
-        {R"(<hint_refresh_time easy="-5" hard="12abc"/>)", 45000, 90000},
-        {R"(<hint_refresh_time hard="70000"/>)", 45000, 70000},
-        {R"(<other/>)", 45000, 90000},
+        {R"(<hint_refresh_time easy="30000" hard="60000"/>)", 30000, 60000, false},
+        {R"(<hint_refresh_time easy="" hard="0"/>)", 45000, 90000, true},
+        {R"(<hint_refresh_time easy="-5" hard="12abc"/>)", 45000, 90000, true},
+        {R"(<hint_refresh_time hard="70000"/>)", 45000, 70000, true},
+        {R"(<other/>)", 45000, 90000, true},
     };
+    CLogCapture log;
     for (const auto& c : cases)
     {
+        log.Mark();
         const std::string xml = std::string("<?xml version=\"1.0\"?><constants>") + c.element + "</constants>";
         mw::core::CSettings constants;
         ASSERT_TRUE(constants.LoadXmlFromMemory(xml.data(), xml.size()));
@@ -231,6 +234,7 @@ TEST_F(HintButton, RefreshTimesComeFromTheConstantsAndAreNeverZero)
         button.ReadRefreshTimes(*constants.FirstChild());
         EXPECT_EQ(button.GetRefreshTimeEasy(), c.easy) << c.element;
         EXPECT_EQ(button.GetRefreshTimeHard(), c.hard) << c.element;
+        EXPECT_EQ(log.Since().find("is not a positive number of ms") != std::string::npos, c.reported) << c.element;
         for (const int32_t difficulty : {1, 0})
         {
             button.SetDifficulty(difficulty);
