@@ -370,8 +370,11 @@ protected:
 
 TEST_F(HintSearch, ATargetInTheSceneGetsTheMarkerAfterTheTail)
 {
+    CEventTutorial tutorial;
     ShowMain("a");
     AskForHint();
+    EXPECT_EQ(tutorial.offered, std::vector<int32_t>{9}) << "the tutorial hears of the hint";
+    EXPECT_TRUE(tutorial.recorded.empty());
     EXPECT_FALSE(m_Button.IsAreaMarkerActive()) << "the tail flies first";
     EXPECT_TRUE(m_Button.GetTail().IsFlying());
     ASSERT_TRUE(TailArrives());

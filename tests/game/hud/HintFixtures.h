@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "game/hud/HintHost.h"
+#include "game/shell/EventDispatcher.h"
+#include "game/shell/GameEvent.h"
+#include "game/story/Tutorial.h"
 #include "game/hud/InventoryInterface.h"
 #include "qe/SceneObject.h"
 
@@ -64,6 +67,24 @@ public:
     core::CPointF arrowPoint;
     std::string tutorialStep;
     std::vector<int32_t> descriptions;
+};
+
+// A tutorial that keeps the ids of the events offered to it and recorded,
+// attached to the dispatcher for its lifetime.
+class CEventTutorial : public game::CTutorial
+{
+public:
+    CEventTutorial() { game::CEventDispatcher::GetInstance().Attach(nullptr, this); }
+    ~CEventTutorial() override { game::CEventDispatcher::GetInstance().Attach(nullptr, nullptr); }
+    bool OnGameEvent(const game::CGameEvent& event) override
+    {
+        offered.push_back(event.GetId());
+        return false;
+    }
+    void RecordGameEvent(const game::CGameEvent& event) override { recorded.push_back(event.GetId()); }
+
+    std::vector<int32_t> offered;
+    std::vector<int32_t> recorded;
 };
 
 } // namespace mw::test

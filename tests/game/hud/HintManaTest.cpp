@@ -157,7 +157,8 @@ TEST_F(HintMana, AClickTakesTheManaUnlessTheButtonIsFull)
     EXPECT_TRUE(m_Hog.OnMouseMove(point));
     EXPECT_FALSE(m_Hog.OnClick({5, 5}));
 
-    // A full button: text 778, the mana stays.
+    // A full button: text 778, the mana stays; the tutorial hears of the take either way.
+    CEventTutorial tutorial;
     m_Button.AddCharge(100000);
     ASSERT_TRUE(m_Button.IsFull());
     EXPECT_TRUE(m_Hog.OnClick(point));
@@ -171,6 +172,8 @@ TEST_F(HintMana, AClickTakesTheManaUnlessTheButtonIsFull)
     EXPECT_FALSE(Shown("hall", group));
     EXPECT_EQ(Hall().GetCountdown(), 60000u);
     EXPECT_TRUE(m_Hog.GetFlight().IsFlying());
+    EXPECT_EQ(tutorial.offered, (std::vector<int32_t>{33, 33}));
+    EXPECT_EQ(tutorial.recorded, (std::vector<int32_t>{33, 33}));
     EXPECT_FALSE(m_Hog.OnClick(point)) << "a taken mana is not hit again";
     EXPECT_FALSE(m_Hog.OnMouseMove(point));
 }
