@@ -52,6 +52,13 @@ void CSelfScalingRenderObject::SetScene(qe::CScene* scene)
         m_Rect->SetScene(scene);
 }
 
+void CSelfScalingRenderObject::SetScreen(int32_t width, int32_t height, float scale)
+{
+    if (m_Rect)
+        m_Rect->SetScreen(width, height, scale);
+    OnPlacementChanged();
+}
+
 void CSelfScalingRenderObject::SetLogicalSize(float width, float height)
 {
     if (!m_Rect)

@@ -79,6 +79,8 @@ public:
     void SetPosition(mw::core::CPointF point);
     // Only a scene placement takes it.
     void SetScene(qe::CScene* scene);
+    // Screen size in pixels and scale to the placement; the content follows.
+    void SetScreen(int32_t width, int32_t height, float scale);
 
     CFader& GetFader() { return m_Fader; }
     const CFader& GetFader() const { return m_Fader; }

@@ -1,6 +1,7 @@
 #include "game/shell/AttributeReaders.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -55,6 +56,28 @@ bool ReadUShortAttribute(const mw::core::CSettingsGroup& node, const char* key, 
 bool ReadIntAttribute(const mw::core::CSettingsGroup& node, const char* key, int32_t& out)
 {
     return ReadNumber(node, key, out);
+}
+
+bool ReadFloatAttribute(const mw::core::CSettingsGroup& node, const char* key, float& out)
+{
+    const std::string* text = mw::gui::FindValueText(node, key);
+    if (!text)
+        return true;
+    if (text->empty())
+    {
+        out = 0.0f;
+        return true;
+    }
+    std::string_view digits(*text);
+    if (digits.front() == '+')
+        digits.remove_prefix(1);
+    float value = 0.0f;
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::general);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value))
+        return false;
+    out = value;
+    return true;
 }
 
 bool ReadBoolAttribute(const mw::core::CSettingsGroup& node, const char* key, bool& out)

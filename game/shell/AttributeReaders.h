@@ -23,5 +23,8 @@ bool ReadUShortAttribute(const mw::core::CSettingsGroup& node, const char* key, 
 bool ReadBoolAttribute(const mw::core::CSettingsGroup& node, const char* key, bool& out);
 // The same strict rule for a 32-bit number.
 bool ReadIntAttribute(const mw::core::CSettingsGroup& node, const char* key, int32_t& out);
+// A real number: 0 from an empty text, otherwise only when the whole text is
+// a finite decimal number (an optional sign, digits, a point, an exponent).
+bool ReadFloatAttribute(const mw::core::CSettingsGroup& node, const char* key, float& out);
 
 } // namespace game

@@ -342,7 +342,7 @@ TEST(DemoStrings, EveryLanguageHoldsEveryTextAndTheReferencesResolve)
                        42,  43,  44,  45,  46,  47,  48,  49,  50,  51,  52,  53,  54,  55,  56,  57,
                        58,  59,  60,  61,  110, 111, 112, 120, 121, 122, 123, 130, 131, 132, 133, 134,
                        135, 136, 140, 200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210,
-                       300, 301, 302};
+                       300, 301, 302, 694, 778};
     for (const char* language : {"en", "de"})
     {
         CResourceFileSystem files(language);
