@@ -635,7 +635,8 @@ void CInventory::DrawPicture(mw::graphics::CRenderer& renderer, qe::CSceneObject
         const mw::graphics::CSurface* surface = static_cast<qe::CImageObject*>(drawn)->GetSurface();
         if (surface)
             mw::graphics::DrawSurfaceAt(renderer, surface, point.x - float(surface->GetWidth()) / 2.0f,
-                                        point.y - float(surface->GetHeight()) / 2.0f, 0, renderer.GetColor());
+                                        point.y - float(surface->GetHeight()) / 2.0f, 0,
+                                        mw::graphics::kColorWhite);
     }
     else if (drawn->GetKind() == qe::KindClip && picture.GetKind() != qe::KindGroup)
     {

@@ -22,6 +22,10 @@
 #include "qe/QuestDatabase.h"
 #include "qe/Scene.h"
 #include "qe/StateBuffer.h"
+#include "graphics/Renderer.h"
+#include "tests/anim/SurfaceFixtures.h"
+#include "tests/graphics/RendererFixture.h"
+#include "tests/support/TempDir.h"
 #include "tests/game/hud/HudFixtures.h"
 #include "tests/graphics/TextureFixtures.h"
 #include "tests/qe/QuestFixtures.h"
@@ -470,9 +474,9 @@ TEST_F(InventoryTest, TheSavedSectionComesBackAndALockedOneShowsAtOnce)
 TEST_F(InventoryTest, ADamagedSavedSectionIsRefusedWholeAndChangesNothing)
 {
     std::vector<uint8_t> badRecord = Section({"s/i1"}, 0);
-    // The name's length field past its capacity.
-    badRecord[4 + 2] = 0xFF;
-    badRecord[4 + 3] = 0x7F;
+    // The name's length field at its capacity: no room for the terminator.
+    badRecord[4] = 88;
+    badRecord[4 + 1] = 0;
     struct Case
     {
         const char* what;
@@ -499,6 +503,87 @@ TEST_F(InventoryTest, ADamagedSavedSectionIsRefusedWholeAndChangesNothing)
         EXPECT_EQ(m_Inventory.GetItemCount(), 2u) << c.what;
         EXPECT_FALSE(m_Inventory.IsLocked()) << c.what;
     }
+}
+
+// ---- Drawing
+
+TEST(InventoryDrawing, CellsAreDrawnClippedToTheStripTheHeldOneFadedAndAFlyingOneNot)
+{
+    mw::core::SetMessageBoxesSuppressed(true);
+    CTempDir dir;
+    CWorkingDir cwd(dir.Path());
+    // The design screen drawn at a quarter of its size.
+    CRendererWindow window(480, 270, 1920, 1080);
+    ASSERT_TRUE(window.Ready());
+    ASSERT_TRUE(DeclareSurfaces(dir.Path(), {{"green", 40, 40, 0xFF00FF00},
+                                             {"screens_hud_button_left_normal", 52, 105, 0xFF0000FF},
+                                             {"screens_hud_button_left_off", 52, 105, 0xFFFF0000}}));
+    std::vector<QuestObjectDesc> objects;
+    for (int i = 0; i < 8; ++i)
+        objects.push_back(ImageDesc("i" + std::to_string(i), "g" + std::to_string(i), "green", 100, 100, 40, 40));
+    qe::CQuestDatabase database;
+    auto quest = BuildQuest(database, {SceneOf("s", objects)});
+    ASSERT_TRUE(quest);
+    auto item = [&](int i) -> qe::CSceneObject& {
+        return *quest->GetScene(0)->FindObject(HashedName(("i" + std::to_string(i)).c_str()));
+    };
+    game::CItemInHand hand;
+    CInventory inventory;
+    inventory.Init(&hand, nullptr);
+    inventory.Resize(1920, 1080, 1.0f);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(inventory.AddItem(item(i), false));
+    inventory.Show(false);
+    inventory.Update(1000);
+    inventory.Update(1);
+    ASSERT_EQ(inventory.GetSlideState(), CInventory::Shown);
+
+    mw::graphics::CRenderer& renderer = window.Renderer();
+    auto draw = [&] {
+        renderer.BeginFrame();
+        inventory.Render(renderer);
+        std::vector<uint32_t> pixels = window.ReadPixels();
+        renderer.EndFrame();
+        return pixels;
+    };
+    // The centre of a cell in window pixels.
+    auto cellAt = [&](const std::vector<uint32_t>& pixels, int i) {
+        const mw::core::CPointF p = inventory.GetCellPosition(unsigned(i));
+        return window.At(pixels, unsigned(p.x / 4), unsigned((p.y + 41) / 4));
+    };
+    std::vector<uint32_t> pixels = draw();
+    EXPECT_TRUE(RgbNear(cellAt(pixels, 0), 0x00FF00, 8)) << std::hex << cellAt(pixels, 0);
+    EXPECT_TRUE(RgbNear(cellAt(pixels, 2), 0x00FF00, 8)) << std::hex << cellAt(pixels, 2);
+    // The picture is centred in its cell, 40 wide: nothing beside it.
+    const mw::core::CPointF p0 = inventory.GetCellPosition(0);
+    EXPECT_EQ(window.At(pixels, unsigned((p0.x + 30) / 4), unsigned((p0.y + 41) / 4)), 0u);
+    // The first cells in view: the left arrow is off.
+    const game::CIntRect& arrow = inventory.GetLeftBox();
+    const unsigned arrowX = unsigned((arrow.x + 26) / 4), arrowY = unsigned((arrow.y + 41 + 52) / 4);
+    EXPECT_TRUE(RgbNear(window.At(pixels, arrowX, arrowY), 0xFF0000, 8)) << std::hex << window.At(pixels, arrowX, arrowY);
+
+    // The held item's cell is drawn faded; the others as they were.
+    hand.Take(item(1));
+    pixels = draw();
+    EXPECT_TRUE(RgbNear(cellAt(pixels, 1), 0x007800, 10)) << std::hex << cellAt(pixels, 1);
+    EXPECT_TRUE(RgbNear(cellAt(pixels, 0), 0x00FF00, 8)) << std::hex << cellAt(pixels, 0);
+
+    // An item on its way in is not drawn in its cell; scrolled on, the left arrow is live.
+    hand.Drop();
+    for (int i = 3; i < 8; ++i)
+        ASSERT_TRUE(inventory.AddItem(item(i), i == 7));
+    // The new cell scrolls into view.
+    inventory.Update(1);
+    ASSERT_EQ(inventory.GetFirstVisible(), 2);
+    inventory.OnMouseMove({960, 1000});
+    pixels = draw();
+    EXPECT_TRUE(RgbNear(cellAt(pixels, 6), 0x00FF00, 8)) << std::hex << cellAt(pixels, 6);
+    EXPECT_EQ(inventory.GetCell(7).hidden, 1);
+    EXPECT_EQ(cellAt(pixels, 7), 0u);
+    EXPECT_TRUE(RgbNear(window.At(pixels, arrowX, arrowY), 0x0000FF, 8)) << std::hex << window.At(pixels, arrowX, arrowY);
+    // Cells 0 and 1 lie left of the strip's clip: nothing of them shows.
+    const float stripLeft = float(inventory.GetOriginX());
+    EXPECT_EQ(window.At(pixels, unsigned((stripLeft - 70) / 4), unsigned((p0.y + 41) / 4)), 0u);
 }
 
 } // namespace
