@@ -12,7 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "anim/ParticleLibrary.h"
 #include "core/Log.h"
+#include "graphics/ResourceRegistry.h"
+#include "graphics/Surface.h"
+#include "graphics/TextureManager.h"
 #include "game/hud/InventoryInterface.h"
 #include "game/hud/ItemInHand.h"
 #include "game/hud/ItemNameSign.h"
@@ -584,6 +588,43 @@ TEST(InventoryDrawing, CellsAreDrawnClippedToTheStripTheHeldOneFadedAndAFlyingOn
     // Cells 0 and 1 lie left of the strip's clip: nothing of them shows.
     const float stripLeft = float(inventory.GetOriginX());
     EXPECT_EQ(window.At(pixels, unsigned((stripLeft - 70) / 4), unsigned((p0.y + 41) / 4)), 0u);
+}
+
+// ---- The demo's data
+
+TEST(InventoryDemoData, DeclaresTheArtAndTrailsTheInventoryLooksFor)
+{
+    CLogCapture log;
+    CWorkingDir here(std::filesystem::path(MW_SOURCE_DIR) / "data");
+    mw::core::CResourceRegistry registry;
+    ASSERT_TRUE(registry.Load());
+    mw::graphics::CTextureManager textures;
+    textures.LoadTextureInformation(registry);
+    struct Art
+    {
+        const char* name;
+        int width, height;
+    };
+    const Art art[] = {
+        {"screens_hud_inventory_objects", 983, 173}, {"screens_hud_button_left_normal", 52, 105},
+        {"screens_hud_button_left_over", 52, 105},   {"screens_hud_button_left_press", 52, 105},
+        {"screens_hud_button_left_off", 52, 105},    {"screens_hud_button_right_normal", 52, 105},
+        {"screens_hud_button_right_over", 52, 105},  {"screens_hud_button_right_press", 52, 105},
+        {"screens_hud_button_right_off", 52, 105},   {"screens_hud_lock_close", 49, 35},
+        {"screens_hud_lock_objects", 61, 56},        {"screens_hud_lock_light", 66, 61},
+        {"screens_hud_inventory_patch", 90, 40},     {"gui_cursors_pointer_item_ring", 96, 96},
+    };
+    for (const Art& a : art)
+    {
+        const mw::graphics::CSurface* surface = textures.GetSurface(a.name);
+        ASSERT_NE(surface, nullptr) << a.name;
+        EXPECT_EQ(surface->GetWidth(), a.width) << a.name;
+        EXPECT_EQ(surface->GetHeight(), a.height) << a.name;
+    }
+    mw::misc::anim::CParticleLibrary particles;
+    ASSERT_TRUE(particles.Load());
+    for (const char* trail : {"z83_item_trail01", "z83_item_trail02"})
+        EXPECT_NE(particles.FindParticle(HashedName(trail)), nullptr) << trail;
 }
 
 } // namespace
