@@ -5,6 +5,7 @@
 #include "core/FixedString.h"
 #include "core/Matrix3.h"
 #include "core/StringTable.h"
+#include "game/hud/DrawingHelpers.h"
 #include "graphics/Font.h"
 #include "graphics/FontManager.h"
 #include "graphics/Renderer.h"
@@ -13,7 +14,6 @@
 #include "graphics/TextDraw.h"
 #include "graphics/Texture.h"
 #include "graphics/TextureManager.h"
-#include "game/hud/DrawingHelpers.h"
 #include "gui/CursorManager.h"
 
 namespace game

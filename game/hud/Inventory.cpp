@@ -489,7 +489,8 @@ void CInventory::StepSlide(int32_t dt)
     }
     else
         m_Motion.slideTimer -= std::min(m_Motion.slideTimer, dt);
-    const float k = std::sin(float(kSlideMs - m_Motion.slideTimer) / float(kSlideMs) * std::numbers::pi_v<float> / 2.0f);
+    const float k =
+        std::sin(float(kSlideMs - m_Motion.slideTimer) / float(kSlideMs) * std::numbers::pi_v<float> / 2.0f);
     if (m_SlideState == Hiding)
         m_Motion.slideOffset = kHiddenOffset - int32_t(float(kHideTravel) * (1.0f - k));
     else
@@ -635,8 +636,7 @@ void CInventory::DrawPicture(mw::graphics::CRenderer& renderer, qe::CSceneObject
         const mw::graphics::CSurface* surface = static_cast<qe::CImageObject*>(drawn)->GetSurface();
         if (surface)
             mw::graphics::DrawSurfaceAt(renderer, surface, point.x - float(surface->GetWidth()) / 2.0f,
-                                        point.y - float(surface->GetHeight()) / 2.0f, 0,
-                                        mw::graphics::kColorWhite);
+                                        point.y - float(surface->GetHeight()) / 2.0f, 0, mw::graphics::kColorWhite);
     }
     else if (drawn->GetKind() == qe::KindClip && picture.GetKind() != qe::KindGroup)
     {
@@ -710,8 +710,8 @@ void CInventory::Render(mw::graphics::CRenderer& renderer)
     mw::graphics::DrawSurfaceFrame(renderer, m_LockObjects, {(lockX + 404) * s, (lockY - 32) * s, 61 * s, 56 * s}, 0,
                                    white);
     if (m_Locked)
-        mw::graphics::DrawSurfaceFrame(renderer, m_LockLight, {(lockX + 401) * s, (lockY - 35) * s, 66 * s, 61 * s},
-                                       0, white);
+        mw::graphics::DrawSurfaceFrame(renderer, m_LockLight, {(lockX + 401) * s, (lockY - 35) * s, 66 * s, 61 * s}, 0,
+                                       white);
     m_Patch.Render(renderer);
 }
 

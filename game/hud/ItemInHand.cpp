@@ -36,7 +36,9 @@ bool ReadSystemPointer(POINT& client)
 
 } // namespace
 
-CItemInHand::CItemInHand() : m_ReadPointer(ReadSystemPointer) {}
+CItemInHand::CItemInHand() : m_ReadPointer(ReadSystemPointer)
+{
+}
 
 void CItemInHand::Init(CInventory* inventory)
 {
@@ -137,8 +139,9 @@ void CItemInHand::Render(mw::graphics::CRenderer& renderer)
         const float f = ringW / imageW * kPictureInRing;
         renderer.PushTransform();
         renderer.MultiplyTransform(mw::core::MakeScaleMatrixAround(f, f, hand.x, hand.y));
-        mw::graphics::DrawSurfaceFrame(renderer, m_Surface, {hand.x - imageW / 2.0f, hand.y - imageH / 2.0f, imageW, imageH},
-                                       0, mw::graphics::kColorWhite);
+        mw::graphics::DrawSurfaceFrame(renderer, m_Surface,
+                                       {hand.x - imageW / 2.0f, hand.y - imageH / 2.0f, imageW, imageH}, 0,
+                                       mw::graphics::kColorWhite);
         renderer.PopTransform();
     }
     renderer.PopTransform();

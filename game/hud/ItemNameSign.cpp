@@ -92,7 +92,8 @@ void CItemNameSign::Render(mw::graphics::CRenderer& renderer)
         return;
     const mw::graphics::TextBox box{int32_t(m_TextX * m_Scale), int32_t(m_TextY * m_Scale), kTextBoxSize, kTextBoxSize};
     mw::graphics::DrawTextString(renderer, m_Font, m_Text, box,
-                                 mw::graphics::TextSingleLine | mw::graphics::TextAlignLeft | mw::graphics::TextAlignTop,
+                                 mw::graphics::TextSingleLine | mw::graphics::TextAlignLeft |
+                                     mw::graphics::TextAlignTop,
                                  &mw::graphics::kColorWhite);
 }
 

@@ -35,11 +35,11 @@ struct CWorld
     {
         mw::core::SetMessageBoxesSuppressed(true);
         using namespace mw::test;
-        quest = BuildQuest(database,
-                           {SceneOf("s", {ImageDesc("key", "k", "", 10, 10, 4, 4), ImageDesc("rope", "r", "", 20, 20, 4, 4),
-                                          GroupDesc("box", "b", {ImageDesc("__inv", "bi", "", 1, 1, 2, 2)}),
-                                          GroupDesc("bare", "n", {ImageDesc("x", "bx", "", 1, 1, 2, 2)})}),
-                            SceneOf("t", {ImageDesc("coin", "c", "", 5, 5, 4, 4)})});
+        quest = BuildQuest(
+            database, {SceneOf("s", {ImageDesc("key", "k", "", 10, 10, 4, 4), ImageDesc("rope", "r", "", 20, 20, 4, 4),
+                                     GroupDesc("box", "b", {ImageDesc("__inv", "bi", "", 1, 1, 2, 2)}),
+                                     GroupDesc("bare", "n", {ImageDesc("x", "bx", "", 1, 1, 2, 2)})}),
+                       SceneOf("t", {ImageDesc("coin", "c", "", 5, 5, 4, 4)})});
         Check(quest != nullptr);
     }
     qe::CQuestDatabase database;

@@ -14,25 +14,26 @@
 
 #include "anim/ParticleLibrary.h"
 #include "core/Log.h"
-#include "graphics/ResourceRegistry.h"
-#include "graphics/Surface.h"
-#include "graphics/TextureManager.h"
+#include "core/StringTable.h"
 #include "game/hud/InventoryInterface.h"
 #include "game/hud/ItemInHand.h"
 #include "game/hud/ItemNameSign.h"
 #include "game/shell/EventDispatcher.h"
 #include "game/story/Tutorial.h"
+#include "graphics/Renderer.h"
+#include "graphics/ResourceRegistry.h"
+#include "graphics/Surface.h"
+#include "graphics/TextureManager.h"
 #include "qe/Quest.h"
 #include "qe/QuestDatabase.h"
 #include "qe/Scene.h"
 #include "qe/StateBuffer.h"
-#include "graphics/Renderer.h"
 #include "tests/anim/SurfaceFixtures.h"
-#include "tests/graphics/RendererFixture.h"
-#include "tests/support/TempDir.h"
 #include "tests/game/hud/HudFixtures.h"
+#include "tests/graphics/RendererFixture.h"
 #include "tests/graphics/TextureFixtures.h"
 #include "tests/qe/QuestFixtures.h"
+#include "tests/support/TempDir.h"
 
 namespace
 {
@@ -366,8 +367,8 @@ TEST_F(InventoryTest, AFifthFlightShowsTheOldestCellAndAFlightOutOfViewHeadsForT
     m_Inventory.Update(1);
     ASSERT_EQ(m_Inventory.GetCellPosition(7).x, -1.0f);
     const game::CInventoryFlight& flight = m_Inventory.GetFlight(0);
-    const float middleX = float(m_Inventory.GetLeftBox().x +
-                                (m_Inventory.GetRightBox().x - m_Inventory.GetLeftBox().x) / 2);
+    const float middleX =
+        float(m_Inventory.GetLeftBox().x + (m_Inventory.GetRightBox().x - m_Inventory.GetLeftBox().x) / 2);
     const float middleY = float(m_Inventory.GetOriginY() + 64);
     const float before = mw::core::DistanceSquared({flight.x, flight.y}, {middleX, middleY});
     m_Inventory.Update(100);
@@ -426,6 +427,41 @@ TEST_F(InventoryTest, TheNameSignFollowsOnlyTheCellsInView)
     EXPECT_TRUE(m_Inventory.OnClick(CellPoint(5)));
     m_Inventory.OnMouseMove(CellPoint(5));
     EXPECT_EQ(m_Sign.GetItem(), nullptr);
+}
+
+TEST(ItemNameSign, NamesTheItemByItsStringIdBesideThePointer)
+{
+    const std::string strings = "<?xml version=\"1.0\"?><strings><string id=\"0\">Nothing</string>"
+                                "<string id=\"12\">Crowbar</string><string id=\"13\">Rope</string></strings>";
+    ASSERT_TRUE(mw::core::CStringTable::GetInstance().BuildFromXml(strings.data(), strings.size()));
+    QuestObjectDesc crowbar = ImageDesc("crowbar", "c", "", 1, 1, 4, 4);
+    crowbar.Hint = "$12";
+    QuestObjectDesc rope = ImageDesc("rope", "r", "", 1, 1, 4, 4);
+    rope.Hint = "13";
+    qe::CQuestDatabase database;
+    auto quest = BuildQuest(database, {SceneOf("s", {crowbar, rope, ImageDesc("plain", "p", "", 1, 1, 4, 4)})});
+    ASSERT_TRUE(quest);
+    auto object = [&](const char* id) -> qe::CSceneObject& {
+        return *quest->GetScene(0)->FindObject(HashedName(id));
+    };
+    game::CItemNameSign sign;
+    EXPECT_FALSE(sign.Clear());
+    struct Case
+    {
+        const char* id;
+        std::u16string text;
+    };
+    // The "$" is optional; an object whose string id was never set keeps the last text.
+    const Case cases[] = {{"crowbar", u"Crowbar"}, {"rope", u"Rope"}, {"plain", u"Rope"}};
+    for (const Case& c : cases)
+    {
+        EXPECT_TRUE(sign.SetItem(object(c.id))) << c.id;
+        EXPECT_EQ(sign.GetText(), c.text) << c.id;
+    }
+    EXPECT_FALSE(sign.SetItem(object("plain")));
+    EXPECT_TRUE(sign.Clear());
+    EXPECT_EQ(sign.GetItem(), nullptr);
+    EXPECT_TRUE(sign.GetText().empty());
 }
 
 // ---- Saved state
@@ -564,7 +600,8 @@ TEST(InventoryDrawing, CellsAreDrawnClippedToTheStripTheHeldOneFadedAndAFlyingOn
     // The first cells in view: the left arrow is off.
     const game::CIntRect& arrow = inventory.GetLeftBox();
     const unsigned arrowX = unsigned((arrow.x + 26) / 4), arrowY = unsigned((arrow.y + 41 + 52) / 4);
-    EXPECT_TRUE(RgbNear(window.At(pixels, arrowX, arrowY), 0xFF0000, 8)) << std::hex << window.At(pixels, arrowX, arrowY);
+    EXPECT_TRUE(RgbNear(window.At(pixels, arrowX, arrowY), 0xFF0000, 8))
+        << std::hex << window.At(pixels, arrowX, arrowY);
 
     // The held item's cell is drawn faded; the others as they were.
     hand.Take(item(1));
@@ -584,7 +621,8 @@ TEST(InventoryDrawing, CellsAreDrawnClippedToTheStripTheHeldOneFadedAndAFlyingOn
     EXPECT_TRUE(RgbNear(cellAt(pixels, 6), 0x00FF00, 8)) << std::hex << cellAt(pixels, 6);
     EXPECT_EQ(inventory.GetCell(7).hidden, 1);
     EXPECT_EQ(cellAt(pixels, 7), 0u);
-    EXPECT_TRUE(RgbNear(window.At(pixels, arrowX, arrowY), 0x0000FF, 8)) << std::hex << window.At(pixels, arrowX, arrowY);
+    EXPECT_TRUE(RgbNear(window.At(pixels, arrowX, arrowY), 0x0000FF, 8))
+        << std::hex << window.At(pixels, arrowX, arrowY);
     // Cells 0 and 1 lie left of the strip's clip: nothing of them shows.
     const float stripLeft = float(inventory.GetOriginX());
     EXPECT_EQ(window.At(pixels, unsigned((stripLeft - 70) / 4), unsigned((p0.y + 41) / 4)), 0u);

@@ -33,11 +33,11 @@ TEST(ItemInHand, HoldsOneItemAtATimeAndRefusesPicturesItCannotDraw)
     mw::core::SetMessageBoxesSuppressed(true);
     CLogCapture log;
     qe::CQuestDatabase database;
-    auto quest = BuildQuest(database, {SceneOf("s", {ImageDesc("key", "k", "", 1, 1, 4, 4),
-                                                     ImageDesc("rope", "r", "", 1, 1, 4, 4),
-                                                     GroupDesc("box", "b", {ImageDesc("__inv", "bi", "", 1, 1, 2, 2)}),
-                                                     GroupDesc("bare", "n", {ImageDesc("x", "nx", "", 1, 1, 2, 2)}),
-                                                     AreaDesc("floor", "f", {{0, 0}, {9, 0}, {9, 9}})})});
+    auto quest = BuildQuest(
+        database, {SceneOf("s", {ImageDesc("key", "k", "", 1, 1, 4, 4), ImageDesc("rope", "r", "", 1, 1, 4, 4),
+                                 GroupDesc("box", "b", {ImageDesc("__inv", "bi", "", 1, 1, 2, 2)}),
+                                 GroupDesc("bare", "n", {ImageDesc("x", "nx", "", 1, 1, 2, 2)}),
+                                 AreaDesc("floor", "f", {{0, 0}, {9, 0}, {9, 9}})})});
     ASSERT_TRUE(quest);
     qe::CScene& scene = *quest->GetScene(0);
     auto object = [&](const char* id) -> qe::CSceneObject& { return *scene.FindObject(HashedName(id)); };
@@ -114,8 +114,8 @@ TEST(ItemInHand, DrawsTheRingAndThePictureInsideItAtTheCursor)
     CWorkingDir cwd(dir.Path());
     CRendererWindow window(400, 300, 400, 300);
     ASSERT_TRUE(window.Ready());
-    ASSERT_TRUE(DeclareSurfaces(dir.Path(), {{"gui_cursors_pointer_item_ring", 40, 40, 0xFFFF0000},
-                                             {"key_picture", 20, 20, 0xFF00FF00}}));
+    ASSERT_TRUE(DeclareSurfaces(
+        dir.Path(), {{"gui_cursors_pointer_item_ring", 40, 40, 0xFFFF0000}, {"key_picture", 20, 20, 0xFF00FF00}}));
     qe::CQuestDatabase database;
     auto quest = BuildQuest(database, {SceneOf("s", {ImageDesc("key", "k", "key_picture", 10, 10, 20, 20)})});
     ASSERT_TRUE(quest);
