@@ -129,7 +129,9 @@ CInventory::CInventory()
     m_LockLight = FindSurface("screens_hud_lock_light");
     m_Panel = FindSurface("screens_hud_inventory_objects");
     m_Patch.CreateRect(CSelfScalingRenderObject::PlacementGUI, nullptr);
-    m_Patch.Load(Hashed("screens_hud_inventory_patch"));
+    // Like the other surfaces, a missing patch is not reported: it is simply not drawn.
+    if (FindSurface("screens_hud_inventory_patch"))
+        m_Patch.Load(Hashed("screens_hud_inventory_patch"));
     m_Patch.GetRect()->SetRelativePosition({-40.0f, 519.5f});
     m_Patch.GetRect()->SetPositionKnown();
     PlaceHitArea(m_LeftHit, {-450.0f, 460.0f});

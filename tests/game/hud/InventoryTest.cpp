@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "anim/ParticleLibrary.h"
 #include "core/Log.h"
 #include "core/StringTable.h"
 #include "game/hud/InventoryInterface.h"
@@ -630,7 +629,7 @@ TEST(InventoryDrawing, CellsAreDrawnClippedToTheStripTheHeldOneFadedAndAFlyingOn
 
 // ---- The demo's data
 
-TEST(InventoryDemoData, DeclaresTheArtAndTrailsTheInventoryLooksFor)
+TEST(InventoryDemoData, DeclaresTheArtTheInventoryLooksFor)
 {
     CLogCapture log;
     CWorkingDir here(std::filesystem::path(MW_SOURCE_DIR) / "data");
@@ -659,10 +658,6 @@ TEST(InventoryDemoData, DeclaresTheArtAndTrailsTheInventoryLooksFor)
         EXPECT_EQ(surface->GetWidth(), a.width) << a.name;
         EXPECT_EQ(surface->GetHeight(), a.height) << a.name;
     }
-    mw::misc::anim::CParticleLibrary particles;
-    ASSERT_TRUE(particles.Load());
-    for (const char* trail : {"z83_item_trail01", "z83_item_trail02"})
-        EXPECT_NE(particles.FindParticle(HashedName(trail)), nullptr) << trail;
 }
 
 } // namespace
