@@ -12,6 +12,7 @@
 #include "game/hud/ItemInHand.h"
 #include "game/hud/ItemNameSign.h"
 #include "game/shell/EventDispatcher.h"
+#include "game/shell/MemberCalls.h"
 #include "game/shell/SceneViewManager.h"
 #include "game/story/Tutorial.h"
 #include "graphics/Renderer.h"
@@ -209,16 +210,16 @@ bool CInventory::Contains(const qe::CSceneObject* object) const
     return false;
 }
 
-qe::CSceneObject* CInventory::GetItem(unsigned index) const
+qe::CSceneObject* CInventory::GetItem(int32_t index) const
 {
-    return index < unsigned(kCellCount) ? m_Cells[index].object : nullptr;
+    return index >= 0 && index < kCellCount ? m_Cells[size_t(index)].object : nullptr;
 }
 
-mw::core::CPointF CInventory::GetCellPosition(unsigned index) const
+mw::core::CPointF CInventory::GetCellPosition(int32_t index) const
 {
-    if (index >= unsigned(kCellCount) || int(index) < m_FirstVisible || int(index) >= m_FirstVisible + kVisibleCells)
+    if (index < 0 || index >= kCellCount || index < m_FirstVisible || index >= m_FirstVisible + kVisibleCells)
         return {-1.0f, -1.0f};
-    const CInventoryCell& cell = m_Cells[index];
+    const CInventoryCell& cell = m_Cells[size_t(index)];
     return {float(cell.x + m_OriginX + 62 + m_ScrollOffset), float(cell.y + m_OriginY + 64)};
 }
 
@@ -230,7 +231,7 @@ int CInventory::CellAt(int32_t x, int32_t y) const
         // The used cells are 0 to count - 1: the first empty one ends them.
         if (!m_Cells[size_t(i)].object)
             return -1;
-        const mw::core::CPointF p = GetCellPosition(unsigned(i));
+        const mw::core::CPointF p = GetCellPosition(i);
         const CIntRect box{int32_t(p.x) - 62, int32_t(p.y) - 64 + kShownOffset, kCellWidth, kCellHeight};
         if (box.Contains(x, y))
             return i;
@@ -278,7 +279,7 @@ bool CInventory::AddItem(qe::CSceneObject& object, bool fly)
     }
     CInventoryFlight& flight = NextFlightSlot();
     StartFlight(flight, *cell.picture);
-    ScrollTo(m_Count - 1);
+    ScrollTo(int32_t(m_Count) - 1);
     return true;
 }
 
@@ -326,7 +327,7 @@ mw::core::CPointF CInventory::FindItemPoint(const qe::CSceneObject& object)
 {
     for (unsigned i = 0; i < m_Count; ++i)
         if (m_Cells[i].object == &object && !m_Cells[i].hidden)
-            return ScrollTo(i);
+            return ScrollTo(int32_t(i));
     return {0.0f, 0.0f};
 }
 
@@ -347,19 +348,19 @@ bool CInventory::ConsumeRemovalMark()
 
 // ---- Scrolling
 
-mw::core::CPointF CInventory::ScrollTo(unsigned index)
+mw::core::CPointF CInventory::ScrollTo(int32_t index)
 {
-    if (index >= unsigned(kCellCount))
+    if (index < 0 || index >= kCellCount)
         return {-1.0f, -1.0f};
-    int pointCell = int(index);
-    if (int(index) < m_FirstVisible)
+    int pointCell = index;
+    if (index < m_FirstVisible)
     {
-        m_Motion.scrollTarget = int32_t(index);
+        m_Motion.scrollTarget = index;
         pointCell = m_FirstVisible;
     }
-    else if (int(index) >= m_FirstVisible + kVisibleCells)
+    else if (index >= m_FirstVisible + kVisibleCells)
     {
-        m_Motion.scrollTarget = int32_t(index) - (kVisibleCells - 1);
+        m_Motion.scrollTarget = index - (kVisibleCells - 1);
         pointCell = m_FirstVisible + kVisibleCells - 1;
     }
     const CInventoryCell& cell = m_Cells[size_t(pointCell)];
@@ -465,6 +466,7 @@ void CInventory::Hide(bool force)
 
 void CInventory::Show(bool keep)
 {
+    CMemberCalls::Record("Inventory.Show", keep ? 1 : 0);
     m_KeepShown = keep ? 1 : 0;
     if (m_SlideState == Shown)
         return;
@@ -594,7 +596,7 @@ void CInventory::StepFlight(CInventoryFlight& flight, int32_t dt)
     const float step = float(dt) / 1000.0f * kFlightSpeed;
     const int cell = FindCellOfPicture(flight.picture);
     mw::core::CPointF target;
-    const mw::core::CPointF p = cell >= 0 ? GetCellPosition(unsigned(cell)) : mw::core::CPointF{-1.0f, -1.0f};
+    const mw::core::CPointF p = cell >= 0 ? GetCellPosition(cell) : mw::core::CPointF{-1.0f, -1.0f};
     if (cell >= 0 && p.x != -1.0f)
         target = {p.x, p.y + float(m_Motion.slideOffset) - 64.0f};
     else

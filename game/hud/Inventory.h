@@ -174,12 +174,12 @@ public:
     int32_t GetSaveSize() const { return kSaveSize; }
 
     bool ConsumeRemovalMark() override;
-    unsigned GetItemCount() const override { return m_Count; }
-    qe::CSceneObject* GetItem(unsigned index) const override;
-    mw::core::CPointF ScrollTo(unsigned index) override;
-    mw::core::CPointF GetCellPosition(unsigned index) const override;
-    using CInventoryInterface::Hide;
-    void Hide(bool force) override;
+    uint32_t GetItemCount() const override { return m_Count; }
+    qe::CSceneObject* GetItem(int32_t index) const override;
+    // An index outside the cells scrolls nothing and gives (-1, -1).
+    mw::core::CPointF ScrollTo(int32_t index) override;
+    mw::core::CPointF GetCellPosition(int32_t index) const override;
+    void Hide(bool force = false) override;
     void Show(bool keep) override;
 
     const CInventoryCell& GetCell(int index) const { return m_Cells[size_t(index)]; }
@@ -235,7 +235,7 @@ private:
     CSceneViewManager* m_Views = nullptr;
     CItemNameSign* m_Sign = nullptr;
     std::array<CInventoryCell, kCellCount> m_Cells;
-    unsigned m_Count = 0;
+    uint32_t m_Count = 0;
     std::array<CInventoryFlight, kFlightCount> m_Flights;
     int m_NextFlight = 0;
     // The panel's origin in visible coordinates.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "core/Point.h"
 
 namespace qe
@@ -22,30 +24,29 @@ public:
     // True once after an item was removed (the mark is then forgotten).
     virtual bool ConsumeRemovalMark() { return false; }
     // Used cells; they are always cells 0 to count - 1.
-    virtual unsigned GetItemCount() const { return 0; }
-    // The object in the cell; null for an empty cell or an index past the cells.
-    virtual qe::CSceneObject* GetItem(unsigned index) const
+    virtual uint32_t GetItemCount() const { return 0; }
+    // The object in the cell; null for an empty cell or an index outside the cells.
+    virtual qe::CSceneObject* GetItem(int32_t index) const
     {
         (void)index;
         return nullptr;
     }
     // Starts a scroll that brings the cell into view and returns, in design
     // coordinates, the centre at which it will show.
-    virtual mw::core::CPointF ScrollTo(unsigned index)
+    virtual mw::core::CPointF ScrollTo(int32_t index)
     {
         (void)index;
-        return {-1.0f, -1.0f};
+        return {};
     }
     // The centre of a cell in view, in visible design coordinates and
     // without the slide; (-1, -1) for a cell that is not in view.
-    virtual mw::core::CPointF GetCellPosition(unsigned index) const
+    virtual mw::core::CPointF GetCellPosition(int32_t index) const
     {
         (void)index;
         return {-1.0f, -1.0f};
     }
     // Slides the strip down; force: even while the pointer is over it.
-    virtual void Hide(bool force) { (void)force; }
-    virtual void Hide() { Hide(false); }
+    virtual void Hide(bool force = false) { (void)force; }
     // Slides the strip up; keep: it stays up until Hide.
     virtual void Show(bool keep) { (void)keep; }
 };

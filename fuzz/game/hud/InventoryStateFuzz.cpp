@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     Check(inventory.GetItemCount() <= unsigned(game::CInventory::kCellCount));
     for (unsigned i = 0; i < inventory.GetItemCount(); ++i)
-        Check(inventory.GetItem(i) != nullptr);
+        Check(inventory.GetItem(int32_t(i)) != nullptr);
     const std::vector<uint8_t> saved = Save(inventory);
     Check(saved.size() <= size_t(inventory.GetSaveSize()));
     game::CInventory again;
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(again.LoadState(back, *world.quest));
     Check(again.GetItemCount() == inventory.GetItemCount());
     for (unsigned i = 0; i < inventory.GetItemCount(); ++i)
-        Check(again.GetItem(i) == inventory.GetItem(i));
+        Check(again.GetItem(int32_t(i)) == inventory.GetItem(int32_t(i)));
     Check(again.IsLocked() == inventory.IsLocked());
     return 0;
 }

@@ -95,7 +95,7 @@ protected:
     // The screen point at the centre of a cell in view when shown (scale 1).
     mw::core::CPointF CellPoint(int index) const
     {
-        const mw::core::CPointF p = m_Inventory.GetCellPosition(unsigned(index));
+        const mw::core::CPointF p = m_Inventory.GetCellPosition(index);
         return {p.x, p.y - 64 + 41 + 64};
     }
     std::vector<std::string> Ids() const
@@ -188,7 +188,7 @@ TEST_F(InventoryTest, ARemovalNearTheEndMovesTheStripBackByOneCell)
         AddItems(c.items);
         if (c.firstVisibleBefore > 0)
         {
-            m_Inventory.ScrollTo(unsigned(c.firstVisibleBefore + 5));
+            m_Inventory.ScrollTo(c.firstVisibleBefore + 5);
             m_Inventory.Update(1);
         }
         ASSERT_EQ(m_Inventory.GetFirstVisible(), c.firstVisibleBefore) << c.removed;
@@ -199,7 +199,7 @@ TEST_F(InventoryTest, ARemovalNearTheEndMovesTheStripBackByOneCell)
         // The cells in view stay filled.
         const int filled = std::min(6, int(m_Inventory.GetItemCount()) - c.firstVisibleAfter);
         for (int i = 0; i < filled; ++i)
-            EXPECT_NE(m_Inventory.GetItem(unsigned(c.firstVisibleAfter + i)), nullptr) << c.removed;
+            EXPECT_NE(m_Inventory.GetItem(c.firstVisibleAfter + i), nullptr) << c.removed;
     }
 }
 
@@ -492,7 +492,7 @@ TEST_F(InventoryTest, TheSavedSectionComesBackAndALockedOneShowsAtOnce)
     EXPECT_EQ(reader.GetRemaining(), 0u);
     ASSERT_EQ(loaded.GetItemCount(), 4u);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(loaded.GetItem(unsigned(i)), &Item(i));
+        EXPECT_EQ(loaded.GetItem(i), &Item(i));
     EXPECT_EQ(loaded.GetItem(3), &Object("g"));
     EXPECT_NE(loaded.GetCell(3).picture, &Object("g"));
     EXPECT_FALSE(loaded.IsLocked());
@@ -587,7 +587,7 @@ TEST(InventoryDrawing, CellsAreDrawnClippedToTheStripTheHeldOneFadedAndAFlyingOn
     };
     // The centre of a cell in window pixels.
     auto cellAt = [&](const std::vector<uint32_t>& pixels, int i) {
-        const mw::core::CPointF p = inventory.GetCellPosition(unsigned(i));
+        const mw::core::CPointF p = inventory.GetCellPosition(i);
         return window.At(pixels, unsigned(p.x / 4), unsigned((p.y + 41) / 4));
     };
     std::vector<uint32_t> pixels = draw();
