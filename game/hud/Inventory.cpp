@@ -572,16 +572,21 @@ void CInventory::StartFlight(CInventoryFlight& flight, qe::CSceneObject& picture
 {
     flight.picture = &picture;
     picture.SetStateFlags(uint16_t(picture.GetStateFlags() & ~qe::StateHidden));
-    mw::core::CPointF start = picture.GetPosition();
-    if (m_Views)
-        start = m_Views->GetTopView().SceneToScreen(start.x, start.y);
-    flight.x = start.x;
-    flight.y = start.y;
+    // Images and clips start where the top view shows them; any other
+    // picture starts where the slot's last flight ended.
+    if (picture.GetKind() == qe::KindImage || picture.GetKind() == qe::KindClip)
+    {
+        mw::core::CPointF start = picture.GetPosition();
+        if (m_Views)
+            start = m_Views->GetTopView().SceneToScreen(start.x, start.y);
+        flight.x = start.x;
+        flight.y = start.y;
+    }
     for (int t = 0; t < 2; ++t)
     {
         flight.trails[t].Reset();
         flight.trails[t].SetEmission(flight.emission[t]);
-        flight.trails[t].MoveEmitter(start.x, start.y);
+        flight.trails[t].MoveEmitter(flight.x, flight.y);
     }
 }
 

@@ -485,6 +485,12 @@ TEST_F(InventoryTest, TheSavedSectionComesBackAndALockedOneShowsAtOnce)
     m_Inventory.SaveState(writer);
     ASSERT_FALSE(writer.Failed());
     EXPECT_EQ(writer.GetLength(), 4u + 4u * 96u + 4u);
+    // A writer without room for the section is marked failed, never overrun.
+    qe::CStateWriter small;
+    small.Allocate(200);
+    m_Inventory.SaveState(small);
+    EXPECT_TRUE(small.Failed());
+    EXPECT_LE(small.GetLength(), 200u);
 
     CInventory loaded;
     qe::CStateReader reader(writer.GetData(), writer.GetLength());
