@@ -89,4 +89,19 @@ const uint8_t* CStateReader::ReadString()
     return Take(CStateWriter::kNameBytes);
 }
 
+bool ReadNameRecord(CStateReader& reader, mw::core::CFixedString88& name)
+{
+    const uint8_t* record = reader.ReadString();
+    if (!record)
+        return false;
+    // An aligned copy: the record may start at any byte and is read as 16-bit fields.
+    alignas(8) uint8_t copy[CStateWriter::kNameBytes];
+    std::memcpy(copy, record, sizeof(copy));
+    if (!mw::core::CFixedString::IsValidInImage(copy, sizeof(copy), 1, 88, false))
+        return false;
+    const mw::core::CFixedString* text = mw::core::CFixedString::FromImage(copy);
+    name.AssignN(static_cast<const char*>(text->RawChars()), text->Length());
+    return true;
+}
+
 } // namespace qe

@@ -96,4 +96,9 @@ private:
     bool m_Failed = false;
 };
 
+// Reads a 96-byte name record and copies it out once it holds a sound fixed
+// string of capacity 88 (length within the capacity, terminated); false for
+// a damaged record or one past the end (name untouched).
+bool ReadNameRecord(CStateReader& reader, mw::core::CFixedString88& name);
+
 } // namespace qe

@@ -11,7 +11,9 @@
 #include "graphics/Surface.h"
 #include "graphics/Texture.h"
 #include "gui/TexturesAlpha.h"
+#include "qe/GroupObject.h"
 #include "qe/SceneObject.h"
+#include "sound/AudioManager.h"
 
 namespace game
 {
@@ -135,6 +137,25 @@ bool SetTextOfNamedTextObjects(mw::misc::anim::CClip& clip, const char* name, co
             set = true;
         }
     return set;
+}
+
+qe::CSceneObject* FindInventoryChild(const qe::CSceneObject& group)
+{
+    if (group.GetKind() != qe::KindGroup)
+        return nullptr;
+    static const mw::core::CFixedString88 kInventoryChild = [] {
+        mw::core::CFixedString88 name("__inv");
+        name.UpdateHash();
+        return name;
+    }();
+    return static_cast<const qe::CGroupObject&>(group).FindChild(kInventoryChild);
+}
+
+void PlayHudSound(const char* type)
+{
+    mw::core::CFixedString88 name(type);
+    name.UpdateHash();
+    mw::sound::CAudioManager::GetInstance().Play(name);
 }
 
 } // namespace game

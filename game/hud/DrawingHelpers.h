@@ -35,4 +35,12 @@ void SetSceneObjectPositionF(qe::CSceneObject& object, float x, float y);
 // references expanded); true when at least one did.
 bool SetTextOfNamedTextObjects(mw::misc::anim::CClip& clip, const char* name, const std::string& text);
 
+// A group's child "__inv", the picture that stands for the group in the
+// inventory and on the pointer; null for a group without one and for any
+// other kind.
+qe::CSceneObject* FindInventoryChild(const qe::CSceneObject& group);
+
+// Plays the sound type of the name at its defaults.
+void PlayHudSound(const char* type);
+
 } // namespace game

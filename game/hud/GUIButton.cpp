@@ -5,6 +5,7 @@
 #include "core/FixedString.h"
 #include "core/Matrix3.h"
 #include "core/StringTable.h"
+#include "game/hud/DrawingHelpers.h"
 #include "graphics/Font.h"
 #include "graphics/FontManager.h"
 #include "graphics/Renderer.h"
@@ -14,7 +15,6 @@
 #include "graphics/Texture.h"
 #include "graphics/TextureManager.h"
 #include "gui/CursorManager.h"
-#include "sound/AudioManager.h"
 
 namespace game
 {
@@ -27,13 +27,6 @@ constexpr const char* kDefaultClip = "main_menu_button";
 // Centred across and down.
 constexpr uint32_t kCentredText = 0x40 | 0x200;
 constexpr int32_t kHandCursor = 101;
-
-void PlaySoundType(const char* type)
-{
-    mw::core::CFixedString88 name(type);
-    name.UpdateHash();
-    mw::sound::CAudioManager::GetInstance().Play(name);
-}
 
 void SetSize(CSelfScalingGUIRect& rect, float width, float height)
 {
@@ -206,7 +199,7 @@ bool CGUIButton::OnClick(int32_t x, int32_t y)
 {
     if (!HitTest(x, y))
         return false;
-    PlaySoundType("button_press");
+    PlayHudSound("button_press");
     m_State = Pressed;
     if (m_Callback)
         m_Callback();
@@ -221,7 +214,7 @@ bool CGUIButton::OnMouseMove(int32_t x, int32_t y)
         return false;
     }
     if (m_State != Over)
-        PlaySoundType("button_over");
+        PlayHudSound("button_over");
     m_State = Over;
     mw::gui::CCursorManager::GetInstance().SetCursor(kHandCursor);
     return true;

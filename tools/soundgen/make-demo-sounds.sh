@@ -65,3 +65,11 @@ G=196.00+246.94+293.66
 mkdir -p fuzz/seeds/sound_OggStreamFuzz
 "$gen" --channels 1 --rate 8000 --quality 0 -o fuzz/seeds/sound_OggStreamFuzz/mono.ogg tone:440:0.1
 "$gen" --channels 2 --rate 22050 --quality 0 -o fuzz/seeds/sound_OggStreamFuzz/stereo.ogg chord:300+500:0.1 noise:0.05
+
+# The inventory: its slide up or down, an arrow's scroll and the lock.
+"$gen" --channels 1 --amplitude 0.35 --fade 0.02 --seed 13 -o data/sounds/inv_show_hide.ogg \
+  sweep:180:260:0.25 noise:0.05
+"$gen" --channels 1 --amplitude 0.4 --fade 0.005 -o data/sounds/inv_move.ogg \
+  tone:900:0.03 sweep:900:700:0.06
+"$gen" --channels 1 --amplitude 0.5 --fade 0.003 --seed 17 -o data/sounds/inv_fix.ogg \
+  tone:1500:0.02 silence:0.04 tone:1200:0.03

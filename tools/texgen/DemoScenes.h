@@ -21,5 +21,7 @@ struct ScenePicture
 };
 
 std::vector<ScenePicture> DemoScenePictures();
+// The inventory's panel, arrows and lock, and the held item's ring.
+std::vector<ScenePicture> InventoryHudPictures();
 
 } // namespace mw::tools

@@ -158,7 +158,10 @@ int main(int argc, char** argv)
     ok &= WriteGuiSkins(folder);
     // The level's painted scenes and items: backdrops as JPEG, pictures with
     // alpha as PNG.
-    for (const ScenePicture& picture : DemoScenePictures())
+    std::vector<ScenePicture> pictures = DemoScenePictures();
+    for (ScenePicture& picture : InventoryHudPictures())
+        pictures.push_back(std::move(picture));
+    for (const ScenePicture& picture : pictures)
     {
         const std::filesystem::path path = folder / picture.File;
         std::filesystem::create_directories(path.parent_path(), error);
