@@ -47,22 +47,42 @@ public:
     float Zoom = 1.0f;
 };
 
+// The surface "pic" (40 x 30, red) in a folder of its own, declared once:
+// the texture manager keeps its surfaces for the whole run.
+struct CFlightData
+{
+    CFlightData()
+    {
+        mw::core::SetMessageBoxesSuppressed(true);
+        ready = DeclareSurfaces(dir.Path(), {{"pic", 40, 30, 0xFFFF0000}});
+    }
+
+    CTempDir dir;
+    CWorkingDir here{dir.Path()};
+    bool ready = false;
+};
+
+CFlightData& Data()
+{
+    static CFlightData s_Data;
+    return s_Data;
+}
+
 // Trails "trail" (100 particles a second, each living 300 ms) and "spark"
-// (the same with an emitter area of 40 x 20), the surface "pic" (40 x 30,
-// red), all in a fresh folder; clocks move only when a frame says so.
+// (the same with an emitter area of 40 x 20); clocks move only when a frame
+// says so.
 class ItemFlights : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        mw::core::SetMessageBoxesSuppressed(true);
+        ASSERT_TRUE(Data().ready);
         ParticleDesc trail = NamedParticle("trail", 100, kEmitForever, 300);
         ParticleDesc spark = NamedParticle("spark", 100, kEmitForever, 300);
         spark.EmitterSize[0] = 40;
         spark.EmitterSize[1] = 20;
-        m_Dir.Write("properties/particle.xml", XmlParticles({trail, spark}));
+        Data().dir.Write("properties/particle.xml", XmlParticles({trail, spark}));
         ASSERT_TRUE(mw::misc::anim::CParticleLibrary::GetInstance().Load());
-        ASSERT_TRUE(DeclareSurfaces(m_Dir.Path(), {{"pic", 40, 30, 0xFFFF0000}}));
     }
     void TearDown() override { mw::misc::anim::CParticleLibrary::GetInstance().Clear(); }
 
@@ -73,8 +93,6 @@ protected:
         flight.Update(ms);
     }
 
-    CTempDir m_Dir;
-    CWorkingDir m_Cwd{m_Dir.Path()};
     CLogCapture m_Log;
     CManualClipTime m_Time;
 };
