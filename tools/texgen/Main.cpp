@@ -100,15 +100,18 @@ bool WriteGuiSkins(const std::filesystem::path& folder)
 // pixels rather than in a long run of data: every pixel type the writers
 // draw, plain and packed, and the block formats with patterned blocks.
 // The HUD's description panel (a parchment strip hanging from the top edge)
-// and the speech bubble's body and its arrow, whose point is its top-left
-// corner (the bubble turns it to rise from the spot it points at).
+// and the speech bubble's body and its arrow. The arrow's point is its
+// top-right corner: the bubble flips it so that the point sits on the spot it
+// shows and the wide end meets the body's lower edge, which a body 122 high
+// reaches.
 bool WriteHudTexts(const std::filesystem::path& folder)
 {
     bool ok = true;
     ok &= Write(folder, "windows_window_replica.png", EncodePng(PanelPicture(900, 130, 5, 0xF0F0E2C0, 0xFF7A5A30)));
-    ok &= Write(folder, "windows_bubblehelp.png", EncodePng(PanelPicture(420, 96, 3, 0xF8FFF8E8, 0xFF604820)));
+    ok &= Write(folder, "windows_bubblehelp.png", EncodePng(PanelPicture(420, 122, 3, 0xF8FFF8E8, 0xFF604820)));
     ok &= Write(folder, "windows_bubblehelp_arrow.png",
-                EncodePng(StrokePicture(40, 48, {{4, 4, 36, 44}, {4, 4, 4, 30}, {4, 30, 36, 44}}, 6, 0xFFFFF8E8)));
+                EncodePng(StrokePicture(40, 48, {{36, 4, 6, 44}, {36, 4, 22, 44}, {6, 44, 22, 44}, {29, 24, 14, 44}}, 6,
+                                        0xFFFFF8E8)));
     return ok;
 }
 
