@@ -16,12 +16,17 @@
 #include "game/hud/TextLine.h"
 #include "game/shell/SceneViewManager.h"
 #include "graphics/FontManager.h"
+#include "qe/Quest.h"
+#include "qe/QuestDatabase.h"
+#include "qe/Scene.h"
+#include "qe/SceneView.h"
 #include "sound/AudioManager.h"
 #include "tests/anim/AnimFixtures.h"
 #include "tests/anim/SurfaceFixtures.h"
 #include "tests/graphics/FontFixtures.h"
 #include "tests/graphics/RendererFixture.h"
 #include "tests/graphics/TextureFixtures.h"
+#include "tests/qe/QuestFixtures.h"
 #include "tests/support/TempDir.h"
 
 namespace
@@ -306,6 +311,25 @@ TEST_F(SpeechBubbles, LieBesideTheAnchorOnTheSideAskedOnEveryScale)
         EXPECT_TRUE(bubble.HitTest(inside)) << c.what;
         EXPECT_FALSE(bubble.HitTest(past)) << c.what;
     }
+    // The anchor goes through the top view: a 960 x 540 scene stretched over the
+    // screen puts scene point (250, 300) where the cases above had (500, 600).
+    qe::CQuestDatabase database;
+    auto quest = BuildQuest(database, {SizedScene("small", 960, 540, {0, 0, 960, 540})});
+    ASSERT_TRUE(quest);
+    qe::CSceneView& view = m_Views.GetMainView();
+    view.SetFitMode(qe::CSceneView::FitStretch);
+    view.SetViewSize(1920, 1080);
+    view.SetScene(quest->GetScene(0));
+    game::CSpeechBubble mapped;
+    mapped.Init(&m_Views);
+    mapped.SetSurfaces("windows_bubblehelp", "windows_bubblehelp_arrow");
+    mapped.SetFont("font20_replica", 40, 40, 7, 7);
+    mapped.Show(u"ABCDEFGHIJKLMNOPQRST", 250, 300, 0, 0);
+    EXPECT_EQ(mapped.GetArrowRect().x, 470);
+    EXPECT_EQ(mapped.GetArrowRect().y, 600);
+    EXPECT_EQ(mapped.GetBubbleRect().x, 217);
+    view.SetScene(nullptr);
+
     // A text taller than the body grows the bubble: 14 words, two to a line of 220 units.
     game::CSpeechBubble tall;
     tall.Init(&m_Views);
