@@ -28,6 +28,16 @@ constexpr int32_t kRaise = 115;
 // How far the text reaches past the arrow's point.
 constexpr int32_t kArrowOverlap = 7;
 
+// A mapped anchor in whole pixels; an anchor far off the scene (script
+// numbers are not bounded) is held within a billion so that the rectangles
+// built from it stay in range.
+int32_t ToPixel(float value)
+{
+    if (!(value == value))
+        return 0;
+    return int32_t(std::clamp(value, -1e9f, 1e9f));
+}
+
 } // namespace
 
 void CSpeechBubble::Init(CSceneViewManager* manager)
@@ -88,8 +98,8 @@ void CSpeechBubble::Layout()
         return;
     const float s = m_Scale;
     const mw::core::CPointF p = m_Manager->GetTopView().SceneToScreen(float(m_AnchorX), float(m_AnchorY));
-    const int32_t px = int32_t(p.x);
-    const int32_t py = int32_t(p.y);
+    const int32_t px = ToPixel(p.x);
+    const int32_t py = ToPixel(p.y);
     const float arrowWidth = float(m_Arrow->GetWidth());
     const float arrowHeight = float(m_Arrow->GetHeight());
     m_ArrowRect = {int32_t(float(px) - (m_Direction == 0 ? arrowWidth * s : 0.0f)), py, int32_t(arrowWidth * s),

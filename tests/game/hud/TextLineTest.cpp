@@ -330,6 +330,11 @@ TEST_F(SpeechBubbles, LieBesideTheAnchorOnTheSideAskedOnEveryScale)
     EXPECT_EQ(mapped.GetBubbleRect().x, 217);
     view.SetScene(nullptr);
 
+    // An anchor far off the scene is held in range.
+    mapped.Show(u"ABC", 2147483647, -2147483647 - 1, 1, 0);
+    EXPECT_EQ(mapped.GetArrowRect().x, 1000000000);
+    EXPECT_EQ(mapped.GetArrowRect().y, -1000000000);
+
     // A text taller than the body grows the bubble: 14 words, two to a line of 220 units.
     game::CSpeechBubble tall;
     tall.Init(&m_Views);
