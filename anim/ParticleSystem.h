@@ -104,6 +104,10 @@ public:
     // The description's additive flag (kParticleAdditive).
     void SetAdditive(bool additive);
     bool IsAdditive() const { return (m_Description.Flags & kParticleAdditive) != 0; }
+    // The description's flags word, as loaded or as last set; setting
+    // kParticleNoRateEmission stops new particles while the live ones fly on.
+    uint32_t GetFlags() const { return m_Description.Flags; }
+    void SetFlags(uint32_t flags) { m_Description.Flags = flags; }
     // Takes the clock (owned) and destroys the old one.
     void SetClock(core::CClock* clock);
     // Pauses or resumes the clock one level.

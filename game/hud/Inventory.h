@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "anim/ParticleSystem.h"
+#include "game/hud/IntRect.h"
 #include "game/hud/InventoryInterface.h"
 #include "game/hud/SelfScalingGUIRect.h"
 #include "game/hud/SelfScalingTexture.h"
@@ -28,17 +29,6 @@ namespace game
 class CItemInHand;
 class CItemNameSign;
 class CSceneViewManager;
-
-// A rectangle of integers; it holds x <= px < x + width and y <= py < y + height.
-struct CIntRect
-{
-    int32_t x = 0;
-    int32_t y = 0;
-    int32_t width = 0;
-    int32_t height = 0;
-
-    bool Contains(int32_t px, int32_t py) const { return px >= x && px < x + width && py >= y && py < y + height; }
-};
 
 // One of the strip's cells; its place is fixed, its contents move.
 struct CInventoryCell

@@ -471,8 +471,8 @@ TEST(DemoFonts, DeclaredFontsLoadFromTheDemoData)
         });
         int counter = 0;
         manager.LoadGroup(registry, &counter);
-        EXPECT_EQ(counter, 4);
-        for (const char* name : {"body", "body_gold", "font20_sign", "title"})
+        EXPECT_EQ(counter, 5);
+        for (const char* name : {"body", "body_gold", "font20_replica", "font20_sign", "title"})
         {
             const CFont* font = manager.FindFont(name);
             ASSERT_NE(font, nullptr) << name;

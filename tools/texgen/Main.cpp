@@ -99,6 +99,22 @@ bool WriteGuiSkins(const std::filesystem::path& folder)
 // Small files, so that the fuzzer's changes land in the header and the
 // pixels rather than in a long run of data: every pixel type the writers
 // draw, plain and packed, and the block formats with patterned blocks.
+// The HUD's description panel (a parchment strip hanging from the top edge)
+// and the speech bubble's body and its arrow. The arrow's point is its
+// top-right corner: the bubble flips it so that the point sits on the spot it
+// shows and the wide end meets the body's lower edge, which a body 122 high
+// reaches.
+bool WriteHudTexts(const std::filesystem::path& folder)
+{
+    bool ok = true;
+    ok &= Write(folder, "windows_window_replica.png", EncodePng(PanelPicture(900, 130, 5, 0xF0F0E2C0, 0xFF7A5A30)));
+    ok &= Write(folder, "windows_bubblehelp.png", EncodePng(PanelPicture(420, 122, 3, 0xF8FFF8E8, 0xFF604820)));
+    ok &= Write(folder, "windows_bubblehelp_arrow.png",
+                EncodePng(StrokePicture(40, 48, {{36, 4, 6, 44}, {36, 4, 22, 44}, {6, 44, 22, 44}, {29, 24, 14, 44}}, 6,
+                                        0xFFFFF8E8)));
+    return ok;
+}
+
 bool WritePvrSeeds(const std::filesystem::path& folder)
 {
     const Picture picture = CheckerPicture(4, 4, 2, 0x80FF4020, 0xFF2040FF);
@@ -156,6 +172,7 @@ int main(int argc, char** argv)
     // An animation sheet: eight frames of 64x64 in four columns and two rows.
     ok &= Write(folder, "flame_anim.png", EncodePng(FrameSheetPicture(256, 128, 4, 2)));
     ok &= WriteGuiSkins(folder);
+    ok &= WriteHudTexts(folder);
     // The level's painted scenes and items: backdrops as JPEG, pictures with
     // alpha as PNG.
     std::vector<ScenePicture> pictures = DemoScenePictures();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/Log.h"
+#include "fuzz/game/hud/HudFuzzSupport.h"
 #include "fuzz/support/DataFolder.h"
 #include "game/hud/HintButton.h"
 #include "game/hud/HintManaHog.h"
@@ -43,12 +44,6 @@ const char kQuestXml[] = R"(<?xml version="1.0" encoding="utf-8"?>
   <group id="mana_c" guid="GC"><clip id="clip" guid="CC" clip_id="mana" offset="300 300" size="50 50" angle="0"/></group>
 </objects></scene_content></quest_data>)";
 
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
 struct CWorld
 {
     CWorld()
@@ -60,15 +55,6 @@ struct CWorld
     }
     qe::CQuestDatabase Database;
 };
-
-std::vector<uint8_t> Save(const game::CHintManaHog& hog)
-{
-    qe::CStateWriter writer;
-    writer.Allocate(size_t(hog.GetSaveSize()));
-    hog.SaveState(writer);
-    Check(!writer.Failed());
-    return std::vector<uint8_t>(writer.GetData(), writer.GetData() + writer.GetLength());
-}
 
 } // namespace
 
@@ -85,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::filesystem::current_path(root);
 
     std::unique_ptr<qe::CQuest> quest = world.Database.CreateQuest(mw::core::CFixedString88("Q"), nullptr, nullptr);
-    Check(quest != nullptr);
+    game::fuzz::Check(quest != nullptr);
     qe::CScene* hall = quest->FindScene(mw::core::CFixedString88("hall"));
     {
         game::CHintButton button;
@@ -97,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         {
             button.SetDifficulty(difficulty);
             hog.SetDifficulty(difficulty);
-            Check(button.GetMaxCharge() > 0);
+            game::fuzz::Check(button.GetMaxCharge() > 0);
         }
         button.Unlock();
         hog.LoadDataForLevel(quest.get(), hall);
@@ -113,11 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             hog.Update(250);
             button.Update(250);
         }
-        const std::vector<uint8_t> saved = Save(hog);
-        Check(saved.size() <= size_t(hog.GetSaveSize()));
+        const std::vector<uint8_t> saved = game::fuzz::SavedSection(hog);
+        game::fuzz::Check(saved.size() <= size_t(hog.GetSaveSize()));
         qe::CStateReader back(saved.data(), saved.size());
-        Check(hog.LoadState(back));
-        Check(Save(hog) == saved);
+        game::fuzz::Check(hog.LoadState(back));
+        game::fuzz::Check(game::fuzz::SavedSection(hog) == saved);
     }
     quest.reset();
     std::filesystem::current_path(previous);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/Log.h"
+#include "fuzz/game/hud/HudFuzzSupport.h"
 #include "game/hud/InventoryInterface.h"
 #include "qe/Quest.h"
 #include "qe/QuestDatabase.h"
@@ -22,12 +23,6 @@
 
 namespace
 {
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 struct CWorld
 {
@@ -40,20 +35,11 @@ struct CWorld
                                      GroupDesc("box", "b", {ImageDesc("__inv", "bi", "", 1, 1, 2, 2)}),
                                      GroupDesc("bare", "n", {ImageDesc("x", "bx", "", 1, 1, 2, 2)})}),
                        SceneOf("t", {ImageDesc("coin", "c", "", 5, 5, 4, 4)})});
-        Check(quest != nullptr);
+        game::fuzz::Check(quest != nullptr);
     }
     qe::CQuestDatabase database;
     std::unique_ptr<qe::CQuest> quest;
 };
-
-std::vector<uint8_t> Save(const game::CInventory& inventory)
-{
-    qe::CStateWriter writer;
-    writer.Allocate(size_t(inventory.GetSaveSize()));
-    inventory.SaveState(writer);
-    Check(!writer.Failed());
-    return std::vector<uint8_t>(writer.GetData(), writer.GetData() + writer.GetLength());
-}
 
 } // namespace
 
@@ -65,26 +51,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     qe::CScene* scene = world.quest->GetScene(0);
     mw::core::CFixedString88 key("key");
     key.UpdateHash();
-    Check(inventory.AddItem(*scene->FindObject(key), false));
-    const std::vector<uint8_t> before = Save(inventory);
+    game::fuzz::Check(inventory.AddItem(*scene->FindObject(key), false));
+    const std::vector<uint8_t> before = game::fuzz::SavedSection(inventory);
 
     qe::CStateReader reader(data, size);
     if (!inventory.LoadState(reader, *world.quest))
     {
-        Check(Save(inventory) == before);
+        game::fuzz::Check(game::fuzz::SavedSection(inventory) == before);
         return 0;
     }
-    Check(inventory.GetItemCount() <= unsigned(game::CInventory::kCellCount));
+    game::fuzz::Check(inventory.GetItemCount() <= unsigned(game::CInventory::kCellCount));
     for (unsigned i = 0; i < inventory.GetItemCount(); ++i)
-        Check(inventory.GetItem(int32_t(i)) != nullptr);
-    const std::vector<uint8_t> saved = Save(inventory);
-    Check(saved.size() <= size_t(inventory.GetSaveSize()));
+        game::fuzz::Check(inventory.GetItem(int32_t(i)) != nullptr);
+    const std::vector<uint8_t> saved = game::fuzz::SavedSection(inventory);
+    game::fuzz::Check(saved.size() <= size_t(inventory.GetSaveSize()));
     game::CInventory again;
     qe::CStateReader back(saved.data(), saved.size());
-    Check(again.LoadState(back, *world.quest));
-    Check(again.GetItemCount() == inventory.GetItemCount());
+    game::fuzz::Check(again.LoadState(back, *world.quest));
+    game::fuzz::Check(again.GetItemCount() == inventory.GetItemCount());
     for (unsigned i = 0; i < inventory.GetItemCount(); ++i)
-        Check(again.GetItem(int32_t(i)) == inventory.GetItem(int32_t(i)));
-    Check(again.IsLocked() == inventory.IsLocked());
+        game::fuzz::Check(again.GetItem(int32_t(i)) == inventory.GetItem(int32_t(i)));
+    game::fuzz::Check(again.IsLocked() == inventory.IsLocked());
     return 0;
 }

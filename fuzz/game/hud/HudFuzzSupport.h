@@ -1,0 +1,33 @@
+#pragma once
+
+// What the HUD's fuzzers share: a check that ends the run, and the bytes of
+// a member's saved section written at its own budget.
+
+#include <cstddef>
+#include <cstdlib>
+#include <vector>
+
+#include "qe/StateBuffer.h"
+
+namespace game::fuzz
+{
+
+inline void Check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+// The member's section as SaveState writes it into a writer of its budget;
+// a write past the budget ends the run.
+template <class Member>
+std::vector<uint8_t> SavedSection(const Member& member)
+{
+    qe::CStateWriter writer;
+    writer.Allocate(size_t(member.GetSaveSize()));
+    member.SaveState(writer);
+    Check(!writer.Failed());
+    return std::vector<uint8_t>(writer.GetData(), writer.GetData() + writer.GetLength());
+}
+
+} // namespace game::fuzz

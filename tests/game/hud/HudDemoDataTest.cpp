@@ -1,0 +1,53 @@
+// The demo's data gives the description line, the speech bubble and the item
+// trails what they look up by name.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "anim/ParticleLibrary.h"
+#include "anim/ParticleSystem.h"
+#include "core/DeclarationRegistry.h"
+#include "core/Log.h"
+#include "game/hud/ItemFlight.h"
+#include "game/hud/TextLine.h"
+#include "graphics/FontManager.h"
+#include "graphics/ResourceRegistry.h"
+#include "graphics/TextureManager.h"
+#include "tests/graphics/TextureFixtures.h"
+#include "tests/support/TempDir.h"
+
+namespace
+{
+
+TEST(HudDemoData, TheTextLineAndTheItemTrailsFindTheirResources)
+{
+    mw::core::SetMessageBoxesSuppressed(true);
+    mw::test::CWorkingDir cwd(std::filesystem::path(MW_SOURCE_DIR) / "data");
+    mw::test::CLogCapture log;
+    mw::core::CResourceRegistry& surfaces = mw::core::CResourceRegistry::GetInstance();
+    ASSERT_TRUE(surfaces.Load());
+    mw::graphics::CTextureManager::GetInstance().LoadTextureInformation(surfaces);
+    mw::core::CDeclarationRegistry fonts;
+    fonts.Load("properties/fonts.xml", nullptr);
+    mw::core::CFontManager::GetInstance().LoadGroup(fonts, nullptr);
+    ASSERT_TRUE(mw::misc::anim::CParticleLibrary::GetInstance().Load());
+
+    ASSERT_NE(mw::core::CFontManager::GetInstance().FindFont("font20_replica"), nullptr);
+    game::CTextLine line;
+    line.Resize(1920, 1080, 1.0f);
+    line.SetWideText(u"A remark on the object under the pointer.");
+    // Laid out: the background was found and is as wide as the panel.
+    EXPECT_GT(line.GetPanel().GetRect().Width, 0.0f);
+    EXPECT_GT(line.GetPanel().GetRect().Height, 0.0f);
+
+    game::CItemFlight flight;
+    flight.AddTrail("z83_item_trail01");
+    flight.AddTrail("z83_item_trail02");
+    EXPECT_EQ(flight.GetTrailCount(), 2u);
+    for (size_t i = 0; i < flight.GetTrailCount(); ++i)
+        EXPECT_NE(flight.GetTrail(i).GetSurface(), nullptr) << i;
+    mw::misc::anim::CParticleLibrary::GetInstance().Clear();
+}
+
+} // namespace
