@@ -151,7 +151,7 @@ public:
     virtual CHintButton& GetHintButton() { return m_HintButton; }
     virtual CActiveAreaMarkers& GetActiveAreaMarkers() { return m_ActiveAreaMarkers; }
     virtual CFrameSet& GetFrameSet() { return m_FrameSet; }
-    virtual CInventoryInterface& GetInventory() { return m_Inventory; }
+    virtual CInventory& GetInventory() { return m_Inventory; }
     virtual CHintManaHog& GetHintMana() { return m_HintMana; }
     virtual CPotButton& GetPotButton() { return m_PotButton; }
     const CPotButton& GetPotButton() const { return m_PotButton; }
