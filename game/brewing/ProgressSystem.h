@@ -1,24 +1,99 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "core/FixedString.h"
+#include "core/Point.h"
+#include "game/hud/InventoryInterface.h"
+#include "game/shell/MemberCalls.h"
 #include "game/shell/OwnedCustomBlocks.h"
+
+namespace mw::graphics
+{
+class CRenderer;
+}
 
 namespace qe
 {
+class CQuest;
 class CScene;
-}
+class CStateReader;
+class CStateWriter;
+} // namespace qe
 
 namespace game
 {
+
+class CGameWindow;
+class CHud;
+class CSceneViewManager;
+
+// The brewing ingredients' item strip.
+class CProgressInventory : public CInventoryInterface
+{
+};
 
 // Potion brewing, the Progress level's system.
 class CProgressSystem
 {
 public:
+    // Its manager, ingredient bar, recipes, flag and id.
+    static constexpr int32_t kSaveSize = 980 + 640 + 2180 + 100;
+
+    explicit CProgressSystem(bool bonusChapter = false) : m_BonusChapter(bonusChapter) {}
     virtual ~CProgressSystem() = default;
+
+    // Binds brewing to the game window, the HUD and the scene views (none owned).
+    virtual void Init(CGameWindow* window, CHud* hud, CSceneViewManager* views)
+    {
+        m_Window = window;
+        m_Hud = hud;
+        m_Views = views;
+    }
+    // The brewing window.
+    virtual void Open() { m_Open = true; }
+    virtual void Close() { m_Open = false; }
+    bool IsBonusChapter() const { return m_BonusChapter; }
+    // While the brewing window is open.
+    bool IsOpen() const { return m_Open; }
+    virtual bool IsMinigameRunning() const { return false; }
+
+    virtual void Update(int32_t ms)
+    {
+        (void)ms;
+        CMemberCalls::Record("Brewing.Update");
+    }
+    virtual void Render(mw::graphics::CRenderer& renderer)
+    {
+        (void)renderer;
+        CMemberCalls::Record("Brewing.Render");
+    }
+    virtual void Resize(int width, int height, float scale)
+    {
+        (void)width;
+        (void)height;
+        (void)scale;
+        CMemberCalls::Record("Brewing.Resize");
+    }
+    // Pointer input at a screen point; true when taken.
+    virtual bool OnMouseClick(mw::core::CPointF point)
+    {
+        (void)point;
+        CMemberCalls::Record("Brewing.OnMouseClick");
+        return false;
+    }
+    virtual bool OnMouseUp(mw::core::CPointF point)
+    {
+        (void)point;
+        return false;
+    }
+    virtual bool OnMouseMove(mw::core::CPointF point)
+    {
+        (void)point;
+        return false;
+    }
 
     // The scene is now covered by a miniscene (or closed).
     virtual void OnSceneClosed(qe::CScene& scene) { (void)scene; }
@@ -44,9 +119,43 @@ public:
         m_Blocks.Add(block);
     }
     size_t GetBlockCount() const { return m_Blocks.Size(); }
+    // Drops the brewing minigames.
+    void ClearMinigames()
+    {
+        CMemberCalls::Record("Brewing.ClearMinigames");
+        m_Blocks.Clear();
+    }
+
+    // Binds brewing to the quest "Progress" (not owned).
+    virtual void SetProgressLevel(qe::CQuest* quest) { m_ProgressQuest = quest; }
+    qe::CQuest* GetProgressLevel() const { return m_ProgressQuest; }
+    // The recipes of a level quest.
+    virtual void LoadLevel(qe::CQuest& level, bool bonusChapter)
+    {
+        (void)level;
+        (void)bonusChapter;
+    }
+    CInventoryInterface& GetInventory() { return m_Inventory; }
+
+    int32_t GetMaxSaveSize() const { return kSaveSize; }
+    virtual void SaveState(qe::CStateWriter& writer) { (void)writer; }
+    // False refuses the saved game.
+    virtual bool LoadState(qe::CStateReader& reader)
+    {
+        (void)reader;
+        return true;
+    }
 
 private:
     COwnedCustomBlocks<qe::CMinigameBase> m_Blocks;
+    CProgressInventory m_Inventory;
+    // None owned.
+    CGameWindow* m_Window = nullptr;
+    CHud* m_Hud = nullptr;
+    CSceneViewManager* m_Views = nullptr;
+    qe::CQuest* m_ProgressQuest = nullptr;
+    bool m_BonusChapter = false;
+    bool m_Open = false;
 };
 
 } // namespace game

@@ -1,5 +1,10 @@
 #pragma once
 
+namespace qe
+{
+class CSceneView;
+}
+
 namespace game
 {
 
@@ -11,6 +16,8 @@ public:
 
     // Places the markers anew after a click changed the scene.
     virtual void Rebuild() {}
+    // The markers follow the scene of the view (the top view).
+    virtual void SetScene(qe::CSceneView& view) { (void)view; }
 };
 
 } // namespace game

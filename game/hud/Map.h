@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace qe
 {
@@ -20,9 +21,29 @@ public:
     // One more morph object found.
     void AddMorph() { ++m_MorphsFound; }
     int32_t GetMorphsFound() const { return m_MorphsFound; }
+    // The morph objects of the game in all.
+    void SetMorphTotal(int32_t total) { m_MorphTotal = total; }
+    int32_t GetMorphTotal() const { return m_MorphTotal; }
+    // The progress counter's maximum; debugDraw shows the counter's text.
+    void SetProgressMax(int32_t max, bool debugDraw)
+    {
+        m_ProgressMax = max;
+        m_DebugDraw = debugDraw;
+    }
+    int32_t GetProgressMax() const { return m_ProgressMax; }
+    // "Progress: <found>/<max>" while the counter is shown; empty otherwise.
+    std::string GetProgressText() const
+    {
+        if (!m_DebugDraw)
+            return {};
+        return "Progress: " + std::to_string(m_MorphsFound) + "/" + std::to_string(m_ProgressMax);
+    }
 
 private:
     int32_t m_MorphsFound = 0;
+    int32_t m_MorphTotal = 0;
+    int32_t m_ProgressMax = 0;
+    bool m_DebugDraw = false;
 };
 
 } // namespace game

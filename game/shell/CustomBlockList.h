@@ -27,6 +27,8 @@ public:
     bool Register(const mw::core::CFixedString& name, qe::CMinigameBase& block);
     // Updates each block in order and destroys those that are finished then.
     void Update();
+    // Destroys every block (a new level begins).
+    void Clear() { m_Blocks.Clear(); }
 
     size_t GetCount() const { return m_Blocks.Size(); }
     CCustomBlock& GetBlock(size_t index) const { return m_Blocks[index]; }

@@ -27,6 +27,8 @@ public:
     bool Register(qe::CMinigameBase& block);
     // Nothing without a game window.
     void Update(int32_t ms);
+    // Destroys every morph object (a new level begins).
+    void Clear() { m_Objects.Clear(); }
 
     size_t GetCount() const { return m_Objects.Size(); }
     CMorphObject& GetObject(size_t index) const { return m_Objects[index]; }

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <cstdint>
+
+#include "game/shell/MemberCalls.h"
+
 namespace qe
 {
+class CQuest;
 class CScene;
 }
 
@@ -14,12 +19,23 @@ class CSceneMusicManager
 public:
     virtual ~CSceneMusicManager() = default;
 
+    // The music of the level's quest, starting at the scene.
+    virtual void LoadLevel(qe::CQuest& quest, qe::CScene& scene)
+    {
+        (void)quest;
+        (void)scene;
+    }
     // Switches to the scene's music, or the minigame music while a minigame is in play.
     virtual void OnSceneChanged(qe::CScene& scene, bool minigame)
     {
         (void)scene;
         (void)minigame;
     }
+    virtual void Update() { CMemberCalls::Record("Music.Update"); }
+    // Stops the music with a 300 ms fade.
+    virtual void Stop() { CMemberCalls::Record("Music.Stop"); }
+    // The handle of the playing track; 0 none.
+    virtual int GetCurrentClip() const { return 0; }
 };
 
 } // namespace game

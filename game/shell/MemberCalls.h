@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace game
+{
+
+// A record of the calls the game window makes on its members, in the order
+// they happen, while one is installed; each call is named
+// "Member.Operation". Nothing is recorded without one. Main thread only.
+class CMemberCalls
+{
+public:
+    // Installs this record until it is destroyed (or another is installed).
+    CMemberCalls() : m_Previous(s_Active) { s_Active = this; }
+    ~CMemberCalls() { s_Active = m_Previous; }
+    CMemberCalls(const CMemberCalls&) = delete;
+    CMemberCalls& operator=(const CMemberCalls&) = delete;
+
+    static void Record(const char* call)
+    {
+        if (s_Active)
+            s_Active->m_Calls.emplace_back(call);
+    }
+    // The call with a number it was given, as "Member.Operation(n)".
+    static void Record(const char* call, int value)
+    {
+        if (s_Active)
+            s_Active->m_Calls.push_back(std::string(call) + "(" + std::to_string(value) + ")");
+    }
+
+    const std::vector<std::string>& GetCalls() const { return m_Calls; }
+    void Clear() { m_Calls.clear(); }
+
+private:
+    static inline CMemberCalls* s_Active = nullptr;
+    CMemberCalls* m_Previous;
+    std::vector<std::string> m_Calls;
+};
+
+} // namespace game
