@@ -191,6 +191,18 @@ protected:
     // The pending root becomes the root, as at the next frame.
     static void NextGuiUpdate(CGameApplication& app) { app.m_GUIManager.Update(); }
 
+    // Ada's profile, current in the settings; the application started and
+    // its main menu the root.
+    static bool StartWithOnePlayer(CGameApplication& app)
+    {
+        WriteProfile("a0000000", "Ada", 10);
+        WriteSettings({"a0000000"}, "a0000000");
+        if (!app.Init())
+            return false;
+        NextGuiUpdate(app);
+        return true;
+    }
+
     static float Volume(const char* group)
     {
         return mw::sound::CAudioManager::GetInstance().GetGroupVolume(mw::core::CFixedString88(group));
@@ -277,11 +289,8 @@ TEST_F(GameApplication, QuitWithoutAGameWritesTheProfilesAndTheSettings)
 {
     InOwnProcess([] {
         CGameDataFolder data;
-        WriteProfile("a0000000", "Ada", 10);
-        WriteSettings({"a0000000"}, "a0000000");
         CGameApplication app;
-        ASSERT_TRUE(app.Init());
-        NextGuiUpdate(app);
+        ASSERT_TRUE(StartWithOnePlayer(app));
         CProfileManager::GetInstance()->SetSoundVolume(33);
         std::filesystem::remove(SavesFolder() / "settings.xml");
 
@@ -299,11 +308,8 @@ TEST_F(GameApplication, QuitDuringAGameWritesTheSaveAndItsChecksumBeforeTheSetti
 {
     InOwnProcess([] {
         CGameDataFolder data;
-        WriteProfile("a0000000", "Ada", 10);
-        WriteSettings({"a0000000"}, "a0000000");
         CGameApplication app;
-        ASSERT_TRUE(app.Init());
-        NextGuiUpdate(app);
+        ASSERT_TRUE(StartWithOnePlayer(app));
         auto* menu = dynamic_cast<CMainMenuWindow*>(app.GetActiveWindow().Get());
         ASSERT_NE(menu, nullptr);
         menu->Play();
