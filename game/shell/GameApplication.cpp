@@ -23,6 +23,11 @@
 namespace game
 {
 
+CGameApplication::~CGameApplication()
+{
+    CGameWindow::SetSettingsRoot(nullptr);
+}
+
 bool CGameApplication::Init()
 {
     SetSystemIntegration(std::make_unique<mw::core::CStandaloneApplicationWindows>(false));
@@ -68,6 +73,8 @@ bool CGameApplication::Init()
     qe::CQuestDatabase::GetInstance().Load();
     qe::scripts::CScriptDatabase::GetInstance().Load();
 
+    // Game windows are laid out by the GUI data loaded above.
+    CGameWindow::SetSettingsRoot(&m_Settings);
     SetActiveWindow(mw::misc::CCountedRef<mw::gui::CBaseWindow>(new CMainMenuWindow()));
     sounds.Free();
     return true;
@@ -94,7 +101,9 @@ void CGameApplication::OnScreenModeChanged(bool, bool, int, int)
 void CGameApplication::LayoutRootWindow()
 {
     const mw::misc::CCountedRef<mw::gui::CBaseWindow> root = GetActiveWindow();
-    if (auto* menu = dynamic_cast<CMainMenuWindow*>(root.Get()))
+    if (auto* game = dynamic_cast<CGameWindow*>(root.Get()))
+        game->Layout();
+    else if (auto* menu = dynamic_cast<CMainMenuWindow*>(root.Get()))
         menu->Layout();
 }
 

@@ -20,6 +20,10 @@ public:
     static constexpr int kDesignHeight = 1080;
     static constexpr uint32_t kFramesPerSecond = 60;
 
+    CGameApplication() = default;
+    // Game windows made later no longer read this application's settings.
+    ~CGameApplication() override;
+
     // The platform layer, the 1920x1080 virtual screen without letterboxing
     // at 60 frames per second, the framework's Init, then the GUI data, the
     // profiles and settings (which open the window), the surfaces, fonts,
@@ -37,8 +41,8 @@ public:
     void Update() override {}
 
 private:
-    // What the profile manager calls after a refit: the main menu places
-    // itself for the new virtual screen.
+    // What the profile manager calls after a refit: the root window, a game
+    // window or the main menu, places itself for the new virtual screen.
     void LayoutRootWindow();
 };
 

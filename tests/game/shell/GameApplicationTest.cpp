@@ -4,7 +4,7 @@
 // start-up applying the current or else the first profile (and nothing
 // without one) before the main menu opens, a screen change refitting the
 // virtual screen and placing the menu again, and quit writing the profiles
-// and the settings.
+// and the settings, after the save and its checksum file when a game runs.
 
 #include <algorithm>
 #include <chrono>
@@ -15,11 +15,16 @@
 #include <string>
 #include <thread>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+#include <vector>
+
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "game/menus/MainMenuWindow.h"
 #include "game/shell/GameApplication.h"
+#include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
 #include "core/TextHelpers.h"
 #include "qe/QuestDatabase.h"
@@ -110,6 +115,43 @@ void InOwnProcess(const std::function<void()>& body)
         ::testing::ExitedWithCode(0), "");
 }
 
+// The names of the files that took their place in a folder (renamed into it
+// or closed after writing), in the order the kernel reports them.
+class CFolderWatch
+{
+public:
+    explicit CFolderWatch(const std::filesystem::path& folder) : m_Fd(inotify_init1(IN_NONBLOCK))
+    {
+        if (m_Fd >= 0)
+            inotify_add_watch(m_Fd, folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+    }
+    ~CFolderWatch()
+    {
+        if (m_Fd >= 0)
+            close(m_Fd);
+    }
+    CFolderWatch(const CFolderWatch&) = delete;
+    CFolderWatch& operator=(const CFolderWatch&) = delete;
+
+    std::vector<std::string> Names()
+    {
+        alignas(inotify_event) char buffer[16384];
+        for (ssize_t count; m_Fd >= 0 && (count = read(m_Fd, buffer, sizeof(buffer))) > 0;)
+            for (ssize_t at = 0; at < count;)
+            {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0)
+                    m_Names.emplace_back(event->name);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        return m_Names;
+    }
+
+private:
+    int m_Fd = -1;
+    std::vector<std::string> m_Names;
+};
+
 class GameApplication : public ::testing::Test
 {
 protected:
@@ -148,6 +190,18 @@ protected:
 
     // The pending root becomes the root, as at the next frame.
     static void NextGuiUpdate(CGameApplication& app) { app.m_GUIManager.Update(); }
+
+    // Ada's profile, current in the settings; the application started and
+    // its main menu the root.
+    static bool StartWithOnePlayer(CGameApplication& app)
+    {
+        WriteProfile("a0000000", "Ada", 10);
+        WriteSettings({"a0000000"}, "a0000000");
+        if (!app.Init())
+            return false;
+        NextGuiUpdate(app);
+        return true;
+    }
 
     static float Volume(const char* group)
     {
@@ -235,11 +289,8 @@ TEST_F(GameApplication, QuitWithoutAGameWritesTheProfilesAndTheSettings)
 {
     InOwnProcess([] {
         CGameDataFolder data;
-        WriteProfile("a0000000", "Ada", 10);
-        WriteSettings({"a0000000"}, "a0000000");
         CGameApplication app;
-        ASSERT_TRUE(app.Init());
-        NextGuiUpdate(app);
+        ASSERT_TRUE(StartWithOnePlayer(app));
         CProfileManager::GetInstance()->SetSoundVolume(33);
         std::filesystem::remove(SavesFolder() / "settings.xml");
 
@@ -249,6 +300,38 @@ TEST_F(GameApplication, QuitWithoutAGameWritesTheProfilesAndTheSettings)
         EXPECT_NE(settings.find("current_profile_uid=\"a0000000\""), std::string::npos) << settings;
         // The menu stays the root: only a game window is taken down.
         EXPECT_NE(dynamic_cast<CMainMenuWindow*>(app.GetActiveWindow().Get()), nullptr);
+        app.Shutdown();
+    });
+}
+
+TEST_F(GameApplication, QuitDuringAGameWritesTheSaveAndItsChecksumBeforeTheSettings)
+{
+    InOwnProcess([] {
+        CGameDataFolder data;
+        CGameApplication app;
+        ASSERT_TRUE(StartWithOnePlayer(app));
+        auto* menu = dynamic_cast<CMainMenuWindow*>(app.GetActiveWindow().Get());
+        ASSERT_NE(menu, nullptr);
+        menu->Play();
+        NextGuiUpdate(app);
+        ASSERT_NE(dynamic_cast<CGameWindow*>(app.GetActiveWindow().Get()), nullptr);
+
+        CFolderWatch watch(SavesFolder());
+        app.OnQuit();
+        const std::vector<std::string> names = watch.Names();
+        auto first = [&](const std::string& name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
+        const auto save = first("a0000000.save");
+        const auto checksum = first("a0000000.save.crc");
+        const auto settings = first("settings.xml");
+        std::string order;
+        for (const std::string& name : names)
+            order += name + " ";
+        ASSERT_LT(settings, std::ssize(names)) << order;
+        EXPECT_LT(save, settings) << order;
+        EXPECT_LT(checksum, settings) << order;
+        EXPECT_LT(first("a0000000.prf"), settings) << order;
+        // The game window is taken down: no pending root is left to open.
+        EXPECT_FALSE(app.m_GUIManager.GetPendingRootWindow());
         app.Shutdown();
     });
 }

@@ -1,8 +1,9 @@
 // The game in a real X window, played with xdotool: the main menu opens, a
 // profile is made by typing a name, "play" enters Level1 at its start scene,
-// a click on the toolbox opens its miniscene, Alt+F4 ends the program, and
-// started again the game goes on in the saved scene; in German the menu
-// speaks German, and its quit button ends the program. The test aims by the
+// the bell rings and a click on the toolbox opens its miniscene, Alt+F4 ends
+// the program, and started again the game goes on in the saved scene with
+// the crow gone; in German the menu speaks German, and its quit button ends
+// the program. The test aims by the
 // program's log (where the menu's widgets and the scene's objects lie, in
 // virtual-screen units) and keeps PNG dumps of the window beside itself
 // (game-x11-*.png). Runs where an X display is set (tools/test.sh starts
@@ -87,6 +88,29 @@ public:
     {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (Log().find(text) == std::string::npos)
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(25ms);
+        }
+        return true;
+    }
+
+    // How often this run's log holds the text.
+    int Count(const std::string& text) const
+    {
+        const std::string log = Log();
+        int count = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
+            ++count;
+        return count;
+    }
+
+    // Whether the text came to stand in the log more than `seen` times.
+    bool AwaitMore(const std::string& text, int seen, std::chrono::milliseconds timeout = 15s) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (Count(text) <= seen)
         {
             if (std::chrono::steady_clock::now() > deadline)
                 return false;
@@ -217,6 +241,8 @@ TEST(GameX11, MenuProfilePlayTheToolboxQuitAndTheGameGoesOnWhereItWas)
     ASSERT_TRUE(std::filesystem::exists(mw::test::kProgram)) << mw::test::kProgram;
     mw::test::CProgramFolders folders;
     Screenshot english;
+    // The player's profile id, from the log.
+    std::string uid;
 
     {
         CGameRun run(folders);
@@ -236,14 +262,43 @@ TEST(GameX11, MenuProfilePlayTheToolboxQuitAndTheGameGoesOnWhereItWas)
         EXPECT_EQ(BrightPixels(run, menu, welcome), 0) << "a name is shown before there is a player";
         EXPECT_GT(BrightPixels(run, named, welcome), 20) << "the player's name is not shown";
 
-        // "play": the game window takes the menu's place.
+        const std::string created = run.Log().substr(run.Log().find("profile created ") + 16, 8);
+        uid = created;
+
+        // "play": Level1 at its start scene takes the menu's place.
         ASSERT_TRUE(run.Click(play));
-        const Screenshot playing = run.Shoot("game-x11-level.png");
-        EXPECT_GT(ChangedPixels(run, named, playing, play), play.w * play.h / 8) << "the menu is still shown";
+        ASSERT_TRUE(run.Await("level started Level1 scene s_mill_yard")) << run.Log();
+        ASSERT_TRUE(run.Await("top scene s_mill_yard")) << run.Log();
+        const Screenshot level = run.Shoot("game-x11-level.png");
+        EXPECT_GT(ChangedPixels(run, named, level, play), play.w * play.h / 8) << "the menu is still shown";
+
+        // The bell startles the crow off the cart; then the toolbox is a
+        // passage to its miniscene, which opens over the yard.
+        const SBox toolbox = run.BoxOf("scene object toolbox");
+        ASSERT_GT(toolbox.w, 0) << run.Log();
+        ASSERT_GT(run.Count("scene object crow"), 0) << run.Log();
+        ASSERT_TRUE(run.Click(run.BoxOf("scene object bell")));
+        bool opened = false;
+        for (int attempt = 0; attempt < 10 && !opened; ++attempt)
+        {
+            std::this_thread::sleep_for(500ms);
+            ASSERT_TRUE(run.Click(toolbox));
+            opened = run.Await("top scene ms_toolbox", 1s);
+        }
+        ASSERT_TRUE(opened) << run.Log();
+        const int saves = run.Count("game saved Level1 scene s_mill_yard");
+        const Screenshot miniscene = run.Shoot("game-x11-toolbox.png");
+        const SBox screen{0, 0, 1920, 1080};
+        EXPECT_GT(ChangedPixels(run, level, miniscene, screen), 1920 * 1080 / 4 / 20) << "no miniscene shown";
+        // The game saves itself with the miniscene open (the main view's scene is named).
+        EXPECT_TRUE(run.AwaitMore("game saved Level1 scene s_mill_yard", saves)) << run.Log();
 
         EXPECT_EQ(run.Close(), 0) << ReadFileBytes(run.Output());
     }
-    EXPECT_TRUE(std::filesystem::exists(folders.DataFolder() / "saves" / "settings.xml"));
+    const std::filesystem::path saves = folders.DataFolder() / "saves";
+    EXPECT_TRUE(std::filesystem::exists(saves / "settings.xml"));
+    EXPECT_TRUE(std::filesystem::exists(saves / (uid + ".save")));
+    EXPECT_TRUE(std::filesystem::exists(saves / (uid + ".save.crc")));
 
     {
         CGameRun run(folders);
@@ -254,6 +309,15 @@ TEST(GameX11, MenuProfilePlayTheToolboxQuitAndTheGameGoesOnWhereItWas)
         const SBox welcome = run.BoxOf("layout main_menu welcome_label");
         EXPECT_GT(BrightPixels(run, menu, welcome), 20) << "the player's name is not shown";
         english = menu;
+
+        // "play" goes on with the saved game, in the scene it was saved in.
+        ASSERT_TRUE(run.Click(run.BoxOf("layout main_menu play_button")));
+        ASSERT_TRUE(run.Await("game restored Level1 scene s_mill_yard")) << run.Log();
+        EXPECT_EQ(run.Count("level started"), 0) << run.Log();
+        // The bell has startled the crow for good: the yard is as it was left.
+        ASSERT_TRUE(run.Await("scene object toolbox")) << run.Log();
+        EXPECT_EQ(run.Count("scene object crow"), 0) << run.Log();
+        run.Shoot("game-x11-restored.png");
         EXPECT_EQ(run.Close(), 0) << ReadFileBytes(run.Output());
     }
 
