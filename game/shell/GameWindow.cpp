@@ -1,6 +1,5 @@
 #include "game/shell/GameWindow.h"
 
-#include "app/Application.h"
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "core/TimeManager.h"
@@ -31,14 +30,12 @@ namespace
 CGameWindow* g_Instance = nullptr;
 const mw::core::CSettingsGroup* g_SettingsRoot = nullptr;
 
-// The application's settings root, which holds the GUI data; without an
-// application (tools, tests) the window reads the GUI data itself, once.
+// The settings root that the application handed over, which holds the GUI
+// data; without one (tools, tests) the window reads the GUI data itself, once.
 const mw::core::CSettingsGroup& GetGuiSettings()
 {
     if (g_SettingsRoot)
         return *g_SettingsRoot;
-    if (const mw::core::CApplication* application = mw::core::GetApplication())
-        return application->m_Settings;
     static mw::core::CSettings* own = [] {
         auto* settings = new mw::core::CSettings();
         settings->LoadXml("properties/guitemplates.xml");
@@ -108,6 +105,9 @@ void CGameWindow::Construct()
     (void)registered;
     qe::CMinigameFactory::GetInstance().SetCreatedCallback(&OnCustomBlockCreated, static_cast<CCustomBlockHost*>(this));
     ReadConstants();
+    // The views take the screen's size at once, so that the first scene
+    // shown is placed (and logged) where it will be drawn.
+    Layout();
 }
 
 void CGameWindow::ReadConstants()
@@ -399,6 +399,8 @@ void CGameWindow::Layout()
     m_Tutorial.Resize(width, height, scale);
     if (mw::misc::CCountedRef<mw::gui::CBaseWindow> modal = GetModalWindow())
         modal->OnOpen();
+    // The shown scene's objects now lie elsewhere on the screen.
+    LogTopScene();
 }
 
 void CGameWindow::OnEvent(std::string_view name, mw::gui::CBaseWidget* sender)
