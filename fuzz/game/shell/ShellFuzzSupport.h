@@ -7,15 +7,35 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <unistd.h>
 
 namespace game::fuzz
 {
 
-// A folder below the system's temporary folder, made on first use.
+// A folder below the system's temporary folder, made on first use and
+// removed when the process ends; its name carries the process id, so that
+// runs side by side never share files.
 inline std::filesystem::path MakeFolder(const char* name)
 {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / name;
+    struct SMadeFolders
+    {
+        ~SMadeFolders()
+        {
+            std::error_code ignored;
+            for (const std::filesystem::path& folder : folders)
+                std::filesystem::remove_all(folder, ignored);
+        }
+        std::vector<std::filesystem::path> folders;
+    };
+    static SMadeFolders made;
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()));
     std::filesystem::create_directories(path);
+    made.folders.push_back(path);
     return path;
 }
 
