@@ -99,7 +99,7 @@ void CGameWindow::Construct()
     m_Highlight.SetGameWindow(this);
 
     CEventDispatcher::GetInstance().Attach(&m_Listeners, &m_Tutorial);
-    // The level flow's own commands, also for a window built without the
+    // The game's script commands, also for a window built without the
     // game's start-up (tools, tests); registering again replaces the creators.
     static const bool registered = [] {
         RegisterScriptCommands();

@@ -7,6 +7,7 @@
 #include "core/DecimalText.h"
 #include "core/Log.h"
 #include "core/TimeManager.h"
+#include "game/hud/DrawingHelpers.h"
 #include "game/hud/Hud.h"
 #include "game/hud/Inventory.h"
 #include "game/hud/TextLine.h"
@@ -18,7 +19,6 @@
 #include "qe/Scene.h"
 #include "qe/VideoObject.h"
 #include "qe/scripts/EngineCommands.h"
-#include "sound/AudioManager.h"
 
 namespace game
 {
@@ -102,7 +102,7 @@ CTakeCommand::CTakeCommand(const qe::scripts::CArgumentList& arguments, qe::CSce
         {
             if (links.flyIntoPot)
                 links.flyIntoPot(*window, *object);
-            qe::scripts::GetCommandAudioManager().Play(CFixedString88("boiler_boulk"));
+            PlayHudSound("boiler_boulk");
             return;
         }
         if (potUnlocked && links.showPotNews)

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "core/StringTable.h"
 #include "game/hud/Hud.h"
 #include "game/hud/Inventory.h"
+#include "game/shell/ScriptCommands.h"
 #include "game/shell/WorldCommands.h"
 #include "qe/ClipObject.h"
 #include "qe/GroupObject.h"
@@ -106,6 +108,16 @@ protected:
 bool Hidden(const qe::CSceneObject& object)
 {
     return object.HasStateFlag(qe::StateHidden);
+}
+
+TEST_F(WorldCommandsTest, TheRegistryHoldsTheWorldCommandsAndNoneOfTheLaterOnes)
+{
+    RegisterScriptCommands();
+    for (const char* keyword : {"close_miniscene", "complete_level", "open_scene", "play_random_clip", "remove", "take",
+                                "skip_minigame", "play_after_video", "unlock_guide_chapter"})
+        EXPECT_NE(Build(std::string("<") + keyword + "/>", "s_mill_yard", false), nullptr) << keyword;
+    for (const char* keyword : {"say", "add_note", "drop_object", "play_bgsound"})
+        EXPECT_EQ(Build(std::string("<") + keyword + "/>", "s_mill_yard", false), nullptr) << keyword;
 }
 
 TEST_F(WorldCommandsTest, TakeHidesTheNamedObjectAndFliesItIntoTheInventory)
@@ -207,7 +219,11 @@ TEST_F(WorldCommandsTest, TakeOfAnIngredientGoesToThePotOnlyWhenThePotIsUnlocked
         links.flyIntoPot = [&](CGameWindow&, qe::CSceneObject&) { ++flown; };
         links.showPotNews = [&](CGameWindow&) { ++news; };
         links.hasCookableRecipe = [&](CGameWindow&) { return c.cookable; };
+        CTextLine& line = Window().GetHud().GetDescriptionLine();
+        line.SetWideText(u"");
         RunAtOnce("<take object=\"oil_can\"/>");
+        EXPECT_EQ(line.GetText(), c.description ? std::u16string(mw::core::CStringTable::GetInstance().GetString(818))
+                                                : std::u16string());
         EXPECT_EQ(marked, 1);
         EXPECT_TRUE(Hidden(can));
         EXPECT_EQ(Inventory().Contains(&can), c.inInventory);
