@@ -169,6 +169,21 @@ TEST_F(WorldCommandsTest, TakeHidesTheNamedObjectAndFliesItIntoTheInventory)
     EXPECT_EQ(Inventory().GetCell(0).hidden, 0);
 }
 
+TEST_F(WorldCommandsTest, ClickingAnItemOfTheLevelTakesItThroughItsScript)
+{
+    Frame();
+    ASSERT_TRUE(ClickObject("bell"));
+    RunScripts();
+    Run(200);
+    qe::CSceneObject& can = Object("s_mill_yard", "oil_can");
+    ASSERT_FALSE(Hidden(can));
+    ASSERT_TRUE(ClickObject("oil_can"));
+    RunScripts();
+    EXPECT_TRUE(Hidden(can));
+    EXPECT_TRUE(Inventory().Contains(&can));
+    EXPECT_EQ(Inventory().GetItemCount(), 1u);
+}
+
 TEST_F(WorldCommandsTest, TakeWithAFullInventoryLeavesTheObjectInItsScene)
 {
     qe::CSceneObject& filler = Object("s_mill_yard", "bell");
