@@ -10,7 +10,7 @@
 #include "game/shell/CustomBlockRouting.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
-#include "game/shell/WorldCommands.h"
+#include "game/shell/ScriptCommands.h"
 #include "graphics/FontManager.h"
 #include "graphics/ResourceRegistry.h"
 #include "graphics/TextureManager.h"
@@ -67,7 +67,7 @@ bool CGameApplication::Init()
 
     // The engine's own commands register themselves with the command factory;
     // the game adds its own keywords and custom-block types.
-    RegisterWorldCommands(qe::scripts::CCommandFactory::GetInstance());
+    RegisterScriptCommands();
     RegisterCustomBlocks();
 
     qe::CQuestDatabase::GetInstance().Load();

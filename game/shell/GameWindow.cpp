@@ -6,7 +6,7 @@
 #include "game/shell/AttributeReaders.h"
 #include "game/shell/CustomBlockRouting.h"
 #include "game/shell/EventDispatcher.h"
-#include "game/shell/WorldCommands.h"
+#include "game/shell/ScriptCommands.h"
 #include "graphics/Color.h"
 #include "graphics/FontManager.h"
 #include "graphics/Renderer.h"
@@ -96,10 +96,10 @@ void CGameWindow::Construct()
     m_Highlight.SetGameWindow(this);
 
     CEventDispatcher::GetInstance().Attach(&m_Listeners, &m_Tutorial);
-    // The level flow's own commands, also for a window built without the
+    // The game's script commands, also for a window built without the
     // game's start-up (tools, tests); registering again replaces the creators.
     static const bool registered = [] {
-        RegisterWorldCommands(qe::scripts::CCommandFactory::GetInstance());
+        RegisterScriptCommands();
         return true;
     }();
     (void)registered;
