@@ -14,7 +14,6 @@ namespace game
 class CActiveAreaMarkers : public CHudPiece
 {
 public:
-
     // Places the markers anew after a click changed the scene.
     virtual void Rebuild() {}
     // The markers follow the scene of the view (the top view).

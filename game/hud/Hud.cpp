@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "core/FixedString.h"
 #include "anim/ClipLibrary.h"
+#include "core/FixedString.h"
 #include "core/Log.h"
-#include "graphics/TextureManager.h"
 #include "game/brewing/ProgressSystem.h"
 #include "game/minigames/MinigamesManager.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
 #include "game/shell/SceneViewManager.h"
+#include "graphics/TextureManager.h"
 #include "qe/Scene.h"
 #include "qe/SceneView.h"
 
@@ -37,9 +37,8 @@ mw::core::CFixedString88 Hashed(const char* text)
 }
 
 // The largest of the parts' budgets: the part writer's capacity.
-constexpr int32_t kLargestPart =
-    std::max({CInventory::kSaveSize, CHintButton::kSaveSize, CPotButton::kSaveSize, CHintManaHog::kSaveSize,
-              CNotepad::kSaveSize});
+constexpr int32_t kLargestPart = std::max({CInventory::kSaveSize, CHintButton::kSaveSize, CPotButton::kSaveSize,
+                                           CHintManaHog::kSaveSize, CNotepad::kSaveSize});
 
 } // namespace
 
@@ -49,8 +48,7 @@ bool IsMaxiscene(const qe::CScene& scene)
            scene.GetWidth() == 1920 && scene.GetHeight() == 1080;
 }
 
-CHud::CHud(bool bonusChapter)
-    : m_HintButton(bonusChapter), m_Notepad(bonusChapter), m_BonusChapter(bonusChapter)
+CHud::CHud(bool bonusChapter) : m_HintButton(bonusChapter), m_Notepad(bonusChapter), m_BonusChapter(bonusChapter)
 {
     m_HintButton.SetHost(this);
     m_HintMana.SetHost(this);
@@ -76,7 +74,8 @@ void CHud::Init(CSceneViewManager& views)
             mw::core::CLog::GetInstance().Print("game", 2, "the HUD's left panel has no \"%s\"", name);
         return found;
     };
-    for (auto [clip, name] : {std::pair{&m_LeftPanel, "game_screen_left_panel"}, std::pair{&m_BorderClip, "border_left"}})
+    for (auto [clip, name] :
+         {std::pair{&m_LeftPanel, "game_screen_left_panel"}, std::pair{&m_BorderClip, "border_left"}})
     {
         clip->CreateRect(CSelfScalingRenderObject::PlacementGUI, nullptr);
         if (known(mw::misc::anim::CClipLibrary::GetInstance().FindClip(Hashed(name)) != nullptr, name))
@@ -412,8 +411,7 @@ bool CHud::OnMouseMove(mw::core::CPointF screen, mw::core::CPointF scene)
 {
     // Only a shown menu button takes moves: a hidden one would answer
     // hovers over an empty corner.
-    if (m_MenuButtonVisible && !m_Notepad.IsMapOpen() &&
-        m_MenuButton.OnMouseMove(int32_t(screen.x), int32_t(screen.y)))
+    if (m_MenuButtonVisible && !m_Notepad.IsMapOpen() && m_MenuButton.OnMouseMove(int32_t(screen.x), int32_t(screen.y)))
         return true;
     if (IsBusy())
         return false;
@@ -482,8 +480,8 @@ void CHud::GetFloatWindowCounts(int32_t index, int32_t& first, int32_t& second) 
 
 int32_t CHud::GetSaveSize() const
 {
-    return m_Notepad.GetSaveSize() + m_PotButton.GetSaveSize() + m_Inventory.GetSaveSize() +
-           m_HintMana.GetSaveSize() + m_HintButton.GetSaveSize();
+    return m_Notepad.GetSaveSize() + m_PotButton.GetSaveSize() + m_Inventory.GetSaveSize() + m_HintMana.GetSaveSize() +
+           m_HintButton.GetSaveSize();
 }
 
 void CHud::SaveState(qe::CStateWriter& writer)
@@ -545,10 +543,7 @@ bool CHud::LoadState(qe::CStateReader& reader, qe::CQuest& level)
     return true;
 }
 
-bool CHud::IsSwitchPending() const
-{
-    return m_Views && m_Views->IsSwitchPending();
-}
+bool CHud::IsSwitchPending() const { return m_Views && m_Views->IsSwitchPending(); }
 
 int32_t CHud::ProfileDifficulty()
 {
@@ -556,15 +551,9 @@ int32_t CHud::ProfileDifficulty()
     return profiles && profiles->GetDifficulty() == 1 ? 1 : 0;
 }
 
-bool CHud::IsBusy() const
-{
-    return m_Window && m_Window->IsBusy();
-}
+bool CHud::IsBusy() const { return m_Window && m_Window->IsBusy(); }
 
-bool CHud::IsCutScenePlaying() const
-{
-    return m_Window && m_Window->IsCutScenePlaying();
-}
+bool CHud::IsCutScenePlaying() const { return m_Window && m_Window->IsCutScenePlaying(); }
 
 bool CHud::IsMinigameScene(const qe::CScene& scene) const
 {
@@ -590,9 +579,6 @@ mw::core::CFixedString88 CHud::GetTutorialStepName() const
     return {};
 }
 
-void CHud::ShowDescription(int32_t stringId)
-{
-    m_DescriptionLine.SetText(stringId);
-}
+void CHud::ShowDescription(int32_t stringId) { m_DescriptionLine.SetText(stringId); }
 
 } // namespace game

@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <vector>
 
+#include "core/DeclarationRegistry.h"
+#include "core/StringTable.h"
 #include "game/hud/Hud.h"
 #include "game/shell/GameEvent.h"
+#include "graphics/FontManager.h"
 #include "qe/Quest.h"
 #include "qe/Scene.h"
 #include "tests/game/shell/GameWindowFixtures.h"
@@ -27,6 +32,16 @@ protected:
         GameWindowTest::SetUp();
         if (HasFatalFailure())
             return;
+        // The menu button's caption: the demo's fonts and English strings.
+        static mw::core::CDeclarationRegistry fonts;
+        static const bool texts = [] {
+            fonts.Load("properties/fonts.xml", nullptr);
+            mw::core::CFontManager::GetInstance().LoadGroup(fonts, nullptr);
+            std::ifstream file("properties/strings.xml", std::ios::binary);
+            const std::string xml{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+            return mw::core::CStringTable::GetInstance().BuildFromXml(xml.data(), xml.size());
+        }();
+        ASSERT_TRUE(texts);
         NewWindow().Start();
         Frame();
     }
@@ -41,6 +56,12 @@ protected:
                 return {960.0f, float(y)};
         ADD_FAILURE() << "no point of the inventory at x 960";
         return {};
+    }
+    mw::core::CPointF MenuPoint()
+    {
+        const CScreenPlacement& drawn = Hud().GetMenuButton().GetButtonRect().GetDrawn();
+        EXPECT_GT(drawn.rectWidth, 0.0f);
+        return {drawn.left + drawn.rectWidth / 2.0f, drawn.top + drawn.rectHeight / 2.0f};
     }
     mw::core::CPointF HintPoint()
     {
@@ -57,7 +78,8 @@ TEST_F(HudTest, ALevelEntryShowsTheInventoryAndTheHintButton)
     EXPECT_TRUE(Hud().IsMenuButtonVisible());
     EXPECT_EQ(Hud().GetSaveSize(), 6152 + 16 + 4 + 17152 + 33964);
 
-    // A reset hides everything, the menu button too; entering the level again shows it.
+    // A reset hides everything, the menu button too; entering the level again
+    // shows it.
     Hud().Reset();
     EXPECT_TRUE(Hud().IsHidden());
     EXPECT_FALSE(Hud().IsMenuButtonVisible());
@@ -78,7 +100,7 @@ TEST_F(HudTest, ALevelEntryShowsTheInventoryAndTheHintButton)
 }
 
 // Which pieces a click reaches in each mode: a table of modes against the
-// inventory's rim and the hint button.
+// inventory's rim, the hint button and the menu button.
 TEST_F(HudTest, TheModesDecideWhichPiecesAClickReaches)
 {
     struct Case
@@ -88,18 +110,21 @@ TEST_F(HudTest, TheModesDecideWhichPiecesAClickReaches)
         std::function<void(CHud&)> leave;
         bool inventory;
         bool hint;
+        bool menu;
     };
     const std::vector<Case> cases = {
-        {"plain", [](CHud&) {}, [](CHud&) {}, true, true},
+        {"plain", [](CHud&) {}, [](CHud&) {}, true, true, true},
         {"minigame mode", [](CHud& h) { h.SetMinigameMode(true); }, [](CHud& h) { h.SetMinigameMode(false); }, false,
-         false},
-        {"progress mode", [](CHud& h) { h.EnterProgressMode(); }, [](CHud& h) { h.LeaveProgressMode(); }, false, true},
-        {"hidden", [](CHud& h) { h.Hide(); }, [](CHud& h) { h.Show(); }, false, false},
-        {"hidden by a dialogue", [](CHud& h) { h.SetHidden(true); }, [](CHud& h) { h.SetHidden(false); }, false,
-         false},
+         false, true},
+        {"progress mode", [](CHud& h) { h.EnterProgressMode(); }, [](CHud& h) { h.LeaveProgressMode(); }, false, true,
+         true},
+        {"hidden", [](CHud& h) { h.Hide(); }, [](CHud& h) { h.Show(); }, false, false, false},
+        {"hidden by a dialogue", [](CHud& h) { h.SetHidden(true); }, [](CHud& h) { h.SetHidden(false); }, false, false,
+         true},
     };
     const mw::core::CPointF inventory = InventoryPoint();
     const mw::core::CPointF hint = HintPoint();
+    const mw::core::CPointF menu = MenuPoint();
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -108,6 +133,10 @@ TEST_F(HudTest, TheModesDecideWhichPiecesAClickReaches)
         Hud().GetHintButton().CancelPendingHint();
         EXPECT_EQ(Click(hint), c.hint);
         Hud().GetHintButton().CancelPendingHint();
+        // The menu button opens the in-game menu.
+        EXPECT_EQ(Click(menu), c.menu);
+        if (c.menu)
+            Window().CloseModal();
         c.leave(Hud());
     }
 }
