@@ -61,8 +61,8 @@ struct SHudGame : mw::bench::CBenchGame
         }
         game::CTextLine& line = hud.GetDescriptionLine();
         if (!line.IsBubbleMode() || !line.GetBubble().IsShown())
-            line.ShowVoiceoverText(u"Someone has been here before me. The dust on the shelf is disturbed.", 700, 600,
-                                   0, 3000);
+            line.ShowVoiceoverText(u"Someone has been here before me. The dust on the shelf is disturbed.", 700, 600, 0,
+                                   3000);
     }
     void HudFrame(int ms)
     {

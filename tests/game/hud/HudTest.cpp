@@ -16,8 +16,11 @@
 #include "game/shell/GameEvent.h"
 #include "graphics/FontManager.h"
 #include "qe/Quest.h"
+#include "qe/QuestDatabase.h"
 #include "qe/Scene.h"
+#include "qe/SceneView.h"
 #include "tests/game/shell/GameWindowFixtures.h"
+#include "tests/qe/QuestFixtures.h"
 
 namespace game::test
 {
@@ -146,6 +149,9 @@ TEST_F(HudTest, WhileTheGameIsBusyOnlyASpeechBubbleTakesAClick)
     const mw::core::CPointF inventory = InventoryPoint();
     Window().PlayCutScene(mw::core::CFixedString88("intro"));
     ASSERT_TRUE(Window().IsBusy());
+    // The hint pieces hear the same through the HUD.
+    EXPECT_TRUE(Hud().IsBusy());
+    EXPECT_TRUE(Hud().IsCutScenePlaying());
     EXPECT_FALSE(Click(inventory));
     EXPECT_FALSE(Hud().OnMouseMove(inventory, inventory));
     CGameEvent event;
@@ -154,6 +160,13 @@ TEST_F(HudTest, WhileTheGameIsBusyOnlyASpeechBubbleTakesAClick)
     Hud().GetDescriptionLine().ShowBubble(398, 960, 540, 0, 5000);
     EXPECT_TRUE(Click({100, 500}));
     Window().GetCutScenePlayer().Stop();
+    EXPECT_FALSE(Hud().IsBusy());
+
+    // What the hint button asks to be described shows in the panel.
+    Hud().GetDescriptionLine().Hide();
+    Hud().ShowDescription(447);
+    EXPECT_FALSE(Hud().GetDescriptionLine().IsBubbleMode());
+    EXPECT_EQ(Narrow(Hud().GetDescriptionLine().GetText()), "Not with this.");
 }
 
 TEST_F(HudTest, TheLeftPanelArtHugsTheScreensLeftEdge)
@@ -173,6 +186,73 @@ TEST_F(HudTest, TheLeftPanelArtHugsTheScreensLeftEdge)
         EXPECT_NEAR(Hud().GetLeftPanel().GetRect()->GetLogical().centre.x, 960.0f + c.edge, 0.01f);
         EXPECT_NEAR(Hud().GetBorderClip().GetRect()->GetLogical().centre.x, 960.0f + c.edge - 33.0f, 0.01f);
     }
+}
+
+// A maxiscene on top moves the left panel into its frame; another miniscene
+// over it keeps it there; a main scene, or closing the maxiscene, brings it
+// back to the screen's edge. A miniscene without the HUD is no maxiscene.
+TEST_F(HudTest, AMaxisceneOnTopDocksTheLeftPanelUntilItCloses)
+{
+    using mw::test::SizedScene;
+    const uint32_t mini = qe::SceneFlagMiniscene;
+    qe::CQuestDatabase database;
+    auto quest = mw::test::BuildQuest(
+        database,
+        {SizedScene("main", 1920, 1080, {0, 0, 1920, 1080}), SizedScene("max", 1920, 1080, {0, 0, 1920, 1080}, mini),
+         SizedScene("box", 1200, 700, {0, 0, 1200, 700}, mini),
+         SizedScene("nogui", 1920, 1080, {0, 0, 1920, 1080}, mini | qe::SceneFlagNoGuiMiniscene)});
+    ASSERT_TRUE(quest);
+    std::vector<std::unique_ptr<qe::CSceneView>> views;
+    for (int i = 0; i < 4; ++i)
+    {
+        views.push_back(std::make_unique<qe::CSceneView>());
+        views.back()->SetScene(quest->GetScene(size_t(i)));
+    }
+    qe::CSceneView& main = *views[0];
+    qe::CSceneView& max = *views[1];
+    qe::CSceneView& box = *views[2];
+    qe::CSceneView& nogui = *views[3];
+    EXPECT_TRUE(IsMaxiscene(*max.GetScene()));
+    EXPECT_FALSE(IsMaxiscene(*box.GetScene()));
+    EXPECT_FALSE(IsMaxiscene(*nogui.GetScene()));
+
+    Hud().Resize(2560, 1080, 1.0f);
+    auto leftPanelX = [&] { return Hud().GetLeftPanel().GetRect()->GetLogical().centre.x - 960.0f; };
+    auto borderX = [&] { return Hud().GetBorderClip().GetRect()->GetLogical().centre.x - 960.0f; };
+    struct Step
+    {
+        const char* name;
+        std::function<void()> act;
+        bool maxiscene;
+        float leftPanel;
+    };
+    const std::vector<Step> steps = {
+        {"the main scene", [&] { Hud().OnSceneChanged(main); }, false, -320.0f},
+        {"the maxiscene opens", [&] { Hud().OnSceneChanged(max); }, true, 240.0f},
+        {"a miniscene over it", [&] { Hud().OnSceneChanged(box); }, true, 240.0f},
+        {"the screen changes", [&] { Hud().Resize(1920, 1080, 1.0f); }, true, 240.0f},
+        {"the maxiscene closes", [&] { Hud().OnSceneClosed(*max.GetScene()); }, false, 0.0f},
+        {"a miniscene without the HUD", [&] { Hud().OnSceneChanged(nogui); }, false, 0.0f},
+        {"the maxiscene again", [&] { Hud().OnSceneChanged(max); }, true, 240.0f},
+        {"back to the main scene", [&] { Hud().OnSceneChanged(main); }, false, 0.0f},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        step.act();
+        EXPECT_EQ(Hud().IsInMaxisceneMode(), step.maxiscene);
+        EXPECT_EQ(Hud().GetMenuButton().IsDocked(), step.maxiscene);
+        EXPECT_NEAR(leftPanelX(), step.leftPanel, 0.01f);
+        EXPECT_NEAR(borderX(), step.leftPanel - 33.0f, 0.01f);
+    }
+
+    // Minigame mode ends when a main scene comes on top, not for a miniscene.
+    Hud().SetMinigameMode(true);
+    Hud().OnSceneChanged(box);
+    EXPECT_TRUE(Hud().IsInMinigameMode());
+    Hud().OnSceneChanged(main);
+    EXPECT_FALSE(Hud().IsInMinigameMode());
+    Hud().OnSceneChanged(Window().GetSceneViewManager().GetTopView());
 }
 
 // The section is written part by part and read back the same way; a part's
