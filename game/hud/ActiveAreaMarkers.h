@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/hud/HudPiece.h"
+
 namespace qe
 {
 class CSceneView;
@@ -9,11 +11,9 @@ namespace game
 {
 
 // The HUD's markers on the active areas of the top scene.
-class CActiveAreaMarkers
+class CActiveAreaMarkers : public CHudPiece
 {
 public:
-    virtual ~CActiveAreaMarkers() = default;
-
     // Places the markers anew after a click changed the scene.
     virtual void Rebuild() {}
     // The markers follow the scene of the view (the top view).

@@ -1,20 +1,34 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "core/Point.h"
 #include "game/hud/ActiveAreaMarkers.h"
+#include "game/hud/CompassButton.h"
+#include "game/hud/FloatWindow.h"
 #include "game/hud/FrameSet.h"
 #include "game/hud/HintButton.h"
+#include "game/hud/HintHost.h"
 #include "game/hud/HintManaHog.h"
-#include "game/hud/InventoryInterface.h"
+#include "game/hud/IngameMenuButton.h"
+#include "game/hud/Inventory.h"
 #include "game/hud/ItemInHand.h"
+#include "game/hud/ItemNameSign.h"
 #include "game/hud/Map.h"
+#include "game/hud/MapButton.h"
+#include "game/hud/MinigameHelpButton.h"
+#include "game/hud/MinigameSkipButton.h"
 #include "game/hud/NavigationArrows.h"
 #include "game/hud/Notepad.h"
 #include "game/hud/PotButton.h"
+#include "game/hud/ScrollButton.h"
+#include "game/hud/SelfScalingClip.h"
+#include "game/hud/SelfScalingTexture.h"
 #include "game/hud/TextLine.h"
+#include "game/hud/VoiceoverPlayer.h"
 #include "game/shell/MemberCalls.h"
+#include "qe/StateBuffer.h"
 
 namespace mw::graphics
 {
@@ -26,125 +40,104 @@ namespace qe
 class CQuest;
 class CScene;
 class CSceneView;
-class CStateReader;
-class CStateWriter;
 } // namespace qe
 
 namespace game
 {
 
 class CGameEvent;
+class CGameWindow;
 class CSceneViewManager;
 
+// A miniscene of exactly 1920x1080 that keeps the HUD (no "no GUI" flag):
+// the HUD moves its left-panel pieces into the scene's frame.
+bool IsMaxiscene(const qe::CScene& scene);
+
 // Everything drawn over the scenes of a running game. It owns its parts;
-// the game reaches them through the accessors.
-class CHud
+// the game reaches them through the accessors. A few mode flags decide
+// which parts are drawn and offered input, and in which order. It answers
+// the hint pieces' questions about the running game through the game window.
+class CHud : public CHintHost
 {
 public:
-    // The budget of the HUD's section of the saved game: the notepad with
-    // its map and tutorial pages, the pot button, the inventory, the hint
-    // mana and the hint button.
-    static constexpr int32_t kSaveSize = 33964 + 4 + 6152 + 17152 + 16;
-
-    explicit CHud(bool bonusChapter = false) : m_BonusChapter(bonusChapter) {}
-    virtual ~CHud() = default;
-
-    // Binds the HUD to the game's scene views (not owned).
-    virtual void Init(CSceneViewManager& views) { m_Views = &views; }
-    // A new level begins: the HUD forgets the last one.
-    virtual void Reset() { CMemberCalls::Record("Hud.Reset"); }
-    virtual void LoadLevel(qe::CQuest& quest, qe::CScene& scene)
+    // The floating windows.
+    enum FloatWindowIndex : int32_t
     {
-        (void)quest;
-        (void)scene;
-    }
-    virtual void SetNotepadLevel(qe::CQuest& quest) { m_Notepad.SetLevel(quest); }
-    virtual void RespawnHintMana() {}
+        FloatWindowNotes = 0,
+        FloatWindowMorphs = 1,
+    };
+
+    explicit CHud(bool bonusChapter = false);
+    ~CHud() override = default;
+    CHud(const CHud&) = delete;
+    CHud& operator=(const CHud&) = delete;
+
+    // The game window the HUD asks whether it is busy (not owned; may be null).
+    void SetGameWindow(CGameWindow* window) { m_Window = window; }
+    // Binds the HUD to the game's scene views (not owned) once they exist.
+    virtual void Init(CSceneViewManager& views);
+    // A new level begins: the HUD forgets the last one and hides.
+    virtual void Reset();
+    // The level's navigation and hint-mana data, the top view's scene given.
+    virtual void LoadLevel(qe::CQuest& quest, qe::CScene& scene);
+    virtual void SetNotepadLevel(qe::CQuest& quest);
+    virtual void RespawnHintMana() { m_HintMana.RespawnAll(); }
+    // 0 easy, 1 hard.
+    virtual void SetDifficulty(int32_t difficulty);
+    int32_t GetDifficulty() const { return m_Difficulty; }
+    void SetMinigameMode(bool on);
+    bool IsInMinigameMode() const { return m_MinigameMode; }
     virtual void EnterProgressMode() { m_ProgressMode = true; }
     // Also drops the held item.
-    virtual void LeaveProgressMode()
-    {
-        m_ProgressMode = false;
-        m_ItemInHand.Drop();
-    }
+    virtual void LeaveProgressMode();
     bool IsInProgressMode() const { return m_ProgressMode; }
+    bool IsInMaxisceneMode() const { return m_MaxisceneMode; }
+    // "hide_gui" and "show_gui": the menu button goes and comes with the HUD.
+    void Hide();
+    void Show();
+    // Hidden, the menu button kept (a dialogue that hides the HUD).
+    void SetHidden(bool hidden) { m_Hidden = hidden; }
+    bool IsHidden() const { return m_Hidden; }
+    bool IsMenuButtonVisible() const { return m_MenuButtonVisible; }
     bool IsBonusChapter() const { return m_BonusChapter; }
+    bool IsItemNameSignVisible() const { return m_SignVisible; }
 
-    virtual void Update(int32_t ms)
-    {
-        (void)ms;
-        CMemberCalls::Record("Hud.Update");
-    }
-    virtual void Render(mw::graphics::CRenderer& renderer)
-    {
-        (void)renderer;
-        CMemberCalls::Record("Hud.Render");
-    }
+    virtual void Update(int32_t ms);
+    virtual void Render(mw::graphics::CRenderer& renderer);
     // The screen size in pixels and its scale (screen height / 1080).
-    virtual void Resize(int width, int height, float scale)
-    {
-        (void)width;
-        (void)height;
-        (void)scale;
-        CMemberCalls::Record("Hud.Resize");
-    }
+    virtual void Resize(int width, int height, float scale);
     // The top scene's state may have changed (scripts stopped, a click).
-    virtual void RefreshSceneState() { CMemberCalls::Record("Hud.RefreshSceneState"); }
+    virtual void RefreshSceneState();
     // The top view changed.
-    virtual void OnSceneChanged(qe::CSceneView& view)
-    {
-        (void)view;
-        CMemberCalls::Record("Hud.OnSceneChanged");
-    }
+    virtual void OnSceneChanged(qe::CSceneView& view);
     // A miniscene closed.
-    virtual void OnSceneClosed(qe::CScene& scene)
-    {
-        (void)scene;
-        CMemberCalls::Record("Hud.OnSceneClosed");
-    }
+    virtual void OnSceneClosed(qe::CScene& scene);
 
     // What the HUD draws over one shown scene, after the view drew it.
-    virtual void RenderSceneOverlay(mw::graphics::CRenderer& renderer, qe::CSceneView& view)
-    {
-        (void)renderer;
-        (void)view;
-    }
+    virtual void RenderSceneOverlay(mw::graphics::CRenderer& renderer, qe::CSceneView& view);
     // A mouse move as a screen point and as a point of the top view's scene;
     // true when the HUD takes it.
-    virtual bool OnMouseMove(mw::core::CPointF screen, mw::core::CPointF scene)
-    {
-        (void)screen;
-        (void)scene;
-        return false;
-    }
+    virtual bool OnMouseMove(mw::core::CPointF screen, mw::core::CPointF scene);
     // A click as a screen point and a point of the top view's scene; true when taken.
-    virtual bool OnMouseClick(mw::core::CPointF screen, mw::core::CPointF scene)
-    {
-        (void)screen;
-        (void)scene;
-        CMemberCalls::Record("Hud.OnMouseClick");
-        return m_TakesClicks;
-    }
-    // Describes in the event what a click at the points would meet; true when it did.
-    virtual bool OnMouseUp(mw::core::CPointF screen, mw::core::CPointF scene, CGameEvent& event)
-    {
-        (void)screen;
-        (void)scene;
-        (void)event;
-        return false;
-    }
+    virtual bool OnMouseClick(mw::core::CPointF screen, mw::core::CPointF scene);
+    // Describes in the event what a release at the points would meet; true when it did.
+    virtual bool OnMouseUp(mw::core::CPointF screen, mw::core::CPointF scene, CGameEvent& event);
 
-    int32_t GetSaveSize() const { return kSaveSize; }
-    virtual void SaveState(qe::CStateWriter& writer) { (void)writer; }
-    // Reads back what SaveState wrote; false refuses the saved game.
-    virtual bool LoadState(qe::CStateReader& reader, qe::CQuest& level)
-    {
-        (void)reader;
-        (void)level;
-        return true;
-    }
+    // Pops up the notes (0) or morphs (1) window.
+    void ShowFloatWindow(int32_t index);
+    // The two counters the window shows; both 0 for another index.
+    void GetFloatWindowCounts(int32_t index, int32_t& first, int32_t& second) const;
 
-    virtual CMap& GetMap() { return m_Map; }
+    // The sum of the five parts' budgets.
+    int32_t GetSaveSize() const;
+    // Inventory, hint button, pot button, hint mana, notepad; a part that
+    // writes past its own budget fails the writer.
+    virtual void SaveState(qe::CStateWriter& writer);
+    // Reads back what SaveState wrote, each part within its budget; false
+    // at the first part that refuses its bytes (the rest is not read).
+    virtual bool LoadState(qe::CStateReader& reader, qe::CQuest& level);
+
+    virtual CMap& GetMap() { return m_Notepad.GetMap(); }
     virtual CNotepad& GetNotepad() { return m_Notepad; }
     virtual CNavigationArrows& GetNavigationArrows() { return m_NavigationArrows; }
     virtual CItemInHand& GetItemInHand() { return m_ItemInHand; }
@@ -156,27 +149,80 @@ public:
     virtual CPotButton& GetPotButton() { return m_PotButton; }
     const CPotButton& GetPotButton() const { return m_PotButton; }
     virtual CTextLine& GetDescriptionLine() { return m_DescriptionLine; }
+    CIngameMenuButton& GetMenuButton() { return m_MenuButton; }
+    CMinigameHelpButton& GetHelpButton() { return m_HelpButton; }
+    CMinigameSkipButton& GetSkipButton() { return m_SkipButton; }
+    CScrollButton& GetScrollButton() { return m_ScrollButton; }
+    CMapButton& GetMapButton() { return m_MapButton; }
+    CCompassButton& GetCompassButton() { return m_CompassButton; }
+    CVoiceoverPlayer& GetVoiceoverPlayer() { return m_Voiceover; }
+    CFloatWindow& GetFloatWindow(int32_t index) { return m_FloatWindows[index == FloatWindowMorphs ? 1 : 0]; }
+    CItemNameSign& GetItemNameSign() { return m_ItemNameSign; }
+    CSelfScalingClip& GetLeftPanel() { return m_LeftPanel; }
+    CSelfScalingClip& GetBorderClip() { return m_BorderClip; }
+    CSelfScalingTexture& GetBorderTexture() { return m_BorderTexture; }
 
-    // Until the HUD's buttons exist: whether its click test takes clicks.
-    void SetTakesClicks(bool takes) { m_TakesClicks = takes; }
+    // The hint pieces' questions, answered through the game window.
+    bool IsBusy() const override;
+    bool IsCutScenePlaying() const override;
+    bool IsMinigameScene(const qe::CScene& scene) const override;
+    bool GetPotHint(mw::core::CPointF& centre) const override;
+    bool GetArrowPoint(const qe::CScene& scene, mw::core::CPointF& point) const override;
+    mw::core::CFixedString88 GetTutorialStepName() const override;
+    void ShowDescription(int32_t stringId) override;
 
 private:
-    CMap m_Map;
-    CNotepad m_Notepad;
-    CNavigationArrows m_NavigationArrows;
+    // The pieces that follow the maxiscene frame: into it, or back to the
+    // screen's edges.
+    void DockPanelPieces();
+    void UndockPanelPieces();
+    void EnterMaxiscene();
+    void LeaveMaxiscene();
+    // The left-panel art at its offsets from the design centre.
+    void PlaceLeftPanel(float edge);
+    // Whether the scene switch is pending (the notepad keeps out of the way).
+    bool IsSwitchPending() const;
+    // The current profile's difficulty (easy without a profile).
+    static int32_t ProfileDifficulty();
+
     CItemInHand m_ItemInHand;
     CHintButton m_HintButton;
-    CActiveAreaMarkers m_ActiveAreaMarkers;
-    CFrameSet m_FrameSet;
-    CInventory m_Inventory;
     CHintManaHog m_HintMana;
+    CInventory m_Inventory;
+    CIngameMenuButton m_MenuButton;
+    CMinigameHelpButton m_HelpButton;
+    CMinigameSkipButton m_SkipButton;
+    CFrameSet m_FrameSet;
+    CNavigationArrows m_NavigationArrows;
+    CNotepad m_Notepad;
+    CScrollButton m_ScrollButton;
+    CMapButton m_MapButton;
     CPotButton m_PotButton;
     CTextLine m_DescriptionLine;
+    CVoiceoverPlayer m_Voiceover;
+    std::array<CFloatWindow, 2> m_FloatWindows;
+    bool m_MaxisceneMode = false;
+    bool m_MinigameMode = false;
+    bool m_ProgressMode = false;
+    bool m_Hidden = false;
+    bool m_MenuButtonVisible = true;
+    CItemNameSign m_ItemNameSign;
+    bool m_SignVisible = false;
+    CActiveAreaMarkers m_ActiveAreaMarkers;
+    CSelfScalingClip m_LeftPanel;
+    CSelfScalingClip m_BorderClip;
+    CSelfScalingTexture m_BorderTexture;
+    int32_t m_ScreenWidth = 1920;
+    int32_t m_ScreenHeight = 1080;
+    float m_ScreenScale = 1.0f;
+    CCompassButton m_CompassButton;
+    bool m_BonusChapter = false;
+    int32_t m_Difficulty = 0;
+    // A part's state before it joins the writer, to hold it to its budget.
+    qe::CStateWriter m_PartWriter;
     // Not owned.
     CSceneViewManager* m_Views = nullptr;
-    bool m_BonusChapter = false;
-    bool m_ProgressMode = false;
-    bool m_TakesClicks = false;
+    CGameWindow* m_Window = nullptr;
 };
 
 } // namespace game

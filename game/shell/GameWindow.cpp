@@ -85,6 +85,7 @@ void CGameWindow::Construct()
     m_SceneViews.SetGameWindow(this);
     m_Cursor.SetMinigamesManager(&m_Minigames);
     m_SceneEffects.Init(this);
+    m_Hud.SetGameWindow(this);
     m_Hud.Init(m_SceneViews);
     m_Brewing.Init(this, &m_Hud, &m_SceneViews);
     m_Dialogues.SetGameWindow(&m_Hud);

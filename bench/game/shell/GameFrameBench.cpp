@@ -4,93 +4,34 @@
 // device on a hidden window. "draws" counts the GL draw calls of a frame.
 // Then one save as the game makes it (the image serialised and written with
 // its checksum file, each synced), and a frame whose autosave falls due.
-// The HUD, minigames, brewing and story members are their narrow forms
-// here, which draw nothing yet.
-
-#include <filesystem>
-#include <memory>
-#include <string>
+// The minigames, brewing and story members are their narrow forms here,
+// which draw nothing yet.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include "anim/ClipLibrary.h"
-#include "anim/ClipObject.h"
-#include "anim/ParticleLibrary.h"
-#include "bench/support/HiddenDevice.h"
-#include "core/TextHelpers.h"
-#include "core/TimeManager.h"
+#include "bench/support/BenchGame.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
-#include "graphics/D3DDevice.h"
-#include "graphics/ResourceRegistry.h"
-#include "graphics/TextureManager.h"
-#include "gui/CountedRef.h"
-#include "qe/QuestDatabase.h"
-#include "qe/scripts/ScriptDatabase.h"
-#include "sound/AudioManager.h"
 
 namespace
 {
 
+using mw::bench::Draws;
 using mw::core::CFixedString88;
 
-// The demo's data, a device, a profile of its own and a game window in
-// Level1 with the niche open; the clock moves by hand.
-struct SBenchGame
+// Level1 with the niche open.
+struct SBenchGame : mw::bench::CBenchGame
 {
-    SBenchGame() : device("game frame", 1920, 1080), time([this] { return clockMs; })
+    SBenchGame() : CBenchGame("game-frame")
     {
-        // The saves folder beside the run, on the build's disk, as a player's is on a real disk.
-        folder = std::filesystem::current_path() / ("game-frame-" + std::to_string(getpid()));
-        std::filesystem::current_path(std::filesystem::path(MW_SOURCE_DIR) / "data");
-        mw::core::CResourceRegistry& surfaces = mw::core::CResourceRegistry::GetInstance();
-        if (!device.ready || !surfaces.Load())
-            return;
-        mw::graphics::CTextureManager::GetInstance().LoadTextureInformation(surfaces);
-        mw::misc::anim::CParticleLibrary::GetInstance().Load();
-        mw::misc::anim::CClipLibrary::GetInstance().Load();
-        database.Load();
-        qe::scripts::CScriptDatabase::GetInstance().Load();
-        std::filesystem::create_directories(folder);
-        game::CProfileManager::CreateInstance(mw::core::Utf8ToWide(folder.string()));
-        game::CProfileManager& profiles = *game::CProfileManager::GetInstance();
-        profiles.SetCurrentProfile(profiles.CreateProfile(mw::core::CFixedStringW<16>(u"Bench")));
-        time.Update();
-        mw::misc::anim::SetClipTimeManager(&time);
-        window = mw::misc::CCountedRef<game::CGameWindow>(
-            new game::CGameWindow(false, time, mw::sound::CAudioManager::GetInstance(), database));
-        window->SetLevels({{CFixedString88("Level1"), CFixedString88("")}});
-        if (!window->StartNewGame())
+        if (!started)
             return;
         window->GetSceneViewManager().OpenSceneByName(CFixedString88("ms_lantern_niche"), false);
         // A first frame loads the textures.
         Frame(16);
         ready = window->GetSceneViewManager().GetOpenCount() == 1;
     }
-    ~SBenchGame()
-    {
-        window = nullptr;
-        mw::misc::anim::SetClipTimeManager(nullptr);
-        std::filesystem::remove_all(folder);
-    }
 
-    void Frame(int ms)
-    {
-        clockMs += ms;
-        time.Update();
-        window->Update();
-        device.renderer.BeginFrame();
-        window->Render(device.renderer);
-        device.renderer.EndFrame();
-    }
-
-    mw::bench::CHiddenDevice device;
-    double clockMs = 1000;
-    mw::core::CTimeManager time;
-    qe::CQuestDatabase database;
-    std::filesystem::path folder;
-    mw::misc::CCountedRef<game::CGameWindow> window;
     bool ready = false;
 };
 
@@ -98,11 +39,6 @@ SBenchGame& Game()
 {
     static SBenchGame* game = new SBenchGame();
     return *game;
-}
-
-uint64_t Draws()
-{
-    return mw::platform::d3d9::GetDeviceStats(mw::graphics::CD3DDevice::GetInstance().GetDevice()).Draws;
 }
 
 // A frame of play in 16 ms steps; one frame in 188 falls on the autosave.

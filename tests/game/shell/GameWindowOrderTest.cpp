@@ -160,7 +160,9 @@ TEST_F(GameWindowOrderTest, TheClickRouterOffersAClickInOrderUntilOneTakesIt)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Window().GetHud().SetTakesClicks(c.hudTakes);
+        // A speech bubble on screen takes any click.
+        if (c.hudTakes)
+            Window().GetHud().GetDescriptionLine().ShowBubble(398, 960, 540, 0, 5000);
         Window().GetMinigamesManager().SetTakesClicks(c.minigamesTake);
         if (c.busy)
             Window().PlayCutScene(mw::core::CFixedString88("intro"));
@@ -175,8 +177,8 @@ TEST_F(GameWindowOrderTest, TheClickRouterOffersAClickInOrderUntilOneTakesIt)
         EXPECT_EQ(event.GetArgument1(), 1);
         EXPECT_EQ(event.GetArgument2(), c.eventArgument);
         Window().GetCutScenePlayer().Stop();
+        Window().GetHud().GetDescriptionLine().Hide();
     }
-    Window().GetHud().SetTakesClicks(false);
     Window().GetMinigamesManager().SetTakesClicks(false);
 
     // A click while a command tree runs shows the tutorial id 10 first.

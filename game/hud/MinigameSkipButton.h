@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+#include "game/hud/HudPiece.h"
+
+namespace game
+{
+
+// The skip button of a full-screen minigame; it charges before it can be used.
+class CMinigameSkipButton : public CHudPiece
+{
+public:
+    // Starts charging again.
+    virtual void Reset() {}
+    // 0 easy, 1 hard (a longer charge).
+    virtual void SetDifficulty(int32_t difficulty) { (void)difficulty; }
+};
+
+} // namespace game
