@@ -7,6 +7,8 @@
 #include <ctime>
 #include <string>
 
+#include "anim/ClipLibrary.h"
+#include "anim/ParticleLibrary.h"
 #include "app/InputReplay.h"
 #include "core/CrashHandler.h"
 #include "core/FileHelpers.h"
@@ -20,6 +22,7 @@
 #include "core/TimeManager.h"
 #include "graphics/FontManager.h"
 #include "graphics/PixelShader.h"
+#include "graphics/ResourceRegistry.h"
 #include "graphics/TextureManager.h"
 #include "gui/CursorManager.h"
 #include "gui/WidgetFactory.h"
@@ -27,6 +30,7 @@
 #include "platform/win32/Input.h"
 #include "platform/win32/Module.h"
 #include "sound/AudioManager.h"
+#include "sound/SoundRegistry.h"
 
 namespace mw::core
 {
@@ -464,6 +468,21 @@ void CApplication::CallPlatformOption(int option, int value)
 {
     if (m_SystemIntegration)
         m_SystemIntegration->SetOption(option, value);
+}
+
+void CApplication::LoadStartupData()
+{
+    CResourceRegistry& surfaces = CResourceRegistry::GetInstance();
+    surfaces.Load();
+    m_DeclarationRegistry.Load("properties/fonts.xml", nullptr);
+    sound::CSoundRegistry sounds;
+    sounds.Load();
+    graphics::CTextureManager::GetInstance().LoadTextureInformation(surfaces);
+    sound::CAudioManager::GetInstance().LoadSoundTypes(sounds);
+    GetFontManager().LoadGroup(m_DeclarationRegistry, nullptr);
+    misc::anim::CParticleLibrary::GetInstance().Load();
+    misc::anim::CClipLibrary::GetInstance().Load();
+    sounds.Free();
 }
 
 } // namespace mw::core

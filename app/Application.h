@@ -148,6 +148,13 @@ public:
     void CallPlatformOption(int option, int value);
     // Recomputes the running state after a change of a flag.
     void UpdateActiveState();
+    // The data a program loads at start-up, in this order, each later one
+    // finding what it names in the earlier ones: surface declarations, font
+    // declarations ("properties/fonts.xml"), sound declarations, texture
+    // information, sound types, fonts, particles and clips. Each loader
+    // reports its own failures; the sound declarations are released again,
+    // as the sound types built from them do not depend on them.
+    void LoadStartupData();
 
     // Read by other layers through GetApplication().
     CSettings m_Settings;

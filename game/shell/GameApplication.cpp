@@ -2,8 +2,6 @@
 
 #include <memory>
 
-#include "anim/ClipLibrary.h"
-#include "anim/ParticleLibrary.h"
 #include "app/StandaloneApplicationWindows.h"
 #include "core/FileHelpers.h"
 #include "game/menus/MainMenuWindow.h"
@@ -11,14 +9,10 @@
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
 #include "game/shell/ScriptCommands.h"
-#include "graphics/FontManager.h"
-#include "graphics/ResourceRegistry.h"
-#include "graphics/TextureManager.h"
 #include "qe/QuestDatabase.h"
 #include "qe/scripts/CommandFactory.h"
 #include "qe/scripts/ScriptDatabase.h"
 #include "sound/AudioManager.h"
-#include "sound/SoundRegistry.h"
 
 namespace game
 {
@@ -47,17 +41,7 @@ bool CGameApplication::Init()
     // Applies the stored screen mode: the window and the device exist from here on.
     profiles->LoadSettings();
 
-    mw::core::CResourceRegistry& surfaces = mw::core::CResourceRegistry::GetInstance();
-    surfaces.Load();
-    m_DeclarationRegistry.Load("properties/fonts.xml", nullptr);
-    // Only the sound types built from it outlive start-up.
-    mw::sound::CSoundRegistry sounds;
-    sounds.Load();
-    mw::graphics::CTextureManager::GetInstance().LoadTextureInformation(surfaces);
-    mw::sound::CAudioManager::GetInstance().LoadSoundTypes(sounds);
-    GetFontManager().LoadGroup(m_DeclarationRegistry, nullptr);
-    mw::misc::anim::CParticleLibrary::GetInstance().Load();
-    mw::misc::anim::CClipLibrary::GetInstance().Load();
+    LoadStartupData();
 
     // The current profile, else the first one; with none, none is applied.
     CProfile* profile = profiles->GetCurrentProfile();
@@ -76,7 +60,6 @@ bool CGameApplication::Init()
     // Game windows are laid out by the GUI data loaded above.
     CGameWindow::SetSettingsRoot(&m_Settings);
     SetActiveWindow(mw::misc::CCountedRef<mw::gui::CBaseWindow>(new CMainMenuWindow()));
-    sounds.Free();
     return true;
 }
 

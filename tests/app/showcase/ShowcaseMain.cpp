@@ -12,8 +12,6 @@
 #include <string>
 
 #include "anim/Clip.h"
-#include "anim/ClipLibrary.h"
-#include "anim/ParticleLibrary.h"
 #include "app/Application.h"
 #include "app/ProgramFolder.h"
 #include "app/StandaloneApplicationWindows.h"
@@ -25,7 +23,6 @@
 #include "graphics/Color.h"
 #include "graphics/FontManager.h"
 #include "graphics/Renderer.h"
-#include "graphics/ResourceRegistry.h"
 #include "graphics/SurfaceDraw.h"
 #include "graphics/TextDraw.h"
 #include "graphics/TextureManager.h"
@@ -38,7 +35,6 @@
 #include "gui/SliderWidget.h"
 #include "gui/WindowTemplates.h"
 #include "sound/AudioManager.h"
-#include "sound/SoundRegistry.h"
 #include "tests/app/showcase/DemoWindows.h"
 
 namespace showcase
@@ -122,23 +118,6 @@ private:
             if (files.FileExists(path))
                 m_Settings.LoadXml(path);
         }
-    }
-
-    // Surface declarations, font declarations, sound declarations, texture
-    // information, sound types, fonts, particles and clips, in that order:
-    // each later one finds what it names in the earlier ones.
-    void LoadStartupData()
-    {
-        mw::core::CResourceRegistry& surfaces = mw::core::CResourceRegistry::GetInstance();
-        surfaces.Load();
-        m_DeclarationRegistry.Load("properties/fonts.xml", nullptr);
-        mw::sound::CSoundRegistry sounds;
-        sounds.Load();
-        mw::graphics::CTextureManager::GetInstance().LoadTextureInformation(surfaces);
-        mw::sound::CAudioManager::GetInstance().LoadSoundTypes(sounds);
-        GetFontManager().LoadGroup(m_DeclarationRegistry, nullptr);
-        mw::misc::anim::CParticleLibrary::GetInstance().Load();
-        mw::misc::anim::CClipLibrary::GetInstance().Load();
     }
 
     void StartDemo()
