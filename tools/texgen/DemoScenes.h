@@ -23,5 +23,7 @@ struct ScenePicture
 std::vector<ScenePicture> DemoScenePictures();
 // The inventory's panel, arrows and lock, and the held item's ring.
 std::vector<ScenePicture> InventoryHudPictures();
+// The hint button: its panel, the lantern lit and dark, and the marker.
+std::vector<ScenePicture> HintHudPictures();
 
 } // namespace mw::tools

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "tools/texgen/DemoScenes.h"
@@ -56,7 +57,61 @@ Picture ItemRing()
     return p.ToPicture();
 }
 
+// The wooden panel in the bottom-right corner that the hint button sits on.
+Picture RightPanel()
+{
+    CPainter p(230, 330);
+    p.Polygon({{40, 20}, {230, 0}, {230, 330}, {0, 330}, {0, 90}}, [](float x, float y) {
+        const float grain = Fbm(x / 6.0f, y / 40.0f, 3, 91u);
+        return Mix(Hex(0x5a3a20), Hex(0x8a6038), grain);
+    });
+    p.Line(40, 21, 230, 1, 4, Hex(0xc09050));
+    p.Line(0, 91, 40, 21, 4, Hex(0xc09050));
+    p.Ellipse(135, 185, 88, 88, Hex(0xE0281810));
+    p.Brush(0.06f, 92u);
+    return p.ToPicture();
+}
+
+// The hint button: a round lantern, brass rim round amber glass with a flame.
+Picture Lantern(uint32_t glass, uint32_t flame)
+{
+    CPainter p(160, 160);
+    p.Ellipse(80, 80, 76, 76, Hex(0xffa07838));
+    p.Ellipse(80, 80, 66, 66, [glass](float x, float y) {
+        const float d = std::sqrt((x - 80) * (x - 80) + (y - 70) * (y - 70)) / 70.0f;
+        return Mix(Hex(glass), Hex(0xff3a2410), std::min(d, 1.0f));
+    });
+    p.Line(80, 14, 80, 146, 3, Hex(0xc0604020));
+    p.Line(14, 80, 146, 80, 3, Hex(0xc0604020));
+    p.Ellipse(80, 88, 12, 22, Hex(flame));
+    p.Glow(80, 84, 40, Hex(flame), 0.6f);
+    p.Brush(0.05f, 93u);
+    return p.ToPicture();
+}
+
+// The marker that shows where the hint points: a bright ring.
+Picture HintMarker()
+{
+    CPainter p(128, 128);
+    p.Glow(64, 64, 62, Hex(0xfff0e0a0), 0.7f, 1.5f);
+    p.Ellipse(64, 64, 50, 50, [](float x, float y) {
+        const float d = std::sqrt((x - 64) * (x - 64) + (y - 64) * (y - 64));
+        return WithAlpha(Hex(0xfffff0c0), d > 42.0f ? 0.9f : 0.15f);
+    });
+    return p.ToPicture();
+}
+
 } // namespace
+
+std::vector<ScenePicture> HintHudPictures()
+{
+    std::vector<ScenePicture> out;
+    out.push_back({"hud/right_panel.png", RightPanel()});
+    out.push_back({"hud/hint_lantern.png", Lantern(0xffe0a040, 0xfffff0b0)});
+    out.push_back({"hud/hint_lantern_off.png", Lantern(0xff705030, 0xff806040)});
+    out.push_back({"hud/hint_marker.png", HintMarker()});
+    return out;
+}
 
 std::vector<ScenePicture> InventoryHudPictures()
 {

@@ -178,6 +178,8 @@ int main(int argc, char** argv)
     std::vector<ScenePicture> pictures = DemoScenePictures();
     for (ScenePicture& picture : InventoryHudPictures())
         pictures.push_back(std::move(picture));
+    for (ScenePicture& picture : HintHudPictures())
+        pictures.push_back(std::move(picture));
     for (const ScenePicture& picture : pictures)
     {
         const std::filesystem::path path = folder / picture.File;

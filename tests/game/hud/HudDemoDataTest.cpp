@@ -1,13 +1,15 @@
 // The demo's data gives the description line, the speech bubble and the item
-// trails what they look up by name.
+// trails, and the hint button what they look up by name.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "anim/ClipLibrary.h"
 #include "anim/ParticleLibrary.h"
 #include "anim/ParticleSystem.h"
 #include "core/DeclarationRegistry.h"
+#include "core/FixedString.h"
 #include "core/Log.h"
 #include "game/hud/ItemFlight.h"
 #include "game/hud/TextLine.h"
@@ -48,6 +50,22 @@ TEST(HudDemoData, TheTextLineAndTheItemTrailsFindTheirResources)
     for (size_t i = 0; i < flight.GetTrailCount(); ++i)
         EXPECT_NE(flight.GetTrail(i).GetSurface(), nullptr) << i;
     mw::misc::anim::CParticleLibrary::GetInstance().Clear();
+}
+
+TEST(HudDemoData, TheHintButtonsPanelAndClipsAreDeclared)
+{
+    mw::core::SetMessageBoxesSuppressed(true);
+    mw::test::CWorkingDir cwd(std::filesystem::path(MW_SOURCE_DIR) / "data");
+    mw::test::CLogCapture log;
+    mw::core::CResourceRegistry surfaces;
+    ASSERT_TRUE(surfaces.Load());
+    EXPECT_NE(surfaces.FindSurface(mw::core::CFixedString88("screens_hud_right_panel")), nullptr) << log.Text();
+
+    mw::misc::anim::CClipLibrary clips;
+    ASSERT_TRUE(clips.Load());
+    for (const char* name : {"hint_normal", "hint_normal_over", "hint_normal_apply", "hint_normal_apply_no_energy",
+                             "hint_dragon_eat_energy", "hint_normal_refreshing", "show_hint_area", "show_hint_inv"})
+        EXPECT_NE(clips.FindClip(mw::core::CFixedString88(name)), nullptr) << name;
 }
 
 } // namespace
