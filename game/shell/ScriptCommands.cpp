@@ -1,39 +1,23 @@
 #include "game/shell/ScriptCommands.h"
 
-#include <memory>
-#include <new>
-
 #include "game/shell/WorldCommands.h"
 #include "qe/scripts/CommandFactory.h"
 
 namespace game
 {
-namespace
-{
-
-template <typename Command>
-void Add(qe::scripts::CCommandFactory& factory, const char* keyword)
-{
-    factory.Register(keyword, [](const qe::scripts::CCommandRecord& leaf, qe::CScene* scene,
-                                 void* gameWindow) -> std::unique_ptr<qe::scripts::CCommandBase> {
-        return std::unique_ptr<Command>(new (std::nothrow) Command(leaf.GetArguments(), scene, gameWindow));
-    });
-}
-
-} // namespace
 
 void RegisterScriptCommands()
 {
     qe::scripts::CCommandFactory& factory = qe::scripts::CCommandFactory::GetInstance();
-    Add<CCloseMinisceneCommand>(factory, "close_miniscene");
-    Add<CCompleteLevelCommand>(factory, "complete_level");
-    Add<COpenSceneCommand>(factory, "open_scene");
-    Add<CRandomPlayCommand>(factory, "play_random_clip");
-    Add<CRemoveCommand>(factory, "remove");
-    Add<CTakeCommand>(factory, "take");
-    Add<CCloseMinigameCommand>(factory, "skip_minigame");
-    Add<CPlayAfterVideoCommand>(factory, "play_after_video");
-    Add<CUnlockGuideCommand>(factory, "unlock_guide_chapter");
+    factory.RegisterCommand<CCloseMinisceneCommand>("close_miniscene");
+    factory.RegisterCommand<CCompleteLevelCommand>("complete_level");
+    factory.RegisterCommand<COpenSceneCommand>("open_scene");
+    factory.RegisterCommand<CRandomPlayCommand>("play_random_clip");
+    factory.RegisterCommand<CRemoveCommand>("remove");
+    factory.RegisterCommand<CTakeCommand>("take");
+    factory.RegisterCommand<CCloseMinigameCommand>("skip_minigame");
+    factory.RegisterCommand<CPlayAfterVideoCommand>("play_after_video");
+    factory.RegisterCommand<CUnlockGuideCommand>("unlock_guide_chapter");
 }
 
 } // namespace game

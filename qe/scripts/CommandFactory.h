@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,15 @@ public:
 
     // Adds the keyword, or replaces the creator it had.
     void Register(std::string_view keyword, Creator creator);
+    // Registers a command class built from (arguments, scene, game window);
+    // a command that cannot be allocated is null.
+    template <class Command>
+    void RegisterCommand(std::string_view keyword)
+    {
+        Register(keyword, [](const CCommandRecord& leaf, CScene* scene, void* gameWindow) {
+            return std::unique_ptr<CCommandBase>(new (std::nothrow) Command(leaf.GetArguments(), scene, gameWindow));
+        });
+    }
 
     // Builds the command of a record: kind 0 a CParallelCommand and kind 1 a
     // CSequenceCommand (whose children are built through this factory), any

@@ -57,24 +57,16 @@ uint32_t Length(int64_t ms)
     return ms < 0 ? 0 : uint32_t(ms);
 }
 
-template <typename Command>
-void Add(CCommandFactory& factory, const char* keyword)
-{
-    factory.Register(keyword, [](const CCommandRecord& leaf, CScene* scene, void* gameWindow) {
-        return std::make_unique<Command>(leaf.GetArguments(), scene, gameWindow);
-    });
-}
-
 } // namespace
 
 void RegisterEngineCommands(CCommandFactory& factory)
 {
-    Add<CHideCommand>(factory, "hide");
-    Add<CShowCommand>(factory, "show");
-    Add<CSleepCommand>(factory, "sleep");
-    Add<CPlaySoundCommand>(factory, "play_sound");
-    Add<CPlayAnimationCommand>(factory, "play_animation");
-    Add<CStopVideoCommand>(factory, "stop_video");
+    factory.RegisterCommand<CHideCommand>("hide");
+    factory.RegisterCommand<CShowCommand>("show");
+    factory.RegisterCommand<CSleepCommand>("sleep");
+    factory.RegisterCommand<CPlaySoundCommand>("play_sound");
+    factory.RegisterCommand<CPlayAnimationCommand>("play_animation");
+    factory.RegisterCommand<CStopVideoCommand>("stop_video");
 }
 
 mw::core::CTimeManager& GetCommandTimeManager()
