@@ -18,6 +18,7 @@
 #include "core/TimeManager.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
+#include "game/shell/ScriptCommands.h"
 #include "graphics/D3DDevice.h"
 #include "gui/CountedRef.h"
 #include "qe/QuestDatabase.h"
@@ -41,6 +42,8 @@ struct CBenchGame
             return;
         database.Load();
         qe::scripts::CScriptDatabase::GetInstance().Load();
+        // The game's own keywords, as its start-up registers them.
+        game::RegisterScriptCommands();
         std::filesystem::create_directories(folder);
         game::CProfileManager::CreateInstance(core::Utf8ToWide(folder.string()));
         game::CProfileManager& profiles = *game::CProfileManager::GetInstance();

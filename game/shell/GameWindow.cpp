@@ -6,7 +6,6 @@
 #include "game/shell/AttributeReaders.h"
 #include "game/shell/CustomBlockRouting.h"
 #include "game/shell/EventDispatcher.h"
-#include "game/shell/ScriptCommands.h"
 #include "graphics/Color.h"
 #include "graphics/FontManager.h"
 #include "graphics/Renderer.h"
@@ -97,13 +96,6 @@ void CGameWindow::Construct()
     m_Highlight.SetGameWindow(this);
 
     CEventDispatcher::GetInstance().Attach(&m_Listeners, &m_Tutorial);
-    // The game's script commands, also for a window built without the
-    // game's start-up (tools, tests); registering again replaces the creators.
-    static const bool registered = [] {
-        RegisterScriptCommands();
-        return true;
-    }();
-    (void)registered;
     qe::CMinigameFactory::GetInstance().SetCreatedCallback(&OnCustomBlockCreated, static_cast<CCustomBlockHost*>(this));
     ReadConstants();
     // The views take the screen's size at once, so that the first scene

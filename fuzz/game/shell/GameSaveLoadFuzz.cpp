@@ -19,6 +19,7 @@
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
 #include "game/shell/SaveImage.h"
+#include "game/shell/ScriptCommands.h"
 #include "gui/CountedRef.h"
 #include "qe/Quest.h"
 #include "qe/QuestDatabase.h"
@@ -37,6 +38,8 @@ struct SWorld
         std::filesystem::current_path(std::filesystem::path(MW_SOURCE_DIR) / "data");
         database.Load();
         qe::scripts::CScriptDatabase::GetInstance().Load();
+        // The game's own keywords, as its start-up registers them.
+        game::RegisterScriptCommands();
         folder = game::fuzz::MakeFolder("fuzz-game-save-load");
         game::CProfileManager::CreateInstance(mw::core::Utf8ToWide(folder.string()));
         game::CProfileManager& profiles = *game::CProfileManager::GetInstance();

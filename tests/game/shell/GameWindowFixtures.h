@@ -16,6 +16,7 @@
 #include "core/TimeManager.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
+#include "game/shell/ScriptCommands.h"
 #include "gui/CountedRef.h"
 #include "qe/MinigameFactory.h"
 #include "qe/Quest.h"
@@ -57,6 +58,8 @@ protected:
         ASSERT_TRUE(resources);
         m_Database.Load();
         qe::scripts::CScriptDatabase::GetInstance().Load();
+        // The game's own keywords, as its start-up registers them.
+        game::RegisterScriptCommands();
         ASSERT_GT(m_Database.GetQuestCount(), 0u);
         CProfileManager& profiles = TestProfiles();
         m_Profile = profiles.CreateProfile(mw::core::CFixedStringW<16>(u"Tester"));
