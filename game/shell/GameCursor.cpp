@@ -33,12 +33,6 @@ constexpr SGameCursor kGameCursors[CGameCursor::kGameCursorCount] = {
     {CGameCursor::kCursorBubble, "gui_cursors_bubble", ""},
 };
 
-bool HasFingerMark(const qe::CSceneObject& object)
-{
-    const std::string_view id(static_cast<const char*>(object.GetId().RawChars()), object.GetId().Length());
-    return id.find("cursor_finger") != std::string_view::npos;
-}
-
 } // namespace
 
 bool RegisterGameCursors()
@@ -71,9 +65,9 @@ void CGameCursor::Select(int32_t id)
     mw::gui::CCursorManager::GetInstance().SetCursor(id);
 }
 
-int32_t CGameCursor::ChooseCursor(int kind, const qe::CSceneObject* object, qe::CScene* passageScene) const
+int32_t CGameCursor::ChooseCursor(int kind, std::string_view objectId, bool minigamePassage)
 {
-    if (object && HasFingerMark(*object))
+    if (objectId.find("cursor_finger") != std::string_view::npos)
         return kCursorHand;
     switch (kind)
     {
@@ -88,8 +82,7 @@ int32_t CGameCursor::ChooseCursor(int kind, const qe::CSceneObject* object, qe::
     case qe::scripts::kHoverPassage:
         return kCursorArrow;
     case qe::scripts::kHoverMiniscenePassage:
-        return passageScene && m_Minigames && m_Minigames->IsMinigameScene(*passageScene) ? kCursorMinigame
-                                                                                          : kCursorMiniscene;
+        return minigamePassage ? kCursorMinigame : kCursorMiniscene;
     default:
         return kKeepCursor;
     }
@@ -102,8 +95,14 @@ void CGameCursor::Update(qe::CSceneView& view)
         return;
     qe::CSceneObject* object = nullptr;
     const int kind = scene->GetHoverTarget(object);
-    const int32_t id = ChooseCursor(kind, object, kind == qe::scripts::kHoverMiniscenePassage ? scene->GetHoverScene()
-                                                                                              : nullptr);
+    std::string_view objectId;
+    if (object)
+        objectId = std::string_view(static_cast<const char*>(object->GetId().RawChars()), object->GetId().Length());
+    bool minigamePassage = false;
+    if (kind == qe::scripts::kHoverMiniscenePassage && m_Minigames)
+        if (qe::CScene* target = scene->GetHoverScene())
+            minigamePassage = m_Minigames->IsMinigameScene(*target);
+    const int32_t id = ChooseCursor(kind, objectId, minigamePassage);
     if (id != kKeepCursor)
         Select(id);
 }

@@ -1,13 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "gui/CursorManager.h"
 
 namespace qe
 {
-class CScene;
-class CSceneObject;
 class CSceneView;
 } // namespace qe
 
@@ -54,10 +53,10 @@ public:
     // The cursor chosen last; -1 before the first choice.
     int32_t GetCursor() const { return m_Cursor; }
 
-    // The cursor for a hover kind, the object under the pointer (may be
-    // null) and the scene a passage there opens (may be null); kKeepCursor
-    // for an unknown kind.
-    int32_t ChooseCursor(int kind, const qe::CSceneObject* object, qe::CScene* passageScene) const;
+    // The cursor for a hover kind, the id of the object under the pointer
+    // (empty for none) and whether the passage there leads to a minigame;
+    // kKeepCursor for an unknown kind.
+    static int32_t ChooseCursor(int kind, std::string_view objectId, bool minigamePassage);
 
 private:
     void Select(int32_t id);
