@@ -1,16 +1,19 @@
 // The developer keys: the effect of every key with Ctrl alone and with any
 // other modifier state, the task keys walking "properties/tasks.xml", the
 // notes and documents they add, the block-name switch, nothing with the
-// debug setting at 0; and the keys reaching the game window's members.
+// debug setting at 0; and the keys reaching the game window's members, and
+// the overlay drawn over the game from what the window feeds it.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "core/DeclarationRegistry.h"
 #include "game/hud/HintButton.h"
 #include "game/shell/DeveloperKeys.h"
 #include "game/shell/DeveloperOverlay.h"
+#include "graphics/FontManager.h"
 #include "gui/WidgetTypes.h"
 #include "tests/game/shell/DeveloperFixtures.h"
 #include "tests/game/shell/GameWindowFixtures.h"
@@ -175,7 +178,7 @@ TEST_F(DeveloperKeys, NoKeyActsWithDebugZero)
 }
 
 // The keys through the game window, on the demo's Level1.
-class GameWindowDeveloperKeys : public GameWindowTest
+class GameWindowDeveloperAids : public GameWindowTest
 {
 protected:
     void SetUp() override
@@ -185,6 +188,14 @@ protected:
             return;
         // The application's own folder is the data folder the fixture chose.
         m_App = std::make_unique<CDeveloperApplication>(1, false);
+        // The overlay's font, found when the window resets the overlay.
+        static mw::core::CDeclarationRegistry fonts;
+        static const bool loaded = [] {
+            fonts.Load("properties/fonts.xml", nullptr);
+            mw::core::CFontManager::GetInstance().LoadGroup(fonts, nullptr);
+            return true;
+        }();
+        ASSERT_TRUE(loaded);
         NewWindow();
         Window().Start();
         Frame();
@@ -200,7 +211,7 @@ protected:
     std::unique_ptr<CDeveloperApplication> m_App;
 };
 
-TEST_F(GameWindowDeveloperKeys, KeysReachTheHudTheLevelAndTheLayout)
+TEST_F(GameWindowDeveloperAids, KeysReachTheHudTheLevelAndTheLayout)
 {
     CHud& hud = Window().GetHud();
     CHintButton& hint = hud.GetHintButton();
@@ -231,7 +242,7 @@ TEST_F(GameWindowDeveloperKeys, KeysReachTheHudTheLevelAndTheLayout)
     EXPECT_TRUE(Window().IsLevelComplete());
 }
 
-TEST_F(GameWindowDeveloperKeys, WithDebugZeroTheWindowIgnoresThem)
+TEST_F(GameWindowDeveloperAids, WithDebugZeroTheWindowIgnoresThem)
 {
     m_App->SetDebugLevel(0);
     CHud& hud = Window().GetHud();
@@ -245,6 +256,56 @@ TEST_F(GameWindowDeveloperKeys, WithDebugZeroTheWindowIgnoresThem)
     EXPECT_FALSE(hud.GetPotButton().IsUnlocked());
     EXPECT_FALSE(Window().IsLevelComplete());
     EXPECT_EQ(CDeveloperOverlay::GetInstance().GetPreset(), 4);
+}
+
+// Bright pixels in a rectangle of the last frame.
+size_t CountBright(const std::vector<uint32_t>& pixels, unsigned width, int x0, int y0, int x1, int y1)
+{
+    size_t count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+        {
+            const uint32_t p = pixels[size_t(y) * width + size_t(x)];
+            if (((p >> 16) & 0xFF) > 235 && ((p >> 8) & 0xFF) > 235 && (p & 0xFF) > 235)
+                ++count;
+        }
+    return count;
+}
+
+TEST_F(GameWindowDeveloperAids, OverlayDrawsTheReadoutsAndTheSegmentOverTheGame)
+{
+    auto frame = [&](unsigned& width) {
+        Frame();
+        return m_Screen->ReadPixels(&width);
+    };
+    unsigned width = 0;
+    const std::vector<uint32_t> plain = frame(width);
+    ASSERT_EQ(width, 1920u);
+
+    EXPECT_FALSE(Key(mw::gui::kKeyPlus));
+    Window().OnMouseMove({700, 400}, 0, 0);
+    EXPECT_FLOAT_EQ(CDeveloperOverlay::GetInstance().GetScreenPoint().x, 700.0f);
+    // The design point at scale 1, and the scene point through the main view.
+    EXPECT_FLOAT_EQ(CDeveloperOverlay::GetInstance().GetDesignPoint().y, 400.0f);
+    const mw::core::CPointF scene = Window().GetSceneViewManager().GetTopView().ScreenToScene(700, 400);
+    EXPECT_FLOAT_EQ(CDeveloperOverlay::GetInstance().GetScenePoint().x, scene.x);
+    // Two clicks on the sky measure a segment; the clicks go on to the game.
+    Window().OnClick({200, 30});
+    Window().OnClick({1000, 30});
+    EXPECT_EQ(CDeveloperOverlay::GetInstance().GetSegmentText(), "Segment length: 800x0");
+    const std::vector<uint32_t> shown = frame(width);
+
+    // The four readouts in white at the right, the red segment along y = 30.
+    EXPECT_GT(CountBright(shown, width, 1470, 50, 1900, 240), CountBright(plain, width, 1470, 50, 1900, 240) + 200);
+    const uint32_t onLine = shown[30 * width + 600];
+    EXPECT_GT((onLine >> 16) & 0xFF, 200u);
+    EXPECT_LT((onLine >> 8) & 0xFF, 60u);
+
+    // With the debug setting at 0 the overlay draws nothing.
+    m_App->SetDebugLevel(0);
+    const std::vector<uint32_t> off = frame(width);
+    EXPECT_EQ(off[30 * width + 600], plain[30 * width + 600]);
+    EXPECT_EQ(CountBright(off, width, 1470, 50, 1900, 240), CountBright(plain, width, 1470, 50, 1900, 240));
 }
 
 } // namespace
