@@ -242,8 +242,9 @@ TEST_F(GameWindowDeveloperAids, KeysReachTheHudTheLevelAndTheLayout)
     EXPECT_TRUE(Window().IsLevelComplete());
 }
 
-TEST_F(GameWindowDeveloperAids, WithDebugZeroTheWindowIgnoresThem)
+TEST_F(GameWindowDeveloperAids, WithDebugZeroAsShippedTheWindowIgnoresThem)
 {
+    EXPECT_EQ(m_App->GetReadDebugLevel(), 0) << "the demo's game.xml";
     m_App->SetDebugLevel(0);
     CHud& hud = Window().GetHud();
     hud.Hide();
