@@ -113,8 +113,13 @@ Picture MagnifierCursor(bool puzzle)
 Picture TargetCursor()
 {
     CPainter p(48, 48);
-    p.Ellipse(24, 24, 16, 16, Hex(kInk));
-    p.Ellipse(24, 24, 13, 13, Hex(0x00000000), 0.0f);
+    // A ring of short strokes: fills cannot cut a hole.
+    for (int i = 0; i < 32; ++i)
+    {
+        const float a0 = float(i) * kPi / 16, a1 = float(i + 1) * kPi / 16;
+        p.Line(24 + std::cos(a0) * 14, 24 + std::sin(a0) * 14, 24 + std::cos(a1) * 14, 24 + std::sin(a1) * 14, 4,
+               Hex(kInk));
+    }
     for (int i = 0; i < 4; ++i)
     {
         const float a = float(i) * kPi / 2;
