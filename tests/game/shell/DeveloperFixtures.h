@@ -17,7 +17,8 @@ namespace game::test
 class CDeveloperApplication
 {
 public:
-    explicit CDeveloperApplication(int32_t debugLevel, bool ownFolder = true) : m_Previous(std::filesystem::current_path())
+    explicit CDeveloperApplication(int32_t debugLevel, bool ownFolder = true)
+        : m_Previous(std::filesystem::current_path())
     {
         UserFolders();
         if (ownFolder)

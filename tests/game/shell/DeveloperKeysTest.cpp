@@ -44,7 +44,10 @@ public:
     }
     void StopCutScene() override { calls.push_back("stop cut scene"); }
     void SkipMinigame() override { calls.push_back("skip minigame"); }
-    void SetBlockNamesVisible(bool visible) override { calls.push_back(visible ? "block names on" : "block names off"); }
+    void SetBlockNamesVisible(bool visible) override
+    {
+        calls.push_back(visible ? "block names on" : "block names off");
+    }
     void AddTask(const CFixedString88& id) override { calls.push_back(std::string("add task ") + id.c_str()); }
     void CompleteTask(const CFixedString88& id) override
     {
