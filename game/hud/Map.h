@@ -44,6 +44,10 @@ private:
     int32_t m_MorphTotal = 0;
     int32_t m_ProgressMax = 0;
     bool m_DebugDraw = false;
+
+public:
+    // Every location of the map counts as visited.
+    virtual void RevealAllScenes() {}
 };
 
 } // namespace game

@@ -15,6 +15,10 @@ public:
     virtual void Reset() {}
     // 0 easy, 1 hard (a longer charge).
     virtual void SetDifficulty(int32_t difficulty) { (void)difficulty; }
+
+public:
+    // Charged at once.
+    virtual void MakeReady() {}
 };
 
 } // namespace game

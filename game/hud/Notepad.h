@@ -4,6 +4,7 @@
 
 #include "game/hud/HudPiece.h"
 #include "game/hud/Map.h"
+#include "core/FixedString.h"
 
 namespace qe
 {
@@ -49,6 +50,29 @@ public:
 private:
     CMap m_Map;
     bool m_BonusChapter = false;
+
+public:
+    // Tasks of "properties/tasks.xml", notes and documents (the developer keys).
+    // Adds a task (asParent: the missing parent of another); at the index
+    // unless -1, else appended; the index it took.
+    virtual int32_t AddTask(const mw::core::CFixedString88& id, bool asParent, int32_t index)
+    {
+        (void)id;
+        (void)asParent;
+        return index;
+    }
+    virtual void CompleteTask(const mw::core::CFixedString88& id, bool keepParentOpen)
+    {
+        (void)id;
+        (void)keepParentOpen;
+    }
+    // A note and the sound of its voice.
+    virtual void AddNote(const mw::core::CFixedString88& name, const mw::core::CFixedString88& voice)
+    {
+        (void)name;
+        (void)voice;
+    }
+    virtual void AddMemorial(const mw::core::CFixedString88& name) { (void)name; }
 };
 
 } // namespace game

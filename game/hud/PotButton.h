@@ -43,6 +43,15 @@ public:
 
 private:
     bool m_Unlocked = false;
+
+public:
+    // Unlocked, with a flight from a screen point to the pot at a speed.
+    virtual void Unlock(mw::core::CPointF start, float speed)
+    {
+        (void)start;
+        (void)speed;
+        m_Unlocked = true;
+    }
 };
 
 } // namespace game

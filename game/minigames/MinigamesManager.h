@@ -131,6 +131,10 @@ private:
     // Not owned.
     CGameWindow* m_Window = nullptr;
     bool m_TakesClicks = false;
+
+public:
+    // Skips the running minigame of the current scene.
+    virtual void SkipActiveMinigame() {}
 };
 
 } // namespace game

@@ -5,6 +5,7 @@
 #include "core/TimeManager.h"
 #include "game/shell/AttributeReaders.h"
 #include "game/shell/CustomBlockRouting.h"
+#include "game/shell/DeveloperOverlay.h"
 #include "game/shell/EventDispatcher.h"
 #include "graphics/Color.h"
 #include "graphics/FontManager.h"
@@ -87,6 +88,7 @@ void CGameWindow::Construct()
     m_Hud.SetGameWindow(this);
     m_Hud.Init(m_SceneViews);
     m_Brewing.Init(this, &m_Hud, &m_SceneViews);
+    CDeveloperOverlay::GetInstance().Init();
     m_Dialogues.SetGameWindow(&m_Hud);
     m_Minigames.SetGameWindow(this);
     m_MorphObjects.SetGameWindow(this);
@@ -136,6 +138,10 @@ CGameWindow::~CGameWindow()
     if (factory.GetCallbackUserData() == static_cast<CCustomBlockHost*>(this))
         factory.SetCreatedCallback(nullptr, nullptr);
     DropQuests();
+    CDeveloperOverlay& overlay = CDeveloperOverlay::GetInstance();
+    overlay.ForgetSceneView(&m_SceneViews.GetMainView());
+    for (int i = 0; i < CSceneViewManager::kMaxMiniscenes; ++i)
+        overlay.ForgetSceneView(&m_SceneViews.GetMinisceneView(i));
     if (g_Instance == this)
         g_Instance = nullptr;
 }
@@ -242,6 +248,7 @@ void CGameWindow::UpdateMembers(int32_t ms)
     else
         m_Music.Update();
 
+    CDeveloperOverlay::GetInstance().Update(ms);
     m_SceneEffects.Update(ms);
     CMemberCalls::Record("EventListeners.Update");
     m_Listeners.Update(ms);
@@ -356,6 +363,7 @@ void CGameWindow::Render(mw::graphics::CRenderer& renderer)
         m_Tutorial.Render(renderer);
     }
     m_CutScenes.Render(renderer);
+    CDeveloperOverlay::GetInstance().Render(renderer);
     mw::gui::CBaseWindow::Render(renderer);
 
     const std::string progress = m_Hud.GetMap().GetProgressText();
@@ -392,6 +400,7 @@ void CGameWindow::Layout()
     m_Tutorial.Resize(width, height, scale);
     if (mw::misc::CCountedRef<mw::gui::CBaseWindow> modal = GetModalWindow())
         modal->OnOpen();
+    CDeveloperOverlay::GetInstance().SetSceneView(width, height, scale, &m_SceneViews.GetTopView());
     // The shown scene's objects now lie elsewhere on the screen.
     LogTopScene();
 }

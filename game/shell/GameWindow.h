@@ -13,6 +13,7 @@
 #include "game/shell/BackgroundSounds.h"
 #include "game/shell/CustomBlockHost.h"
 #include "game/shell/CustomBlockList.h"
+#include "game/shell/DeveloperKeys.h"
 #include "game/shell/EventListenerList.h"
 #include "game/shell/GameCursor.h"
 #include "game/shell/MorphObjectList.h"
@@ -235,6 +236,8 @@ private:
     void ForgetInstance();
     // Makes the main menu the pending root and leaves this window disabled.
     void SwitchToMainMenu();
+    // The developer overlay's layout keys and the developer keys; true when one acted.
+    bool OnDeveloperKey(uint32_t key, uint32_t modifiers);
 
     // Not owned.
     mw::core::CTimeManager& m_Time;
@@ -288,6 +291,7 @@ private:
     int32_t m_GuideChapters = 1;
     int32_t m_GuidePage = kNoGuidePage;
     bool m_GuideOpened = false;
+    CDeveloperKeys m_DeveloperKeys;
 };
 
 // Takes the values of "properties/constants.xml" (its first element's

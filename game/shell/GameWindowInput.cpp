@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/StringTable.h"
+#include "game/shell/DeveloperOverlay.h"
 #include "game/shell/EventDispatcher.h"
 #include "game/shell/GameWindow.h"
 #include "qe/Quest.h"
@@ -75,7 +76,9 @@ bool CGameWindow::OnMouseDoubleClick(mw::gui::CPoint point, uint32_t modifiers, 
 
 bool CGameWindow::OnKeyDown(uint32_t key, uint32_t modifiers, uint32_t keyData, int phase)
 {
-    return mw::gui::CBaseWindow::OnKeyDown(key, modifiers, keyData, phase);
+    if (mw::gui::CBaseWindow::OnKeyDown(key, modifiers, keyData, phase))
+        return true;
+    return OnDeveloperKey(key, modifiers);
 }
 
 bool CGameWindow::OnMouseMove(mw::gui::CPoint point, uint32_t modifiers, int phase)
@@ -95,6 +98,7 @@ bool CGameWindow::OnMouseMove(mw::gui::CPoint point, uint32_t modifiers, int pha
     const bool busy = IsBusy();
     if (!busy)
         m_Highlight.OnMouseMove(screen);
+    CDeveloperOverlay::GetInstance().OnMouseMove(screen, phase);
     const mw::core::CPointF scene = ToTopScene(screen);
     if (!busy)
     {
@@ -125,6 +129,7 @@ bool CGameWindow::OnClick(mw::core::CPointF point)
     if (m_VoiceoverRunning)
         m_ClickedDuringVoiceover = true;
     const mw::core::CPointF scene = ToTopScene(point);
+    CDeveloperOverlay::GetInstance().OnClick(point);
     const bool notepadOpen = m_Hud.GetNotepad().IsOpen();
 
     if (!notepadOpen && OfferClickToTutorial(point, scene))

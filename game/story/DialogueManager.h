@@ -74,6 +74,10 @@ private:
     COwnedCustomBlocks<qe::CMinigameBase> m_Dialogues;
     // Not owned.
     CHud* m_Hud = nullptr;
+
+public:
+    // Ends every dialogue.
+    virtual void SkipAll() {}
 };
 
 } // namespace game

@@ -25,5 +25,7 @@ std::vector<ScenePicture> DemoScenePictures();
 std::vector<ScenePicture> InventoryHudPictures();
 // The hint button: its panel, the lantern lit and dark, and the marker.
 std::vector<ScenePicture> HintHudPictures();
+// The game's cursors and the icons beside the system cursor ("cursors/*.png").
+std::vector<ScenePicture> GameCursorPictures();
 
 } // namespace mw::tools
