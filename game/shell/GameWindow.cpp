@@ -82,6 +82,7 @@ void CGameWindow::Construct()
     mw::gui::LoadWindowTemplate(*this, GetGuiSettings(), "main_game_window", "game");
 
     m_SceneViews.SetGameWindow(this);
+    m_Hud.GetVoiceoverPlayer().SetAudioManager(&m_Audio);
     m_Cursor.SetMinigamesManager(&m_Minigames);
     m_SceneEffects.Init(this);
     m_Hud.SetGameWindow(this);
