@@ -42,8 +42,9 @@ void SwitchHintManaObject(const CArgumentList& arguments, qe::CScene* scene, voi
     if (!window || arguments.GetCount() != 1)
         return;
     const char* name = arguments.GetText(0);
+    const CFixedString88 id(name);
     CHintManaHog& mana = window->GetHud().GetHintMana();
-    const bool found = enable ? mana.EnableObject(CFixedString88(name), scene) : mana.DisableObject(CFixedString88(name), scene);
+    const bool found = enable ? mana.EnableObject(id, scene) : mana.DisableObject(id, scene);
     if (!found)
         mw::core::ShowMessageFormat(caption, "Hint mana object '%s' was not found", name);
 }

@@ -93,7 +93,8 @@ TEST_F(StoryCommandsTest, SayBubbleNeedsFourArgumentsAndWaitsUntilTheBubbleIsGon
     RunAtOnce("<say_bubble sre_id=\"818\" x=\"400\" y=\"300\"/>");
     EXPECT_FALSE(line.GetBubble().IsShown());
 
-    std::unique_ptr<CCommandBase> command = Build("<say_bubble direction=\"left\" sre_id=\"818\" x=\"400\" y=\"300\"/>");
+    std::unique_ptr<CCommandBase> command =
+        Build("<say_bubble direction=\"left\" sre_id=\"818\" x=\"400\" y=\"300\"/>");
     ASSERT_NE(command, nullptr);
     EXPECT_FALSE(command->IsFinished());
     EXPECT_TRUE(line.GetBubble().IsShown());
