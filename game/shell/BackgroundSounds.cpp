@@ -265,16 +265,11 @@ void CBackgroundSounds::Refresh(bool silence)
     }
     if (!m_Scene)
         return;
+    // What activating and stopping at once would leave, without starting
+    // sounds only to stop them in the same frame.
     for (SEntry& entry : m_Entries)
-    {
-        if (!entry.enabled)
-            continue;
-        bool shown = ActivateForScene(entry, m_Scene);
-        if (m_Miniscene)
-            shown = ActivateForScene(entry, m_Miniscene) || shown;
-        if (shown)
+        if (entry.enabled && (FindScene(entry, m_Scene) || FindScene(entry, m_Miniscene)))
             Silence(entry);
-    }
 }
 
 bool CBackgroundSounds::Enable(const mw::core::CFixedString& id)

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/StringTable.h"
+#include "game/shell/BackgroundSounds.h"
 #include "game/hud/Hud.h"
 #include "game/hud/TextLine.h"
 #include "game/hud/VoiceoverPlayer.h"
@@ -71,8 +73,20 @@ TEST_F(StoryCommandsTest, SayAndEventTrackAndBackgroundSoundsTakeTheirArguments)
     }
 }
 
-TEST_F(StoryCommandsTest, CutSceneWaitsForItsEndAndCountsProgress)
+// The demo level's entry of that id.
+const CBackgroundSounds::SEntry& BackgroundEntry(CGameWindow& window, std::string_view id)
 {
+    for (const CBackgroundSounds::SEntry& entry : window.GetBackgroundSounds().GetEntries())
+        if (entry.id.view() == id)
+            return entry;
+    static const CBackgroundSounds::SEntry none;
+    ADD_FAILURE() << "no background sound " << id;
+    return none;
+}
+
+TEST_F(StoryCommandsTest, CutSceneWaitsForItsEndCountsProgressAndQuietsTheBackgroundSounds)
+{
+    EXPECT_TRUE(BackgroundEntry(Window(), "bg_wind").active);
     CMemberCalls calls;
     std::unique_ptr<CCommandBase> command = Build("<cut_scene id=\"cs_mill_fire\"/>");
     ASSERT_NE(command, nullptr);
@@ -80,11 +94,15 @@ TEST_F(StoryCommandsTest, CutSceneWaitsForItsEndAndCountsProgress)
     EXPECT_TRUE(Window().IsCutScenePlaying());
     EXPECT_EQ(Window().GetCutScenePlayer().GetCutSceneId().view(), "cs_mill_fire");
     EXPECT_EQ(CallsOf(calls, "Map.AddProgress"), std::vector<std::string>{"Map.AddProgress(1)"});
+    EXPECT_FALSE(BackgroundEntry(Window(), "bg_wind").active);
+    Step(20);
     command->Update();
     EXPECT_FALSE(command->IsFinished());
+    EXPECT_FALSE(BackgroundEntry(Window(), "bg_wind").active);
     Window().GetCutScenePlayer().Stop();
     command->Update();
     EXPECT_TRUE(command->IsFinished());
+    EXPECT_TRUE(BackgroundEntry(Window(), "bg_wind").active);
 }
 
 TEST_F(StoryCommandsTest, SayBubbleNeedsFourArgumentsAndWaitsUntilTheBubbleIsGone)
