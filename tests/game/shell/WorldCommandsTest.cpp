@@ -12,6 +12,7 @@
 #include "core/StringTable.h"
 #include "game/hud/Hud.h"
 #include "game/hud/Inventory.h"
+#include "game/shell/MemberCalls.h"
 #include "game/shell/ScriptCommands.h"
 #include "game/shell/WorldCommands.h"
 #include "qe/ClipObject.h"
@@ -215,13 +216,17 @@ TEST_F(WorldCommandsTest, RemoveTakesTheItemOutOfTheInventoryAndAlwaysCountsProg
         Inventory().Reset();
         qe::CSceneObject& can = Object("s_mill_yard", "oil_can");
         ASSERT_TRUE(Inventory().AddItem(can, false));
-        int progress = 0;
-        WorldCommandLinks().addMapProgress = [&](CGameWindow&) { ++progress; };
+        CMemberCalls calls;
         const size_t warnings = Occurrences(warning);
         RunAtOnce(c.command, c.scene);
         EXPECT_EQ(Inventory().Contains(&can), !c.removed);
         EXPECT_EQ(Occurrences(warning), warnings + (c.warns ? 1 : 0));
-        EXPECT_EQ(progress, c.counts ? 1 : 0);
+        const std::vector<std::string> counted = {"Map.AddProgress(1)"};
+        std::vector<std::string> progress;
+        for (const std::string& call : calls.GetCalls())
+            if (call.rfind("Map.AddProgress", 0) == 0)
+                progress.push_back(call);
+        EXPECT_EQ(progress, c.counts ? counted : std::vector<std::string>{});
     }
 }
 
