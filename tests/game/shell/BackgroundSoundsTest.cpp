@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +17,9 @@
 #include "game/shell/BackgroundSounds.h"
 #include "qe/Quest.h"
 #include "qe/QuestDatabase.h"
+#include "qe/Scene.h"
 #include "qe/StateBuffer.h"
+#include "sound/SoundRegistry.h"
 #include "tests/qe/QuestFixtures.h"
 #include "tests/sound/AudioManagerFixture.h"
 
@@ -352,6 +355,41 @@ TEST_F(BackgroundSoundsTest, FileFaultsAreReportedAndNeverOverrunTheSavedSection
     EXPECT_FLOAT_EQ(Entry(0).scenes[0].volume, 0.0f);
     EXPECT_NE(Log().find("start_delay=\"soon\" is not a whole number"), std::string::npos);
     EXPECT_NE(Entry(0).handle, 0);
+}
+
+TEST_F(BackgroundSoundsTest, TheDemoLevelsSoundsAreDeclaredListTheirLevelsScenesAndAreHeard)
+{
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(MW_SOURCE_DIR) / "data");
+    mw::sound::CSoundRegistry registry;
+    ASSERT_TRUE(registry.Load());
+    m_Manager->LoadSoundTypes(registry);
+    qe::CQuestDatabase database;
+    database.Load();
+    std::unique_ptr<qe::CQuest> level = database.CreateQuest(CFixedString88("Level1"), nullptr, nullptr);
+    std::unique_ptr<qe::CQuest> progress = database.CreateQuest(CFixedString88("Progress"), nullptr, nullptr);
+    ASSERT_TRUE(level && progress);
+    qe::CScene* yard = level->FindScene(CFixedString88("s_mill_yard"));
+    ASSERT_NE(yard, nullptr);
+    m_Sounds->LoadLevel("properties/background_sounds.xml", *level, progress.get(), *yard);
+
+    ASSERT_FALSE(m_Sounds->GetEntries().empty());
+    for (const CBackgroundSounds::SEntry& entry : m_Sounds->GetEntries())
+    {
+        SCOPED_TRACE(entry.id.c_str());
+        EXPECT_NE(m_Manager->FindType(entry.id), nullptr) << "declared in sounds.xml with its file";
+        EXPECT_FALSE(entry.scenes.empty());
+        for (const CBackgroundSounds::SSceneVolume& scene : entry.scenes)
+        {
+            qe::CQuest& quest = entry.fromProgress ? *progress : *level;
+            EXPECT_NE(quest.FindScene(scene.sceneId), nullptr) << scene.sceneId.c_str();
+            EXPECT_GE(scene.volume, 0.0f);
+            EXPECT_LE(scene.volume, 1.0f);
+        }
+    }
+    // The yard's wind is heard at once.
+    EXPECT_GT(mw::test::Rms(Run(300)), 0.005);
+    std::filesystem::current_path(here);
 }
 
 } // namespace
