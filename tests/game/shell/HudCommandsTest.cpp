@@ -19,7 +19,8 @@ namespace game::test
 namespace
 {
 
-// The calls the commands make on the pieces they reach, in order.
+// The calls with arguments that the commands make on the pieces they
+// reach, in order (the game window's own per-frame calls have none).
 std::vector<std::string> PieceCalls(const CMemberCalls& calls)
 {
     static const char* const kPieces[] = {"Notepad.", "Map.", "PotButton.", "Brewing.SelectRecipe",
@@ -27,7 +28,7 @@ std::vector<std::string> PieceCalls(const CMemberCalls& calls)
     std::vector<std::string> kept;
     for (const std::string& call : calls.GetCalls())
         for (const char* piece : kPieces)
-            if (call.rfind(piece, 0) == 0)
+            if (call.rfind(piece, 0) == 0 && call.find('(') != std::string::npos)
                 kept.push_back(call);
     return kept;
 }
@@ -221,6 +222,24 @@ TEST_F(HudCommandsTest, WithoutAGameWindowTheyDoNothingAndFinish)
     EXPECT_FALSE(Window().GetHud().GetHintButton().IsRegenerating());
     EXPECT_FALSE(Window().GetProgressSystem().IsOpen());
     EXPECT_FALSE(Occurrences("was not found"));
+}
+
+TEST_F(HudCommandsTest, TheDemoLevelHidesTheHudWhileTheCrowFliesThenSetsItsFirstTask)
+{
+    // The bell scares the crow off: the HUD steps aside while it flies.
+    CMemberCalls calls;
+    Frame();
+    ASSERT_TRUE(ClickObject("bell"));
+    bool hidden = false;
+    for (int t = 0; t < 5000 && Window().GetCurrentQuest()->IsScriptRunning(); t += 20)
+    {
+        Frame();
+        hidden = hidden || Window().GetHud().IsHidden();
+    }
+    EXPECT_TRUE(hidden);
+    EXPECT_FALSE(Window().GetHud().IsHidden());
+    EXPECT_TRUE(Window().GetHud().IsMenuButtonVisible());
+    EXPECT_EQ(PieceCalls(calls), std::vector<std::string>{"Notepad.AddTask(t_open_toolbox,0,-1)"});
 }
 
 } // namespace
