@@ -310,10 +310,16 @@ TEST_F(StoryCommandsTest, SceneEffectsEndByTimeByLabelOrWhenDropped)
     EXPECT_TRUE(shake->IsFinished());
     EXPECT_TRUE(effects.GetEffects().empty());
 
+    // Interrupted or dropped, an effect counts as ended for whoever waits on it.
+    auto interrupted = std::make_shared<CDrawAttentionEffect>(&Scene("s_mill_yard"));
+    effects.AddEffect(interrupted);
+    effects.InterruptAll();
+    EXPECT_TRUE(interrupted->IsFinished());
     auto held = std::make_shared<CDrawAttentionEffect>(&Scene("s_mill_yard"));
     effects.AddEffect(held);
     effects.Clear();
     EXPECT_TRUE(held->IsFinished());
+    EXPECT_TRUE(effects.GetEffects().empty());
 }
 
 TEST_F(StoryCommandsTest, WithAWrongCountOrWithoutAGameWindowTheyFinishAtOnce)
