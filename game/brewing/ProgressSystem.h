@@ -35,6 +35,19 @@ class CProgressInventory : public CInventoryInterface
 {
 };
 
+// The ingredient sources of the levels, by group.
+class CProgressIngredients
+{
+public:
+    virtual ~CProgressIngredients() = default;
+
+    // The ingredients of the named group go into the inventory; nothing for an unknown group.
+    virtual void ExtractGroup(const mw::core::CFixedString& group)
+    {
+        CMemberCalls::Record("Ingredients.ExtractGroup", CallText(group));
+    }
+};
+
 // Potion brewing, the Progress level's system.
 class CProgressSystem
 {
@@ -137,6 +150,17 @@ public:
     }
     CInventoryInterface& GetInventory() { return m_Inventory; }
 
+    // A recipe by name, in the recipes, the brewing minigames and the window.
+    virtual void SelectRecipe(const mw::core::CFixedString& name)
+    {
+        CMemberCalls::Record("Brewing.SelectRecipe", CallText(name));
+    }
+    virtual void UnlockRecipe(const mw::core::CFixedString& name)
+    {
+        CMemberCalls::Record("Brewing.UnlockRecipe", CallText(name));
+    }
+    CProgressIngredients& GetIngredients() { return m_Ingredients; }
+
     int32_t GetMaxSaveSize() const { return kSaveSize; }
     virtual void SaveState(qe::CStateWriter& writer) { (void)writer; }
     // False refuses the saved game.
@@ -149,6 +173,7 @@ public:
 private:
     COwnedCustomBlocks<qe::CMinigameBase> m_Blocks;
     CProgressInventory m_Inventory;
+    CProgressIngredients m_Ingredients;
     // None owned.
     CGameWindow* m_Window = nullptr;
     CHud* m_Hud = nullptr;

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "core/FixedString.h"
+#include "game/shell/MemberCalls.h"
+
 namespace qe
 {
 class CScene;
@@ -38,6 +41,15 @@ public:
             return {};
         return "Progress: " + std::to_string(m_MorphsFound) + "/" + std::to_string(m_ProgressMax);
     }
+
+    // The first location of the scene id gets locked; a click on it shows the string.
+    virtual void LockScene(const mw::core::CFixedString& id, int32_t textId)
+    {
+        CMemberCalls::Record("Map.LockScene", std::string(CallText(id)) + "," + std::to_string(textId));
+    }
+    virtual void UnlockScene(const mw::core::CFixedString& id) { CMemberCalls::Record("Map.UnlockScene", CallText(id)); }
+    // The level's progress counter grows by n.
+    virtual void AddProgress(int32_t n) { CMemberCalls::Record("Map.AddProgress", n); }
 
 private:
     int32_t m_MorphsFound = 0;

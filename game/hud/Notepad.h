@@ -2,9 +2,10 @@
 
 #include <cstdint>
 
+#include "core/FixedString.h"
 #include "game/hud/HudPiece.h"
 #include "game/hud/Map.h"
-#include "core/FixedString.h"
+#include "game/shell/MemberCalls.h"
 
 namespace qe
 {
@@ -47,32 +48,39 @@ public:
         return true;
     }
 
+    // What the script commands add and strike out.
+    virtual void AddMemorial(const mw::core::CFixedString& name)
+    {
+        CMemberCalls::Record("Notepad.AddMemorial", CallText(name));
+    }
+    // voice: the sound played when the note is shown.
+    virtual void AddNote(const mw::core::CFixedString& name, const mw::core::CFixedString& voice)
+    {
+        CMemberCalls::Record("Notepad.AddNote", std::string(CallText(name)) + "," + std::string(CallText(voice)));
+    }
+    virtual void DeleteNote(const mw::core::CFixedString& name)
+    {
+        CMemberCalls::Record("Notepad.DeleteNote", CallText(name));
+    }
+    // A task of the tasks file; addedAsParent: added for a child that needs
+    // it; index: where it goes, -1 at the end. The index it got.
+    virtual int32_t AddTask(const mw::core::CFixedString& id, bool addedAsParent, int32_t index)
+    {
+        CMemberCalls::Record("Notepad.AddTask", std::string(CallText(id)) + "," + std::to_string(int(addedAsParent)) +
+                                                    "," + std::to_string(index));
+        return index;
+    }
+    // keepParentOpen: the parent stays open when its last open child completes.
+    virtual void CompleteTask(const mw::core::CFixedString& id, bool keepParentOpen)
+    {
+        CMemberCalls::Record("Notepad.CompleteTask",
+                             std::string(CallText(id)) + "," + std::to_string(int(keepParentOpen)));
+    }
+
 private:
     CMap m_Map;
     bool m_BonusChapter = false;
 
-public:
-    // Tasks of "properties/tasks.xml", notes and documents (the developer keys).
-    // Adds a task (asParent: the missing parent of another); at the index
-    // unless -1, else appended; the index it took.
-    virtual int32_t AddTask(const mw::core::CFixedString88& id, bool asParent, int32_t index)
-    {
-        (void)id;
-        (void)asParent;
-        return index;
-    }
-    virtual void CompleteTask(const mw::core::CFixedString88& id, bool keepParentOpen)
-    {
-        (void)id;
-        (void)keepParentOpen;
-    }
-    // A note and the sound of its voice.
-    virtual void AddNote(const mw::core::CFixedString88& name, const mw::core::CFixedString88& voice)
-    {
-        (void)name;
-        (void)voice;
-    }
-    virtual void AddMemorial(const mw::core::CFixedString88& name) { (void)name; }
 };
 
 } // namespace game

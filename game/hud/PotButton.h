@@ -2,12 +2,15 @@
 
 #include <cstdint>
 
+#include "core/FixedString.h"
 #include "core/Point.h"
 #include "game/hud/HudPiece.h"
+#include "game/shell/MemberCalls.h"
 #include "qe/StateBuffer.h"
 
 namespace qe
 {
+class CSceneObject;
 class CSceneView;
 }
 
@@ -41,17 +44,24 @@ public:
         return true;
     }
 
+    // Unlocked from now on; the pot flies in from the screen point at the
+    // speed (pixels per second).
+    virtual void Unlock(mw::core::CPointF start, float speed)
+    {
+        m_Unlocked = true;
+        CMemberCalls::Record("PotButton.Unlock", std::to_string(int(start.x)) + "," + std::to_string(int(start.y)) +
+                                                     "," + std::to_string(int(speed)));
+    }
+    // The recipe's object flies into the pot (recipeId may be empty).
+    virtual void AddRecipe(qe::CSceneObject& object, const mw::core::CFixedString& recipeId)
+    {
+        (void)object;
+        CMemberCalls::Record("PotButton.AddRecipe", CallText(recipeId));
+    }
+
 private:
     bool m_Unlocked = false;
 
-public:
-    // Unlocked, with a flight from a screen point to the pot at a speed.
-    virtual void Unlock(mw::core::CPointF start, float speed)
-    {
-        (void)start;
-        (void)speed;
-        m_Unlocked = true;
-    }
 };
 
 } // namespace game

@@ -69,7 +69,8 @@ CGameWindow::CGameWindow(bool bonusChapter)
 CGameWindow::CGameWindow(bool bonusChapter, mw::core::CTimeManager& time, mw::sound::CAudioManager& audio,
                          qe::CQuestDatabase& database)
     : mw::gui::CBaseWindow(mw::core::CFixedString88("")), m_Time(time), m_Audio(audio), m_Database(database),
-      m_SceneViews(time, audio), m_Hud(bonusChapter), m_Brewing(bonusChapter), m_BonusChapter(bonusChapter),
+      m_SceneViews(time, audio), m_Hud(bonusChapter), m_Brewing(bonusChapter), m_BackgroundSounds(&audio),
+      m_BonusChapter(bonusChapter),
       m_GuideChapters(bonusChapter ? 5 : 1)
 {
     Construct();
@@ -83,6 +84,7 @@ void CGameWindow::Construct()
     mw::gui::LoadWindowTemplate(*this, GetGuiSettings(), "main_game_window", "game");
 
     m_SceneViews.SetGameWindow(this);
+    m_Hud.GetVoiceoverPlayer().SetAudioManager(&m_Audio);
     m_Cursor.SetMinigamesManager(&m_Minigames);
     m_SceneEffects.Init(this);
     m_Hud.SetGameWindow(this);

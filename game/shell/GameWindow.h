@@ -166,6 +166,7 @@ public:
     CCutScenePlayer& GetCutScenePlayer() { return m_CutScenes; }
     CVolumeFader& GetVolumeFader() { return m_VolumeFader; }
     CGameCursor& GetCursor() { return m_Cursor; }
+    mw::sound::CAudioManager& GetAudio() { return m_Audio; }
     qe::CQuest* GetCurrentQuest() const { return m_CurrentQuest; }
     qe::CQuest* GetLevelQuest() const { return m_LevelQuest.get(); }
     qe::CQuest* GetProgressQuest() const { return m_ProgressQuest.get(); }

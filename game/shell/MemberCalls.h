@@ -1,10 +1,19 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "core/FixedString.h"
 
 namespace game
 {
+
+// The characters of a narrow fixed string, for a recorded call's arguments.
+inline std::string_view CallText(const mw::core::CFixedString& text)
+{
+    return std::string_view(static_cast<const char*>(text.RawChars()), text.Length());
+}
 
 // A record of the calls the game window makes on its members, in the order
 // they happen, while one is installed; each call is named
@@ -28,6 +37,13 @@ public:
     {
         if (s_Active)
             s_Active->m_Calls.push_back(std::string(call) + "(" + std::to_string(value) + ")");
+    }
+
+    // The call with the texts it was given, as "Member.Operation(a,b)".
+    static void Record(const char* call, std::string_view arguments)
+    {
+        if (s_Active)
+            s_Active->m_Calls.push_back(std::string(call) + "(" + std::string(arguments) + ")");
     }
 
     const std::vector<std::string>& GetCalls() const { return m_Calls; }

@@ -141,8 +141,7 @@ CRemoveCommand::CRemoveCommand(const qe::scripts::CArgumentList& arguments, qe::
     }
     if (!object || !window->GetHud().GetInventory().RemoveItem(*object))
         mw::core::ShowMessageFormat("Warning", "Remove command failed. Object '%s' is not in inventory.", name);
-    if (const SWorldCommandLinks& links = WorldCommandLinks(); links.addMapProgress)
-        links.addMapProgress(*window);
+    window->GetHud().GetMap().AddProgress(1);
 }
 
 // ---- open_scene, close_miniscene, complete_level

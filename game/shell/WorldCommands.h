@@ -127,8 +127,8 @@ private:
 CGameWindow* CommandGameWindow(void* gameWindow);
 
 // What the world commands ask of game parts that are not built yet: potion
-// brewing's ingredient sources and recipes, the pot, the map's progress
-// counter and the minigames' skip by name. Those parts set their entries
+// brewing's ingredient sources and recipes, the pot and the minigames' skip
+// by name. Those parts set their entries
 // when they come; an unset entry answers as an absent part would (no
 // ingredient, a locked pot, no cookable recipe) and does nothing.
 struct SWorldCommandLinks
@@ -141,8 +141,6 @@ struct SWorldCommandLinks
     std::function<void(CGameWindow&, qe::CSceneObject&)> flyIntoPot;
     std::function<void(CGameWindow&)> showPotNews;
     std::function<bool(CGameWindow&)> hasCookableRecipe;
-    // One more step of the level's progress on the map.
-    std::function<void(CGameWindow&)> addMapProgress;
     std::function<void(CGameWindow&, const mw::core::CFixedString88&)> skipMinigame;
 };
 

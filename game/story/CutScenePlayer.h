@@ -23,21 +23,15 @@ public:
     virtual ~CCutScenePlayer() = default;
 
     void SetGameWindow(CGameWindow* window) { m_Window = window; }
-    // Plays the cut scene of the id.
-    virtual void Play(const mw::core::CFixedString& id)
-    {
-        m_Id.AssignN(static_cast<const char*>(id.RawChars()), id.Length());
-        m_Playing = true;
-    }
-    virtual void Stop() { m_Playing = false; }
+    // Plays the cut scene of the id; the shown scenes' background sounds go quiet.
+    virtual void Play(const mw::core::CFixedString& id);
+    // The background sounds come back.
+    virtual void Stop();
     virtual bool IsPlaying() const { return m_Playing; }
     const mw::core::CFixedString88& GetCutSceneId() const { return m_Id; }
 
-    virtual void Update(int32_t ms)
-    {
-        (void)ms;
-        CMemberCalls::Record("CutScenes.Update");
-    }
+    // While it plays the background sounds are kept quiet.
+    virtual void Update(int32_t ms);
     virtual void Render(mw::graphics::CRenderer& renderer)
     {
         (void)renderer;

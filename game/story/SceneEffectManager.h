@@ -1,8 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+#include "core/FixedString.h"
 #include "game/shell/MemberCalls.h"
+#include "game/story/SceneEffect.h"
 
 namespace mw::graphics
 {
@@ -32,18 +36,52 @@ public:
 
     // Binds the effects to the game window (the shake templates come with it).
     virtual void Init(CGameWindow* window) { m_Window = window; }
+    // Advances the effects; ended ones are dropped.
     virtual void Update(int32_t ms)
     {
-        (void)ms;
         CMemberCalls::Record("SceneEffects.Update");
+        for (const std::shared_ptr<CSceneEffectBase>& effect : m_Effects)
+            effect->Update(ms);
+        std::erase_if(m_Effects, [](const std::shared_ptr<CSceneEffectBase>& effect) { return effect->IsFinished(); });
     }
     virtual void SetScreenScale(float scale)
     {
         (void)scale;
         CMemberCalls::Record("SceneEffects.SetScreenScale");
     }
-    virtual void InterruptAll() { CMemberCalls::Record("SceneEffects.InterruptAll"); }
-    virtual void Clear() { CMemberCalls::Record("SceneEffects.Clear"); }
+    // Every running effect ends (and is dropped at the next update).
+    virtual void InterruptAll()
+    {
+        CMemberCalls::Record("SceneEffects.InterruptAll");
+        for (const std::shared_ptr<CSceneEffectBase>& effect : m_Effects)
+            effect->Finish();
+    }
+    // Drops every effect; whoever still holds one sees it ended.
+    virtual void Clear()
+    {
+        CMemberCalls::Record("SceneEffects.Clear");
+        for (const std::shared_ptr<CSceneEffectBase>& effect : m_Effects)
+            effect->Finish();
+        m_Effects.clear();
+    }
+
+    // Takes the effect (shared with whoever made it); it runs from the next update.
+    void AddEffect(std::shared_ptr<CSceneEffectBase> effect)
+    {
+        if (effect)
+            m_Effects.push_back(std::move(effect));
+    }
+    // Removes, and ends, every effect of the label.
+    void RemoveByLabel(const mw::core::CFixedString& label)
+    {
+        std::erase_if(m_Effects, [&label](const std::shared_ptr<CSceneEffectBase>& effect) {
+            if (!effect->GetLabel().Equals(label))
+                return false;
+            effect->Finish();
+            return true;
+        });
+    }
+    const std::vector<std::shared_ptr<CSceneEffectBase>>& GetEffects() const { return m_Effects; }
 
     // The scene's running effects push their transforms; pass 1 for the
     // scene's objects, 0 for what is drawn over the HUD's overlay.
@@ -67,6 +105,7 @@ public:
     }
 
 private:
+    std::vector<std::shared_ptr<CSceneEffectBase>> m_Effects;
     // Not owned.
     CGameWindow* m_Window = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/FixedString.h"
 #include "game/shell/MemberCalls.h"
 
 namespace qe
@@ -34,6 +35,11 @@ public:
     virtual void Update() { CMemberCalls::Record("Music.Update"); }
     // Stops the music with a 300 ms fade.
     virtual void Stop() { CMemberCalls::Record("Music.Stop"); }
+    // Fades the current track out over 500 ms and plays the track; then goes on with next.
+    virtual void PlayEventTrack(const mw::core::CFixedString& track, const mw::core::CFixedString& next)
+    {
+        CMemberCalls::Record("Music.PlayEventTrack", std::string(CallText(track)) + "," + std::string(CallText(next)));
+    }
     // The handle of the playing track; 0 none.
     virtual int GetCurrentClip() const { return 0; }
 };

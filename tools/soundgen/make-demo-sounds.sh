@@ -73,3 +73,20 @@ mkdir -p fuzz/seeds/sound_OggStreamFuzz
   tone:900:0.03 sweep:900:700:0.06
 "$gen" --channels 1 --amplitude 0.5 --fade 0.003 --seed 17 -o data/sounds/inv_fix.ogg \
   tone:1500:0.02 silence:0.04 tone:1200:0.03
+
+# Background sounds of the level's scenes (data/properties/background_sounds.xml).
+# Wind over the yard: soft noise that loops (the fades let it wrap).
+"$gen" --channels 2 --amplitude 0.18 --fade 0.3 --seed 19 -o data/sounds/bg_wind.ogg \
+  noise:6
+# Birds now and then: a few short chirps.
+"$gen" --channels 1 --amplitude 0.3 --fade 0.005 -o data/sounds/bg_birds.ogg \
+  sweep:2600:3400:0.07 silence:0.08 sweep:2800:3600:0.06 silence:0.25 sweep:3000:2400:0.12
+# The mill wheel turning inside: a slow low groan, looped.
+"$gen" --channels 1 --amplitude 0.3 --fade 0.2 --seed 23 -o data/sounds/bg_mill_wheel.ogg \
+  sweep:70:95:1.5 sweep:95:70:1.5
+# The lantern's flame once lit: a quiet flutter, looped.
+"$gen" --channels 1 --amplitude 0.12 --fade 0.2 --seed 29 -o data/sounds/bg_lantern_flame.ogg \
+  noise:1.2 sweep:120:140:0.8 noise:1
+# The brewing level's cauldron: slow bubbles, looped.
+"$gen" --channels 1 --amplitude 0.3 --fade 0.1 -o data/sounds/bg_cauldron.ogg \
+  sweep:180:260:0.15 silence:0.35 sweep:150:230:0.12 silence:0.5 sweep:200:300:0.1 silence:0.4

@@ -12,13 +12,14 @@
 #include "core/StringTable.h"
 #include "game/hud/Hud.h"
 #include "game/hud/Inventory.h"
+#include "game/shell/MemberCalls.h"
 #include "game/shell/ScriptCommands.h"
 #include "game/shell/WorldCommands.h"
 #include "qe/ClipObject.h"
 #include "qe/GroupObject.h"
 #include "qe/scripts/CommandFactory.h"
 #include "qe/scripts/ScriptRecords.h"
-#include "tests/game/shell/GameWindowFixtures.h"
+#include "tests/game/shell/ScriptCommandFixtures.h"
 #include "tests/qe/scripts/ScriptFixtures.h"
 
 namespace game::test
@@ -29,94 +30,27 @@ namespace
 using mw::core::CFixedString88;
 using qe::scripts::CCommandBase;
 
-class WorldCommandsTest : public GameWindowTest
-{
-protected:
-    void SetUp() override
-    {
-        GameWindowTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        WorldCommandLinks() = {};
-        NewWindow().Start();
-        ASSERT_NE(Window().GetLevelQuest(), nullptr);
-    }
-    void TearDown() override
-    {
-        WorldCommandLinks() = {};
-        GameWindowTest::TearDown();
-    }
-
-    qe::CScene& Scene(const char* id)
-    {
-        qe::CScene* scene = Window().GetLevelQuest()->FindScene(CFixedString88(id));
-        EXPECT_NE(scene, nullptr) << id;
-        return *scene;
-    }
-    qe::CSceneObject& Object(const char* scene, const char* id)
-    {
-        qe::CSceneObject* object = Scene(scene).FindObject(CFixedString88(id));
-        EXPECT_NE(object, nullptr) << scene << "/" << id;
-        return *object;
-    }
-    CInventory& Inventory() { return Window().GetHud().GetInventory(); }
-
-    // Builds one command element for a scene of Level1; window false builds
-    // it as a tree without a game window.
-    std::unique_ptr<CCommandBase> Build(const std::string& command, const char* scene = "s_mill_yard",
-                                        bool window = true)
-    {
-        m_Images.push_back(mw::test::Compile(mw::test::QuestXml(
-            "<auto_action_block guid=\"T\"><commands>" + command + "</commands></auto_action_block>")));
-        const std::vector<uint8_t>& image = m_Images.back();
-        if (image.size() <= 4)
-        {
-            ADD_FAILURE() << "not XML: " << command;
-            return nullptr;
-        }
-        const qe::scripts::CSceneRecord record = qe::scripts::CQuestRecord(image.data() + 4).GetFirstScene();
-        const qe::scripts::CAutoActionBlockRecord block(
-            record.GetFirstBlock(qe::scripts::EBlockKind::AutoAction).GetData());
-        void* context = window ? static_cast<mw::gui::CBaseWindow*>(&Window()) : nullptr;
-        return qe::scripts::CCommandFactory::GetInstance().CreateCommand(block.GetTree(), &Scene(scene), context);
-    }
-    // Builds the command and expects it finished at once.
-    void RunAtOnce(const std::string& command, const char* scene = "s_mill_yard")
-    {
-        std::unique_ptr<CCommandBase> built = Build(command, scene);
-        ASSERT_NE(built, nullptr) << command;
-        EXPECT_TRUE(built->IsFinished()) << command;
-    }
-    // Moves the command clock on by a frame of that length.
-    void Tick(int ms)
-    {
-        m_ClockMs += ms;
-        m_Time->Update();
-    }
-    size_t Occurrences(const std::string& part)
-    {
-        const std::string log = Log();
-        size_t n = 0;
-        for (size_t at = log.find(part); at != std::string::npos; at = log.find(part, at + 1))
-            ++n;
-        return n;
-    }
-
-    std::vector<std::vector<uint8_t>> m_Images;
-};
+using WorldCommandsTest = ScriptCommandTest;
 
 bool Hidden(const qe::CSceneObject& object)
 {
     return object.HasStateFlag(qe::StateHidden);
 }
 
-TEST_F(WorldCommandsTest, TheRegistryHoldsTheWorldCommandsAndNoneOfTheLaterOnes)
+TEST_F(WorldCommandsTest, TheRegistryHoldsEveryGameKeywordAndNoOther)
 {
     RegisterScriptCommands();
-    for (const char* keyword : {"close_miniscene", "complete_level", "open_scene", "play_random_clip", "remove", "take",
-                                "skip_minigame", "play_after_video", "unlock_guide_chapter"})
+    for (const char* keyword :
+         {"add_memorial", "add_note", "add_recipe", "add_task", "close_miniscene", "complete_level", "complete_task",
+          "cut_scene", "delete_note", "disable_hint_mana_object", "draw_attention", "drop_object",
+          "enable_hint_mana_object", "event_track", "hide_gui", "open_progress_window", "open_scene", "play_bgsound",
+          "play_random_clip", "remove", "say", "say_bubble", "select_recipe", "show_gui", "start_shake_scene",
+          "stop_bgsound", "stop_shake_scene", "take", "unlock_progress", "voiceover", "voiceover_sleep",
+          "skip_minigame", "extract_ingredients", "play_after_video", "lock_scene", "unlock_scene",
+          "start_regenerate_hint", "play_clip_add_recipe", "unlock_guide_chapter"})
         EXPECT_NE(Build(std::string("<") + keyword + "/>", "s_mill_yard", false), nullptr) << keyword;
-    for (const char* keyword : {"say", "add_note", "drop_object", "play_bgsound"})
+    // Keys are exact: neither a keyword in another case nor an unknown one builds.
+    for (const char* keyword : {"Say", "show_GUI", "play_sound_bg"})
         EXPECT_EQ(Build(std::string("<") + keyword + "/>", "s_mill_yard", false), nullptr) << keyword;
 }
 
@@ -282,13 +216,17 @@ TEST_F(WorldCommandsTest, RemoveTakesTheItemOutOfTheInventoryAndAlwaysCountsProg
         Inventory().Reset();
         qe::CSceneObject& can = Object("s_mill_yard", "oil_can");
         ASSERT_TRUE(Inventory().AddItem(can, false));
-        int progress = 0;
-        WorldCommandLinks().addMapProgress = [&](CGameWindow&) { ++progress; };
+        CMemberCalls calls;
         const size_t warnings = Occurrences(warning);
         RunAtOnce(c.command, c.scene);
         EXPECT_EQ(Inventory().Contains(&can), !c.removed);
         EXPECT_EQ(Occurrences(warning), warnings + (c.warns ? 1 : 0));
-        EXPECT_EQ(progress, c.counts ? 1 : 0);
+        const std::vector<std::string> counted = {"Map.AddProgress(1)"};
+        std::vector<std::string> progress;
+        for (const std::string& call : calls.GetCalls())
+            if (call.rfind("Map.AddProgress", 0) == 0)
+                progress.push_back(call);
+        EXPECT_EQ(progress, c.counts ? counted : std::vector<std::string>{});
     }
 }
 
