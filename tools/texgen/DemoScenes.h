@@ -25,5 +25,8 @@ std::vector<ScenePicture> DemoScenePictures();
 std::vector<ScenePicture> InventoryHudPictures();
 // The hint button: its panel, the lantern lit and dark, and the marker.
 std::vector<ScenePicture> HintHudPictures();
+// The notepad's map page: the parchment, its places, markers and slider,
+// and the note the notepad's hints are drawn on.
+std::vector<ScenePicture> MapHudPictures();
 
 } // namespace mw::tools
