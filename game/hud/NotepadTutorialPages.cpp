@@ -57,20 +57,22 @@ void CNotepadTutorialPages::CPage::Update(int32_t ms)
     if (!running)
         return;
     const uint32_t elapsed = uint32_t(std::max(0, ms));
+    // The time of the update that ends a fade belongs to the fade.
+    const bool wasShown = fader.GetState() == CFader::Shown;
     clip.Update(elapsed);
     if (fader.IsFading())
         fader.Update(elapsed);
     if (fader.GetState() == CFader::Hidden && done)
     {
-        if (!repeat)
+        if (repeat)
         {
-            running = false;
-            return;
+            done = false;
+            delayTimerMs = 0;
+            visibleTimerMs = 0;
         }
-        done = false;
-        running = true;
-        delayTimerMs = 0;
-        visibleTimerMs = 0;
+        else
+            running = false;
+        return;
     }
     if (delayTimerMs < delayMs)
     {
@@ -79,7 +81,7 @@ void CNotepadTutorialPages::CPage::Update(int32_t ms)
             fader.FadeIn(kFadeMs);
     }
     // The page stays for its visible time once it has faded in.
-    else if (fader.GetState() == CFader::Shown && visibleTimerMs < visibleMs)
+    else if (wasShown && visibleTimerMs < visibleMs)
     {
         visibleTimerMs += ms;
         if (visibleTimerMs >= visibleMs)
