@@ -3,19 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "core/DeclarationRegistry.h"
 #include "core/Settings.h"
 #include "core/StringTable.h"
 #include "game/hud/Map.h"
-#include "graphics/FontManager.h"
 #include "qe/QuestDatabase.h"
 #include "qe/StateBuffer.h"
 #include "tests/game/hud/HudFixtures.h"
+#include "tests/game/hud/DemoTexts.h"
 #include "tests/game/shell/GameWindowFixtures.h"
 #include "tests/graphics/TextureFixtures.h"
 #include "tests/qe/QuestFixtures.h"
@@ -181,15 +178,7 @@ protected:
         GameWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        static mw::core::CDeclarationRegistry fonts;
-        static const bool texts = [] {
-            fonts.Load("properties/fonts.xml", nullptr);
-            mw::core::CFontManager::GetInstance().LoadGroup(fonts, nullptr);
-            std::ifstream file("properties/strings.xml", std::ios::binary);
-            const std::string xml{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-            return mw::core::CStringTable::GetInstance().BuildFromXml(xml.data(), xml.size());
-        }();
-        ASSERT_TRUE(texts);
+        ASSERT_TRUE(LoadDemoTexts());
         NewWindow().Start();
         Frame();
         Map().SetLevel(*Window().GetLevelQuest(), &Window().GetHud().GetInventory(), &Window());

@@ -4,18 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <string>
 #include <vector>
 
-#include "core/DeclarationRegistry.h"
 #include "core/StringTable.h"
 #include "game/hud/NotepadTutorialPages.h"
 #include "game/shell/EventDispatcher.h"
 #include "game/story/Tutorial.h"
-#include "graphics/FontManager.h"
 #include "qe/StateBuffer.h"
+#include "tests/game/hud/DemoTexts.h"
 #include "tests/game/shell/GameWindowFixtures.h"
 
 namespace game::test
@@ -208,15 +206,7 @@ protected:
         GameWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        static mw::core::CDeclarationRegistry fonts;
-        static const bool texts = [] {
-            fonts.Load("properties/fonts.xml", nullptr);
-            mw::core::CFontManager::GetInstance().LoadGroup(fonts, nullptr);
-            std::ifstream file("properties/strings.xml", std::ios::binary);
-            const std::string xml{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-            return mw::core::CStringTable::GetInstance().BuildFromXml(xml.data(), xml.size());
-        }();
-        ASSERT_TRUE(texts);
+        ASSERT_TRUE(LoadDemoTexts());
     }
     // The centre of the skip label in screen pixels.
     static mw::core::CPointF SkipPoint(const Pages& pages)
