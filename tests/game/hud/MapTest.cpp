@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "tests/game/hud/DemoTexts.h"
 #include "tests/game/shell/GameWindowFixtures.h"
 #include "tests/graphics/TextureFixtures.h"
+#include "tests/qe/DemoResources.h"
 #include "tests/qe/QuestFixtures.h"
 
 namespace game::test
@@ -312,6 +314,49 @@ TEST_F(MapPageTest, AClickTravelsToAVisitedPlaceUnlessItIsLocked)
     EXPECT_TRUE(Map().OnClick({5.0f, 5.0f}));
     EXPECT_FALSE(Map().IsOpen());
     EXPECT_FALSE(Map().HasTravelled());
+}
+
+// The page drawn over the running game at 1080p, the mill hovered; the
+// picture is kept in the build folder to be looked at.
+TEST_F(MapPageTest, ThePageIsDrawnWithItsPlacesAndTheHoveredName)
+{
+    SeeTheBedroom();
+    Map().MarkSceneVisited(Scene("s_mill_yard"));
+    Map().MarkSceneVisited(Scene("s_mill_interior"));
+    Map().SetProgressMax(10, false);
+    Map().AddProgress(4);
+    Map().AddMorph();
+    OpenAt({Anchor(1).x + 10.0f, Anchor(1).y + 10.0f});
+    ASSERT_EQ(Map().GetHovered(), 1);
+    std::vector<uint32_t> pixels;
+    mw::graphics::CRenderer& renderer = m_Screen->Renderer();
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        Step(40);
+        Map().Update(40);
+        ASSERT_TRUE(renderer.BeginFrame());
+        Window().Render(renderer);
+        Map().Render(renderer);
+        if (frame == 2)
+            pixels = m_Screen->ReadPixels();
+        renderer.EndFrame();
+    }
+    ASSERT_EQ(pixels.size(), size_t(1920) * 1080);
+    const std::filesystem::path out = std::filesystem::path(MW_BUILD_DIR) / "tests" / "game" / "hud";
+    std::filesystem::create_directories(out);
+    EXPECT_TRUE(mw::test::WritePng(out / "map_page.png", pixels, 1920, 1080));
+
+    auto at = [&](int x, int y) { return m_Screen->At(pixels, unsigned(x), unsigned(y)); };
+    auto red = [](uint32_t p) { return int(p >> 16) & 0xff; };
+    auto blue = [](uint32_t p) { return int(p) & 0xff; };
+    // Parchment (warm, light) inside the sheet; the game's scene outside it.
+    EXPECT_GT(red(at(960, 300)), 150);
+    EXPECT_GT(red(at(960, 300)), blue(at(960, 300)) + 30);
+    // The hovered mill at full size reaches 150 design units from its centre;
+    // the yard, scaled down, leaves the parchment bare there.
+    const uint32_t mill = at(Anchor(1).x + 140, Anchor(1).y + 70);
+    EXPECT_LT(red(mill), 200) << std::hex << mill;
+    EXPECT_GT(red(at(int(Anchor(0).x) + 140, int(Anchor(0).y) + 70)), 170);
 }
 
 } // namespace
