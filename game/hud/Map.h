@@ -162,6 +162,10 @@ public:
     const std::string& GetMorphText() const { return m_MorphText; }
     const std::string& GetNotesText() const { return m_NotesText; }
 
+protected:
+    // The scene in the game window's main view; null without one.
+    virtual qe::CScene* ShownMainScene() const;
+
 private:
     // A location's anchor: the screen centre of its small texture.
     mw::core::CPointF AnchorOf(const CLocation& location) const;
@@ -183,8 +187,6 @@ private:
     void RenderGlow(mw::graphics::CRenderer& renderer, size_t index, int32_t alpha);
     void RenderPling(mw::graphics::CRenderer& renderer, bool full);
     void RenderSignature(mw::graphics::CRenderer& renderer);
-    // The scene in the game window's main view; null without one.
-    qe::CScene* ShownMainScene() const;
 
     bool m_BonusChapter = false;
     std::vector<std::unique_ptr<CLocation>> m_Locations;

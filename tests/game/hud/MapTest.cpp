@@ -240,6 +240,8 @@ TEST_F(MapPageTest, NoPlaceIsVisitedBeforeTheBedroomWasSeen)
     Map().Refresh();
     EXPECT_EQ(Map().GetCurrent(), 0);
     EXPECT_TRUE(Map().GetLocation(0).hasTask);
+    EXPECT_TRUE(Map().GetLocation(1).visited);
+    EXPECT_FALSE(Map().GetLocation(1).newTask) << "a visited place is no new task";
 }
 
 TEST_F(MapPageTest, OnlyAVisitedPlaceIsHoveredAndOnlyWhileTheMarkersShow)
