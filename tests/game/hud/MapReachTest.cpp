@@ -13,6 +13,7 @@
 #include "game/hud/Map.h"
 #include "qe/Quest.h"
 #include "qe/Scene.h"
+#include "tests/qe/scripts/PassageWorld.h"
 #include "tests/qe/scripts/ScriptedQuestTest.h"
 
 namespace
@@ -20,27 +21,12 @@ namespace
 
 using namespace mw::test;
 
-std::string Area(const char* id, int x)
-{
-    return AreaXml(id, std::string("O") + id, x, 0, 50, 50);
-}
-
-std::string Passage(const char* guid, const char* object, const char* scene)
-{
-    return std::string("<scene_block guid=\"") + guid + "\" id=\"" + guid + "\" object=\"" + object + "\" scene=\"" +
-           scene + "\"/>";
-}
+using namespace mw::test::passage_world;
 
 std::string Chore(const char* guid, const char* object)
 {
     return std::string("<action_block guid=\"") + guid + "\" id=\"" + guid + "\" object=\"" + object +
            "\" active_object=\"\"><correct_commands><say id=\"2\"/></correct_commands></action_block>";
-}
-
-std::string Content(const char* guid, const std::string& objects, const std::string& scripts)
-{
-    return std::string("<scene_content guid=\"") + guid + "\"><objects>" + objects + "</objects><scripts>" + scripts +
-           "</scripts></scene_content>";
 }
 
 std::string World()
