@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "qe/StateBuffer.h"
 #include "tests/game/hud/DemoTexts.h"
 #include "tests/game/shell/GameWindowFixtures.h"
+#include "tests/qe/DemoResources.h"
 
 namespace game::test
 {
@@ -223,8 +225,8 @@ TEST_F(NotepadTutorialPagesDemoTest, TheSkipLabelIsHoveredOnlyWhileTheHintIsFull
     ASSERT_TRUE(pages.GetSkipLabel().IsReady()) << "placed on the clip's skip_patch";
     const CScreenPlacement& label = pages.GetSkipLabel().GetDrawn();
     EXPECT_GT(label.rectWidth, 10.0f);
-    // A line above the patch (840, 292) of page 0's clip.
-    EXPECT_NEAR(label.centre.y, 292.0f - label.rectHeight, 1.0f);
+    // A line above the patch (840, 270) of page 0's clip.
+    EXPECT_NEAR(label.centre.y, 270.0f - label.rectHeight, 1.0f);
 
     const mw::core::CPointF skip = SkipPoint(pages);
     EXPECT_FALSE(pages.OnMouseMove(skip)) << "still waiting";
@@ -252,6 +254,38 @@ TEST_F(NotepadTutorialPagesDemoTest, TheSkipLabelIsHoveredOnlyWhileTheHintIsFull
     EXPECT_EQ(pages.GetPage(0).fader.GetState(), CFader::FadingOut);
     // Off the note nothing is taken.
     EXPECT_FALSE(pages.OnClick({100.0f, 1000.0f}));
+}
+
+// Page 0 fully shown over the running game at 1080p, the skip label under
+// the pointer; the picture is kept in the build folder to be looked at.
+TEST_F(NotepadTutorialPagesDemoTest, AHintIsDrawnWithItsSkipLabel)
+{
+    NewWindow().Start();
+    Pages pages;
+    pages.Resize(1920, 1080, 1.0f);
+    pages.ShowPage(0, true);
+    Watch(pages, 0, 3400);
+    ASSERT_EQ(pages.GetPage(0).fader.GetState(), CFader::Shown);
+    ASSERT_TRUE(pages.OnMouseMove(SkipPoint(pages)));
+    std::vector<uint32_t> pixels;
+    mw::graphics::CRenderer& renderer = m_Screen->Renderer();
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        Step(40);
+        ASSERT_TRUE(renderer.BeginFrame());
+        Window().Render(renderer);
+        pages.Render(renderer);
+        if (frame == 2)
+            pixels = m_Screen->ReadPixels();
+        renderer.EndFrame();
+    }
+    ASSERT_EQ(pixels.size(), size_t(1920) * 1080);
+    const std::filesystem::path out = std::filesystem::path(MW_BUILD_DIR) / "tests" / "game" / "hud";
+    std::filesystem::create_directories(out);
+    EXPECT_TRUE(mw::test::WritePng(out / "notepad_hint.png", pixels, 1920, 1080));
+    // The note's paper is light where the night scene is dark.
+    const uint32_t note = m_Screen->At(pixels, 520, 250);
+    EXPECT_GT(int(note >> 16) & 0xff, 200) << std::hex << note;
 }
 
 } // namespace
