@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,10 +12,8 @@
 #include "qe/QuestDatabase.h"
 #include "qe/StateBuffer.h"
 #include "tests/game/hud/HudFixtures.h"
-#include "tests/game/hud/DemoTexts.h"
-#include "tests/game/shell/GameWindowFixtures.h"
+#include "tests/game/hud/HudDemoFixture.h"
 #include "tests/graphics/TextureFixtures.h"
-#include "tests/qe/DemoResources.h"
 #include "tests/qe/QuestFixtures.h"
 
 namespace game::test
@@ -172,15 +169,14 @@ TEST(MapPage, TheSavedStateIsItsDeclaredSizeAndReadsBackWhole)
 }
 
 // The map of the demo's level in a running game.
-class MapPageTest : public GameWindowTest
+class MapPageTest : public CHudDemoTest
 {
 protected:
     void SetUp() override
     {
-        GameWindowTest::SetUp();
+        CHudDemoTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(LoadDemoTexts());
         NewWindow().Start();
         Frame();
         Map().SetLevel(*Window().GetLevelQuest(), &Window().GetHud().GetInventory(), &Window());
@@ -330,24 +326,9 @@ TEST_F(MapPageTest, ThePageIsDrawnWithItsPlacesAndTheHoveredName)
     Map().AddMorph();
     OpenAt({Anchor(1).x + 10.0f, Anchor(1).y + 10.0f});
     ASSERT_EQ(Map().GetHovered(), 1);
-    std::vector<uint32_t> pixels;
-    mw::graphics::CRenderer& renderer = m_Screen->Renderer();
-    for (int frame = 0; frame < 3; ++frame)
-    {
-        Step(40);
-        Map().Update(40);
-        ASSERT_TRUE(renderer.BeginFrame());
-        Window().Render(renderer);
-        Map().Render(renderer);
-        if (frame == 2)
-            pixels = m_Screen->ReadPixels();
-        renderer.EndFrame();
-    }
+    const std::vector<uint32_t> pixels = DrawOverGame([this](int32_t ms) { Map().Update(ms); },
+                                                      [this](mw::graphics::CRenderer& r) { Map().Render(r); }, "map_page");
     ASSERT_EQ(pixels.size(), size_t(1920) * 1080);
-    const std::filesystem::path out = std::filesystem::path(MW_BUILD_DIR) / "tests" / "game" / "hud";
-    std::filesystem::create_directories(out);
-    EXPECT_TRUE(mw::test::WritePng(out / "map_page.png", pixels, 1920, 1080));
-
     auto at = [&](int x, int y) { return m_Screen->At(pixels, unsigned(x), unsigned(y)); };
     auto red = [](uint32_t p) { return int(p >> 16) & 0xff; };
     auto blue = [](uint32_t p) { return int(p) & 0xff; };

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,9 +13,7 @@
 #include "game/shell/EventDispatcher.h"
 #include "game/story/Tutorial.h"
 #include "qe/StateBuffer.h"
-#include "tests/game/hud/DemoTexts.h"
-#include "tests/game/shell/GameWindowFixtures.h"
-#include "tests/qe/DemoResources.h"
+#include "tests/game/hud/HudDemoFixture.h"
 
 namespace game::test
 {
@@ -200,16 +197,9 @@ TEST(NotepadTutorialPages, TheEndOfTheGamesTutorialSwitchesThemOffForGood)
 }
 
 // Over the demo's clips and fonts.
-class NotepadTutorialPagesDemoTest : public GameWindowTest
+class NotepadTutorialPagesDemoTest : public CHudDemoTest
 {
 protected:
-    void SetUp() override
-    {
-        GameWindowTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(LoadDemoTexts());
-    }
     // The centre of the skip label in screen pixels.
     static mw::core::CPointF SkipPoint(const Pages& pages)
     {
@@ -267,22 +257,9 @@ TEST_F(NotepadTutorialPagesDemoTest, AHintIsDrawnWithItsSkipLabel)
     Watch(pages, 0, 3400);
     ASSERT_EQ(pages.GetPage(0).fader.GetState(), CFader::Shown);
     ASSERT_TRUE(pages.OnMouseMove(SkipPoint(pages)));
-    std::vector<uint32_t> pixels;
-    mw::graphics::CRenderer& renderer = m_Screen->Renderer();
-    for (int frame = 0; frame < 3; ++frame)
-    {
-        Step(40);
-        ASSERT_TRUE(renderer.BeginFrame());
-        Window().Render(renderer);
-        pages.Render(renderer);
-        if (frame == 2)
-            pixels = m_Screen->ReadPixels();
-        renderer.EndFrame();
-    }
+    const std::vector<uint32_t> pixels = DrawOverGame([](int32_t) {},
+                                                      [&](mw::graphics::CRenderer& r) { pages.Render(r); }, "notepad_hint");
     ASSERT_EQ(pixels.size(), size_t(1920) * 1080);
-    const std::filesystem::path out = std::filesystem::path(MW_BUILD_DIR) / "tests" / "game" / "hud";
-    std::filesystem::create_directories(out);
-    EXPECT_TRUE(mw::test::WritePng(out / "notepad_hint.png", pixels, 1920, 1080));
     // The note's paper is light where the night scene is dark.
     const uint32_t note = m_Screen->At(pixels, 520, 250);
     EXPECT_GT(int(note >> 16) & 0xff, 200) << std::hex << note;
