@@ -71,7 +71,7 @@ protected:
         const std::string xml = R"(<?xml version="1.0"?>
 <map><l level="Q" scene_id="a" posx="100" posy="100"><s id="m"/></l>
 <l level="Q" scene_id="b" posx="300" posy="100"/><l level="Q" scene_id="c" posx="500" posy="100"/>
-<l level="Q" scene_id="d" posx="700" posy="100"/><l level="Other" scene_id="a" posx="900" posy="100"/></map>)";
+<l level="Q" scene_id="d" posx="700" posy="100"><s id="nowhere"/></l><l level="Other" scene_id="a" posx="900" posy="100"/></map>)";
         mw::core::CSettings document;
         document.LoadXmlFromMemory(xml.data(), xml.size());
         m_Map.LoadSettings(document);
@@ -99,6 +99,9 @@ TEST_F(MapReach, ThePlacesLeftToDoAreThoseReachableFromAVisitedOne)
     ASSERT_EQ(m_Map.GetLocationCount(), 5u);
     EXPECT_EQ(m_Map.GetLocation(0).memberScenes.at(0), Scene("m"));
     EXPECT_EQ(m_Map.GetLocation(4).scene, nullptr) << "another level's place binds nothing";
+    // A member that names no scene is reported and never matches.
+    EXPECT_TRUE(m_Log.Contains("MS [ nowhere ] is exist in QE? Edit map_settings.xml")) << m_Log.Text();
+    EXPECT_EQ(m_Map.GetLocation(3).memberScenes.at(0), nullptr);
 
     Visit("ms_bedroom_bed");
     Visit("a");
