@@ -459,7 +459,7 @@ bool CMap::OnMouseMove(mw::core::CPointF point)
                 winner = int32_t(i);
             }
         }
-        if (winner != m_Hovered && winner >= 0)
+        if (winner != m_Hovered)
             PlayHudSound("map_over");
         m_Hovered = winner;
     }
