@@ -110,6 +110,10 @@ public:
 
     CTutorialMessageBox& GetMessageBox() { return m_MessageBox; }
 
+    // 2 while the player takes the tutorial, 1 once he declined it or it ended.
+    virtual int32_t GetMode() const { return m_Mode; }
+    virtual void SetMode(int32_t mode) { m_Mode = mode; }
+
     int32_t GetMaxSaveSize() const { return kSaveSize; }
     virtual void SaveState(qe::CStateWriter& writer) { (void)writer; }
     // False refuses the saved game.
@@ -124,6 +128,7 @@ private:
     // Not owned.
     CGameWindow* m_Window = nullptr;
     bool m_HudRefreshPending = false;
+    int32_t m_Mode = 2;
 };
 
 } // namespace game

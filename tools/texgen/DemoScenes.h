@@ -27,5 +27,8 @@ std::vector<ScenePicture> InventoryHudPictures();
 std::vector<ScenePicture> HintHudPictures();
 // The game's cursors and the icons beside the system cursor ("cursors/*.png").
 std::vector<ScenePicture> GameCursorPictures();
+// The notepad's map page: the parchment, its places, markers and slider,
+// and the note the notepad's hints are drawn on.
+std::vector<ScenePicture> MapHudPictures();
 
 } // namespace mw::tools

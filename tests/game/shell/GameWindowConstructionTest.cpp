@@ -34,11 +34,12 @@ TEST(GameWindowConstants, TheConstantsFileSetsTheMapPagesCounters)
          true, 30, 5, "Progress: 0/5"},
         {"debug_draw only for true", R"(<c><morph_settings max_objects="1"/><progress_bar_settings max_value_se="3" debug_draw="TRUE"/></c>)",
          false, 1, 3, ""},
+        // A maximum of 0 is refused by the map page, which keeps the one it had.
         {"empty and absent values are 0", R"(<c><morph_settings max_objects=""/><progress_bar_settings/></c>)",
-         false, 0, 0, ""},
+         false, 0, 99, ""},
         {"not a decimal number is 0", R"(<c><morph_settings max_objects="0x10"/><progress_bar_settings max_value_se="12a"/></c>)",
-         false, 0, 0, ""},
-        {"no document", nullptr, false, 0, 0, ""},
+         false, 0, 99, ""},
+        {"no document", nullptr, false, 0, 99, ""},
     };
     for (const Case& c : cases)
     {

@@ -15,6 +15,7 @@
 
 #include "qe/scripts/AvailableBlocks.h"
 #include "qe/scripts/MinigameBlock.h"
+#include "tests/qe/scripts/PassageWorld.h"
 #include "tests/qe/scripts/ScriptedQuestTest.h"
 
 namespace
@@ -25,22 +26,7 @@ using mw::core::CFixedString88;
 using qe::scripts::CAvailableBlocks;
 using qe::scripts::kNoPathDistance;
 
-std::string Area(const char* id, int x)
-{
-    return AreaXml(id, std::string("O") + id, x, 0, 50, 50);
-}
-
-std::string Passage(const char* guid, const char* object, const char* scene, const std::string& inner = "")
-{
-    return std::string("<scene_block guid=\"") + guid + "\" id=\"" + guid + "\" object=\"" + object + "\" scene=\"" +
-           scene + "\">" + inner + "</scene_block>";
-}
-
-std::string Content(const char* guid, const std::string& objects, const std::string& scripts)
-{
-    return std::string("<scene_content guid=\"") + guid + "\"><objects>" + objects + "</objects><scripts>" + scripts +
-           "</scripts></scene_content>";
-}
+using namespace mw::test::passage_world;
 
 std::string HintWorld()
 {
