@@ -19,6 +19,7 @@ namespace qe
 {
 class CQuest;
 class CScene;
+class CSceneObject;
 class CStateReader;
 class CStateWriter;
 } // namespace qe
@@ -33,6 +34,47 @@ class CSceneViewManager;
 // The brewing ingredients' item strip.
 class CProgressInventory : public CInventoryInterface
 {
+};
+
+// A recipe of the level.
+class CRecipe
+{
+public:
+    enum EState : int32_t
+    {
+        Locked = 0,
+        Unlocked = 1,
+        Brewed = 2,
+    };
+
+    virtual ~CRecipe() = default;
+    // Whether its ingredients are available.
+    virtual bool IsCookable() const { return false; }
+    virtual int32_t GetState() const { return Locked; }
+};
+
+// The level's recipes.
+class CRecipes
+{
+public:
+    virtual ~CRecipes() = default;
+    // None until one is selected.
+    virtual CRecipe* GetSelectedRecipe() { return nullptr; }
+};
+
+// The ingredient groups of the recipes and the items taken for them.
+class CProgressIngredients
+{
+public:
+    virtual ~CProgressIngredients() = default;
+    // The first inventory item of the recipe's ingredient group, or none.
+    virtual qe::CSceneObject* FindInventoryItem(const mw::core::CFixedString& recipeId)
+    {
+        (void)recipeId;
+        return nullptr;
+    }
+    // Checks again which recipes the taken ingredients make cookable.
+    virtual void RefreshCookable() {}
 };
 
 // Potion brewing, the Progress level's system.
@@ -137,6 +179,12 @@ public:
     }
     CInventoryInterface& GetInventory() { return m_Inventory; }
 
+    // The name of the first unlocked recipe that can be brewed; empty when none.
+    virtual mw::core::CFixedString88 GetFirstCookableRecipe() const { return {}; }
+    virtual bool HasUnlockedRecipe() const { return false; }
+    virtual CRecipes& GetRecipes() { return m_Recipes; }
+    virtual CProgressIngredients& GetIngredients() { return m_Ingredients; }
+
     int32_t GetMaxSaveSize() const { return kSaveSize; }
     virtual void SaveState(qe::CStateWriter& writer) { (void)writer; }
     // False refuses the saved game.
@@ -149,6 +197,8 @@ public:
 private:
     COwnedCustomBlocks<qe::CMinigameBase> m_Blocks;
     CProgressInventory m_Inventory;
+    CRecipes m_Recipes;
+    CProgressIngredients m_Ingredients;
     // None owned.
     CGameWindow* m_Window = nullptr;
     CHud* m_Hud = nullptr;

@@ -46,6 +46,15 @@ public:
         return true;
     }
 
+    // Opens on a page: 2 the notes, 3 the map.
+    virtual void Open(int32_t page)
+    {
+        (void)page;
+        Open();
+    }
+    // The memorials found, which the notes floating window counts.
+    virtual int32_t GetMemorialCount() const { return 0; }
+
 private:
     CMap m_Map;
     bool m_BonusChapter = false;

@@ -123,6 +123,9 @@ public:
         return true;
     }
 
+    // Skips the running minigame of the current scene.
+    virtual void SkipActiveMinigame() {}
+
     // Until the puzzles exist: whether the active minigames take clicks.
     void SetTakesClicks(bool takes) { m_TakesClicks = takes; }
 
