@@ -13,6 +13,11 @@
 
 namespace game
 {
+namespace
+{
+// Design units from the design centre beyond which no screen reaches.
+constexpr float kFarthest = 100000.0f;
+} // namespace
 
 void CHud::LoadFloatWindows()
 {
@@ -35,11 +40,15 @@ void CHud::LoadFloatWindows()
                             : direction == "down" ? CFloatWindow::Down
                             : direction == "left" ? CFloatWindow::Left
                                                   : CFloatWindow::Right;
-        // Numbers the text lacks stay 0.
+        // Numbers the text lacks stay 0; a place far off any screen is not taken.
         mw::core::CPointF pos{0.0f, 0.0f};
         std::sscanf(node->GetValue(HashedHudName("pos")).c_str(), "%f %f", &pos.x, &pos.y);
-        if (!std::isfinite(pos.x) || !std::isfinite(pos.y))
+        if (!(std::fabs(pos.x) <= kFarthest && std::fabs(pos.y) <= kFarthest))
+        {
+            mw::core::CLog::GetInstance().Print("game", 3, "properties/float_windows.xml: pos of %s is off the screen",
+                                                kElements[i]);
             pos = {0.0f, 0.0f};
+        }
         const char* key = m_BonusChapter ? "max_items_ce" : "max_items";
         int32_t maximum = 0;
         if (node->HasValue(HashedHudName(key)) && !node->GetValue(HashedHudName(key)).empty() &&

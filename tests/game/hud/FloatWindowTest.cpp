@@ -78,7 +78,7 @@ TEST_F(FloatWindows, SettingsGiveDirectionPositionAndTheChaptersMaximum)
     }
 
     // A window that the file lacks stays disabled; damaged numbers read 0.
-    WriteSettings("<FlowWindowNotes pos=\"nan 5\" max_items=\"ten\"/>");
+    WriteSettings("<FlowWindowNotes pos=\"nan 5\" max_items=\"ten\"/><FlowWindow pos=\"1 2\"/>");
     CHud hud;
     hud.LoadFloatWindows();
     EXPECT_TRUE(hud.GetFloatWindow(CHud::FloatWindowNotes).IsEnabled());
@@ -90,6 +90,12 @@ TEST_F(FloatWindows, SettingsGiveDirectionPositionAndTheChaptersMaximum)
     int32_t maximum = -1;
     hud.GetFloatWindowCounts(CHud::FloatWindowMorphs, count, maximum);
     EXPECT_EQ(count, 0) << "a disabled window does not count";
+
+    // A place beyond any screen would overflow the layout: the centre instead.
+    WriteSettings("<FlowWindowMorphs pos=\"3e38 12\"/>");
+    hud.LoadFloatWindows();
+    hud.Resize(2560, 1080, 1.0f);
+    EXPECT_EQ(hud.GetFloatWindow(CHud::FloatWindowMorphs).GetCurrentPosition(), (CPointF{0.0f, 0.0f}));
 }
 
 TEST_F(FloatWindows, ShowingCountsPastTheMaximumFadesSlidesAndHoldsSixSeconds)
