@@ -78,8 +78,13 @@ public:
     void FlyObjectIn(qe::CSceneObject* object);
     // "take" otherwise: a short news glow.
     void ShowNews();
-    // Brewing has seen the news.
-    void ClearNews() { m_State = Normal; }
+    // Brewing has seen the news. The news time ends with it: only the news
+    // state counts it down, and the pot would stay busy for good.
+    void ClearNews()
+    {
+        m_State = Normal;
+        m_NewsLeftMs = 0;
+    }
     // Drops the held item, enters the brewing level when brewing is not
     // open yet, and stops the flying items; false without a HUD or a game window.
     bool Activate();
