@@ -25,5 +25,7 @@ std::vector<ScenePicture> DemoScenePictures();
 std::vector<ScenePicture> InventoryHudPictures();
 // The hint button: its panel, the lantern lit and dark, and the marker.
 std::vector<ScenePicture> HintHudPictures();
+// The panel buttons, the pot, the floating windows, the minigame help and skip buttons.
+std::vector<ScenePicture> HudButtonPictures();
 
 } // namespace mw::tools
