@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "game/hud/Hud.h"
+#include "game/shell/WorldCommands.h"
+#include "qe/Scene.h"
+#include "qe/SceneView.h"
 #include "core/DeclarationRegistry.h"
 #include "core/StringTable.h"
 #include "graphics/FontManager.h"
@@ -80,7 +83,12 @@ TEST_F(HudButtonsWindow, PotCompassAndCounterWorkInTheRunningGame)
     const std::vector<uint32_t> locked = Shot("locked");
 
     game::CPotButton& pot = hud.GetPotButton();
+    // "take" reaches the pot through the world commands' links.
+    const game::SWorldCommandLinks& links = game::WorldCommandLinks();
+    ASSERT_TRUE(links.isPotUnlocked && links.flyIntoPot && links.showPotNews);
+    EXPECT_FALSE(links.isPotUnlocked(window));
     pot.Unlock({960.0f, 540.0f}, 4000.0f);
+    EXPECT_TRUE(links.isPotUnlocked(window));
     EXPECT_TRUE(window.IsBusy()) << "the game waits for the pot's picture";
     Run(600);
     EXPECT_FALSE(window.IsBusy());
@@ -95,6 +103,13 @@ TEST_F(HudButtonsWindow, PotCompassAndCounterWorkInTheRunningGame)
     hud.GetFloatWindowCounts(game::CHud::FloatWindowNotes, count, maximum);
     EXPECT_EQ(count, 1);
     EXPECT_EQ(maximum, 3);
+
+    links.showPotNews(window);
+    EXPECT_EQ(pot.GetState(), game::CPotButton::News);
+    links.flyIntoPot(window, *window.GetSceneViewManager().GetMainView().GetScene()->GetObjects().front());
+    EXPECT_EQ(pot.GetObjectTimer(), 0);
+    Run(2000);
+    EXPECT_FALSE(window.IsBusy());
 
     // Hovering the map button lights it.
     EXPECT_TRUE(hud.OnMouseMove({53.0f, 770.0f}, {53.0f, 770.0f}));
