@@ -9,10 +9,12 @@
 #include <initializer_list>
 #include <string>
 
+#include "core/Log.h"
 #include "sound/AudioManager.h"
 #include "sound/SoundRegistry.h"
 #include "sound/SoundType.h"
 #include "tests/game/hud/HudFixtures.h"
+#include "tests/graphics/TextureFixtures.h"
 #include "tests/support/TempDir.h"
 
 namespace mw::test
@@ -35,6 +37,20 @@ inline bool DeclareHudSounds(const CTempDir& dir, std::initializer_list<const ch
     sound::CAudioManager::GetInstance().LoadSoundTypes(registry);
     return true;
 }
+
+// A folder of the test program's own, current for the whole run, with the
+// sound types declared in it; message boxes are suppressed.
+struct CHudSoundFolder
+{
+    explicit CHudSoundFolder(std::initializer_list<const char*> names)
+    {
+        core::SetMessageBoxesSuppressed(true);
+        ready = DeclareHudSounds(dir, names);
+    }
+    CTempDir dir;
+    CWorkingDir here{dir.Path()};
+    bool ready = false;
+};
 
 // Sounds of the type that started and have not been removed (the tests do
 // not run the audio manager's update); -1 for an unknown type.

@@ -24,20 +24,15 @@ using game::CMinigameSkipButton;
 using mw::core::CPointF;
 
 // The help panel's background (600x200) and one description, string 5.
-struct CButtonsData
+struct CButtonsData : CHudSoundFolder
 {
-    CButtonsData()
+    CButtonsData() : CHudSoundFolder({"compass_click", "button_press", "button_over"})
     {
-        mw::core::SetMessageBoxesSuppressed(true);
-        ready = DeclareSurfaces(dir.Path(), {{"windows_miniframe_large_help_panel", 600, 200}}) &&
-                DeclareHudSounds(dir, {"compass_click", "button_press", "button_over"});
+        ready = ready && DeclareSurfaces(dir.Path(), {{"windows_miniframe_large_help_panel", 600, 200}});
         const std::string strings = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<strings><s id='5'>Turn the "
                                     "rings</s></strings>\n";
         ready = ready && mw::core::CStringTable::GetInstance().BuildFromXml(strings.data(), strings.size());
     }
-    CTempDir dir;
-    CWorkingDir here{dir.Path()};
-    bool ready = false;
 };
 
 CButtonsData& Data()

@@ -28,22 +28,10 @@ using game::CMapButton;
 using game::CScrollButton;
 using mw::core::CPointF;
 
-struct CSoundData
+CHudSoundFolder& Data()
 {
-    CSoundData()
-    {
-        mw::core::SetMessageBoxesSuppressed(true);
-        ready = DeclareHudSounds(dir, {"notepad_add_note", "gui_click", "notepad_scroll", "compass_click",
-                                       "gui_sounds_compass_closed"});
-    }
-    CTempDir dir;
-    CWorkingDir here{dir.Path()};
-    bool ready = false;
-};
-
-CSoundData& Data()
-{
-    static CSoundData s_Data;
+    static CHudSoundFolder s_Data({"notepad_add_note", "gui_click", "notepad_scroll", "compass_click",
+                                   "gui_sounds_compass_closed"});
     return s_Data;
 }
 

@@ -31,21 +31,9 @@ using namespace mw::test;
 using game::CPotButton;
 using mw::core::CPointF;
 
-struct CSoundData
+CHudSoundFolder& Data()
 {
-    CSoundData()
-    {
-        mw::core::SetMessageBoxesSuppressed(true);
-        ready = DeclareHudSounds(dir, {"boiler_over", "boiler_press", "add_to_inventory"});
-    }
-    CTempDir dir;
-    CWorkingDir here{dir.Path()};
-    bool ready = false;
-};
-
-CSoundData& Data()
-{
-    static CSoundData s_Data;
+    static CHudSoundFolder s_Data({"boiler_over", "boiler_press", "add_to_inventory"});
     return s_Data;
 }
 
