@@ -140,6 +140,13 @@ TEST_F(HudButtonsWindow, MinigameModeShowsTheSkipAndHelpButtons)
     OpenToolbox();
     for (int i = 0; i < 30; ++i)
         Frame();
+    // The toolbox is a maxiscene: the panel buttons sit in its frame, the compass hides.
+    ASSERT_TRUE(hud.IsInMaxisceneMode());
+    EXPECT_TRUE(hud.GetMapButton().IsInFrame());
+    EXPECT_TRUE(hud.GetScrollButton().IsInFrame());
+    EXPECT_NEAR(hud.GetMapButton().GetHitArea().GetDrawn().centre.x, 960.0f - 667.0f, 0.01f);
+    EXPECT_FALSE(hud.GetCompassButton().IsVisible());
+    EXPECT_FALSE(hud.OnMouseMove({1867.0f, 730.0f}, {1867.0f, 730.0f}));
     const std::vector<uint32_t> plain = Shot("plain");
     hud.SetMinigameMode(true);
     hud.GetHelpButton().ShowDescription(617);
