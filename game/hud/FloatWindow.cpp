@@ -163,7 +163,8 @@ bool CFloatWindow::OnClick(mw::core::CPointF point)
 
 bool CFloatWindow::OnMouseMove(mw::core::CPointF point)
 {
-    return m_Enabled && HitTest(point);
+    // Hovering pauses the display, which only a running game has.
+    return m_Enabled && CGameWindow::GetInstance() && HitTest(point);
 }
 
 } // namespace game

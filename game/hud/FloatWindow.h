@@ -43,8 +43,8 @@ public:
     void Update(uint32_t elapsedMs) override;
     void Render(mw::graphics::CRenderer& renderer) override;
     // Whether the point (screen pixels) hits an opaque pixel of the shown
-    // window; the answer is kept as the hovered flag. Disabled: false, the
-    // flag untouched.
+    // window; the answer is kept as the hovered flag. Disabled (and for a
+    // move, without a game window): false, the flag untouched.
     bool OnClick(mw::core::CPointF point);
     bool OnMouseMove(mw::core::CPointF point);
 

@@ -111,6 +111,21 @@ TEST_F(HudButtonsWindow, PotCompassAndCounterWorkInTheRunningGame)
     Run(2000);
     EXPECT_FALSE(window.IsBusy());
 
+    // A pointer resting on the counter holds it; a click on it is taken
+    // (it opens the notepad), one beside it is not.
+    game::CFloatWindow& notes = hud.GetFloatWindow(game::CHud::FloatWindowNotes);
+    const int32_t left = notes.GetDisplayLeft();
+    EXPECT_TRUE(hud.OnMouseMove({400.0f, 100.0f}, {400.0f, 100.0f}));
+    EXPECT_TRUE(notes.IsHovered());
+    Run(8000);
+    EXPECT_EQ(notes.GetDisplayLeft(), left);
+    EXPECT_TRUE(notes.OnClick({400.0f, 100.0f}));
+    EXPECT_FALSE(notes.OnClick({400.0f, 200.0f}));
+    hud.OnMouseMove({900.0f, 500.0f}, {900.0f, 500.0f});
+    EXPECT_FALSE(notes.IsHovered());
+    Run(left + 100);
+    EXPECT_FALSE(notes.IsShowing());
+
     // Hovering the map button lights it.
     EXPECT_TRUE(hud.OnMouseMove({53.0f, 770.0f}, {53.0f, 770.0f}));
     const std::vector<uint32_t> hovered = Shot("map_hovered");
