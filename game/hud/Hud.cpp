@@ -341,8 +341,6 @@ void CHud::OnSceneChanged(qe::CSceneView& view)
     m_HintMana.OnSceneOpened(view);
     m_FrameSet.SetView(view);
     m_PotButton.OnSceneChanged(view);
-    m_HelpButton.Hide();
-    m_SkipButton.Reset();
     m_DescriptionLine.Hide();
     const qe::CScene* scene = view.GetScene();
     const bool miniscene = scene && scene->HasFlag(qe::SceneFlagMiniscene);
