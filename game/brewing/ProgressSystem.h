@@ -19,6 +19,7 @@ namespace qe
 {
 class CQuest;
 class CScene;
+class CSceneObject;
 class CStateReader;
 class CStateWriter;
 } // namespace qe
@@ -35,7 +36,33 @@ class CProgressInventory : public CInventoryInterface
 {
 };
 
-// The ingredient sources of the levels, by group.
+// A recipe of the level.
+class CRecipe
+{
+public:
+    enum EState : int32_t
+    {
+        Locked = 0,
+        Unlocked = 1,
+        Brewed = 2,
+    };
+
+    virtual ~CRecipe() = default;
+    // Whether its ingredients are available.
+    virtual bool IsCookable() const { return false; }
+    virtual int32_t GetState() const { return Locked; }
+};
+
+// The level's recipes.
+class CRecipes
+{
+public:
+    virtual ~CRecipes() = default;
+    // None until one is selected.
+    virtual CRecipe* GetSelectedRecipe() { return nullptr; }
+};
+
+// The ingredient groups of the recipes and the items taken for them.
 class CProgressIngredients
 {
 public:
@@ -46,6 +73,14 @@ public:
     {
         CMemberCalls::Record("Ingredients.ExtractGroup", CallText(group));
     }
+    // The first inventory item of the recipe's ingredient group, or none.
+    virtual qe::CSceneObject* FindInventoryItem(const mw::core::CFixedString& recipeId)
+    {
+        (void)recipeId;
+        return nullptr;
+    }
+    // Checks again which recipes the taken ingredients make cookable.
+    virtual void RefreshCookable() {}
 };
 
 // Potion brewing, the Progress level's system.
@@ -159,7 +194,11 @@ public:
     {
         CMemberCalls::Record("Brewing.UnlockRecipe", CallText(name));
     }
-    CProgressIngredients& GetIngredients() { return m_Ingredients; }
+    // The name of the first unlocked recipe that can be brewed; empty when none.
+    virtual mw::core::CFixedString88 GetFirstCookableRecipe() const { return {}; }
+    virtual bool HasUnlockedRecipe() const { return false; }
+    virtual CRecipes& GetRecipes() { return m_Recipes; }
+    virtual CProgressIngredients& GetIngredients() { return m_Ingredients; }
 
     int32_t GetMaxSaveSize() const { return kSaveSize; }
     virtual void SaveState(qe::CStateWriter& writer) { (void)writer; }
@@ -173,6 +212,7 @@ public:
 private:
     COwnedCustomBlocks<qe::CMinigameBase> m_Blocks;
     CProgressInventory m_Inventory;
+    CRecipes m_Recipes;
     CProgressIngredients m_Ingredients;
     // None owned.
     CGameWindow* m_Window = nullptr;

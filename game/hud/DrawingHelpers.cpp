@@ -8,6 +8,7 @@
 #include "anim/ImageObject.h"
 #include "anim/TextObject.h"
 #include "core/Matrix3.h"
+#include "game/hud/SelfScalingClip.h"
 #include "graphics/Surface.h"
 #include "graphics/Texture.h"
 #include "gui/TexturesAlpha.h"
@@ -156,6 +157,21 @@ void PlayHudSound(const char* type)
     mw::core::CFixedString88 name(type);
     name.UpdateHash();
     mw::sound::CAudioManager::GetInstance().Play(name);
+}
+
+mw::core::CFixedString88 HashedHudName(const char* text)
+{
+    mw::core::CFixedString88 name(text);
+    name.UpdateHash();
+    return name;
+}
+
+void LoadGuiClip(CSelfScalingClip& clip, const char* name)
+{
+    clip.Load(HashedHudName(name));
+    clip.CreateRect(CSelfScalingRenderObject::PlacementGUI, nullptr);
+    clip.GetRect()->SetRelativePosition({0.0f, 0.0f});
+    clip.GetRect()->SetPositionKnown();
 }
 
 } // namespace game

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/FixedString.h"
 #include "core/Point.h"
 
 namespace mw::misc::anim
@@ -42,5 +43,13 @@ qe::CSceneObject* FindInventoryChild(const qe::CSceneObject& group);
 
 // Plays the sound type of the name at its defaults.
 void PlayHudSound(const char* type);
+
+class CSelfScalingClip;
+
+// A name as the lookups take it: hashed.
+mw::core::CFixedString88 HashedHudName(const char* text);
+// The clip template of the name on a GUI placement at the design centre,
+// its position marked known (the placement waits for a screen).
+void LoadGuiClip(CSelfScalingClip& clip, const char* name);
 
 } // namespace game

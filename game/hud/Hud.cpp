@@ -61,7 +61,11 @@ void CHud::Init(CSceneViewManager& views)
     m_Inventory.Init(&m_ItemInHand, &views, &m_ItemNameSign);
     m_HintButton.SetSceneAndInventory(&views, &m_Inventory);
     m_HintMana.SetHintButton(&m_HintButton);
+    m_PotButton.Init(this);
     m_DescriptionLine.Init(&views);
+    m_ScrollButton.Init(this);
+    m_MapButton.Init(this);
+    LoadFloatWindows();
     m_MenuButton.SetCallback([this] {
         if (m_Window)
             m_Window->OnMenuButton();
@@ -86,6 +90,7 @@ void CHud::Init(CSceneViewManager& views)
     if (known(mw::graphics::CTextureManager::GetInstance().GetSurface(Hashed(border)) != nullptr, border))
         m_BorderTexture.Load(Hashed(border));
     PlaceLeftPanel(0.0f);
+    m_CompassButton.Init(this);
 }
 
 void CHud::Reset()
@@ -131,7 +136,7 @@ void CHud::SetMinigameMode(bool on)
     if (on && !was)
         m_Inventory.Hide(true);
     else if (!on && was)
-        m_HelpButton.HidePanel();
+        m_HelpButton.Hide();
 }
 
 void CHud::LeaveProgressMode()
@@ -335,7 +340,7 @@ void CHud::OnSceneChanged(qe::CSceneView& view)
     m_HintButton.OnSceneChanged(view);
     m_HintMana.OnSceneOpened(view);
     m_FrameSet.SetView(view);
-    m_PotButton.SetView(view);
+    m_PotButton.OnSceneChanged(view);
     m_DescriptionLine.Hide();
     const qe::CScene* scene = view.GetScene();
     const bool miniscene = scene && scene->HasFlag(qe::SceneFlagMiniscene);
@@ -361,7 +366,7 @@ void CHud::RenderSceneOverlay(mw::graphics::CRenderer& renderer, qe::CSceneView&
     if (m_Notepad.IsMapOpen())
         m_Notepad.Render(renderer);
     if (m_MinigameMode || m_MaxisceneMode)
-        m_HelpButton.RenderPanel(renderer);
+        m_HelpButton.RenderSceneOverlay(renderer);
     m_FrameSet.RenderFrame(renderer, view);
 }
 
@@ -465,7 +470,7 @@ bool CHud::OnMouseUp(mw::core::CPointF screen, mw::core::CPointF scene, CGameEve
 void CHud::ShowFloatWindow(int32_t index)
 {
     if (index == FloatWindowNotes || index == FloatWindowMorphs)
-        m_FloatWindows[size_t(index)].Popup();
+        m_FloatWindows[size_t(index)].Show();
 }
 
 void CHud::GetFloatWindowCounts(int32_t index, int32_t& first, int32_t& second) const
@@ -474,8 +479,8 @@ void CHud::GetFloatWindowCounts(int32_t index, int32_t& first, int32_t& second) 
     second = 0;
     if (index != FloatWindowNotes && index != FloatWindowMorphs)
         return;
-    first = m_FloatWindows[size_t(index)].GetFirstCount();
-    second = m_FloatWindows[size_t(index)].GetSecondCount();
+    first = m_FloatWindows[size_t(index)].GetCount();
+    second = m_FloatWindows[size_t(index)].GetMaximum();
 }
 
 int32_t CHud::GetSaveSize() const
@@ -537,8 +542,7 @@ bool CHud::LoadState(qe::CStateReader& reader, qe::CQuest& level)
         mw::core::CLog::GetInstance().Print("game", 3, "the HUD's saved state is damaged");
         return false;
     }
-    m_FloatWindows[FloatWindowNotes].SetCounts(m_Notepad.GetNoteCount(),
-                                               m_FloatWindows[FloatWindowNotes].GetSecondCount());
+    m_FloatWindows[FloatWindowNotes].SetCount(m_Notepad.GetMemorialCount());
     SetDifficulty(ProfileDifficulty());
     return true;
 }

@@ -125,8 +125,11 @@ public:
 
     // Pops up the notes (0) or morphs (1) window.
     void ShowFloatWindow(int32_t index);
-    // The two counters the window shows; both 0 for another index.
+    // The count and the maximum the window shows; both 0 for another index.
     void GetFloatWindowCounts(int32_t index, int32_t& first, int32_t& second) const;
+    // Both floating windows from "properties/float_windows.xml"; a window
+    // that the file lacks stays disabled.
+    void LoadFloatWindows();
 
     // The sum of the five parts' budgets.
     int32_t GetSaveSize() const;

@@ -76,6 +76,14 @@ public:
         CMemberCalls::Record("Notepad.CompleteTask",
                              std::string(CallText(id)) + "," + std::to_string(int(keepParentOpen)));
     }
+    // Opens on a page: 2 the notes, 3 the map.
+    virtual void Open(int32_t page)
+    {
+        (void)page;
+        Open();
+    }
+    // The memorials found, which the notes floating window counts.
+    virtual int32_t GetMemorialCount() const { return 0; }
 
 private:
     CMap m_Map;

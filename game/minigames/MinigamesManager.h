@@ -123,6 +123,9 @@ public:
         return true;
     }
 
+    // Skips the running minigame of the current scene.
+    virtual void SkipActiveMinigame() {}
+
     // Until the puzzles exist: whether the active minigames take clicks.
     void SetTakesClicks(bool takes) { m_TakesClicks = takes; }
 
@@ -132,9 +135,6 @@ private:
     CGameWindow* m_Window = nullptr;
     bool m_TakesClicks = false;
 
-public:
-    // Skips the running minigame of the current scene.
-    virtual void SkipActiveMinigame() {}
 };
 
 } // namespace game

@@ -183,7 +183,7 @@ CAddRecipeCommand::CAddRecipeCommand(const CArgumentList& arguments, qe::CScene*
         qe::CSceneObject* object = TakeRecipeObject(arguments, scene);
         if (!object)
             return;
-        window->GetHud().GetPotButton().AddRecipe(*object, recipe);
+        window->GetHud().GetPotButton().AddRecipe(object, recipe);
     }
     window->GetProgressSystem().UnlockRecipe(recipe);
 }
@@ -197,7 +197,7 @@ CPlayClipAddRecipeCommand::CPlayClipAddRecipeCommand(const CArgumentList& argume
     if (!window || arguments.GetCount() != 1)
         return;
     if (qe::CSceneObject* object = TakeRecipeObject(arguments, scene))
-        window->GetHud().GetPotButton().AddRecipe(*object, CFixedString88(""));
+        window->GetHud().GetPotButton().AddRecipe(object, CFixedString88(""));
 }
 
 CSelectRecipeCommand::CSelectRecipeCommand(const CArgumentList& arguments, qe::CScene* scene, void* gameWindow)

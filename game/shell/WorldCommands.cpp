@@ -70,7 +70,15 @@ CGameWindow* CommandGameWindow(void* gameWindow)
 
 SWorldCommandLinks& WorldCommandLinks()
 {
-    static SWorldCommandLinks links;
+    static SWorldCommandLinks links = [] {
+        SWorldCommandLinks pot;
+        pot.isPotUnlocked = [](CGameWindow& window) { return window.GetHud().GetPotButton().IsUnlocked(); };
+        pot.flyIntoPot = [](CGameWindow& window, qe::CSceneObject& object) {
+            window.GetHud().GetPotButton().FlyObjectIn(&object);
+        };
+        pot.showPotNews = [](CGameWindow& window) { window.GetHud().GetPotButton().ShowNews(); };
+        return pot;
+    }();
     return links;
 }
 

@@ -30,5 +30,7 @@ std::vector<ScenePicture> GameCursorPictures();
 // The notepad's map page: the parchment, its places, markers and slider,
 // and the note the notepad's hints are drawn on.
 std::vector<ScenePicture> MapHudPictures();
+// The panel buttons, the pot, the floating windows, the minigame help and skip buttons.
+std::vector<ScenePicture> HudButtonPictures();
 
 } // namespace mw::tools

@@ -11,6 +11,9 @@
 #include "core/DeclarationRegistry.h"
 #include "core/FixedString.h"
 #include "core/Log.h"
+#include "anim/Clip.h"
+#include "game/hud/DrawingHelpers.h"
+#include "game/hud/Hud.h"
 #include "game/hud/ItemFlight.h"
 #include "game/hud/TextLine.h"
 #include "graphics/FontManager.h"
@@ -66,6 +69,44 @@ TEST(HudDemoData, TheHintButtonsPanelAndClipsAreDeclared)
     for (const char* name : {"hint_normal", "hint_normal_over", "hint_normal_apply", "hint_normal_apply_no_energy",
                              "hint_dragon_eat_energy", "hint_normal_refreshing", "show_hint_area", "show_hint_inv"})
         EXPECT_NE(clips.FindClip(mw::core::CFixedString88(name)), nullptr) << name;
+}
+
+TEST(HudDemoData, ThePanelButtonsPotCountersAndMinigameButtonsFindTheirArt)
+{
+    mw::core::SetMessageBoxesSuppressed(true);
+    mw::test::CWorkingDir cwd(std::filesystem::path(MW_SOURCE_DIR) / "data");
+    mw::test::CLogCapture log;
+    mw::core::CResourceRegistry surfaces;
+    ASSERT_TRUE(surfaces.Load());
+    for (const char* name : {"windows_miniframe_large_help_panel", "effects_other_paper_fly01_90x114"})
+        EXPECT_NE(surfaces.FindSurface(mw::core::CFixedString88(name)), nullptr) << name << log.Text();
+
+    mw::misc::anim::CClipLibrary clips;
+    ASSERT_TRUE(clips.Load());
+    for (const char* name :
+         {"gui_map_normal", "gui_map_over", "gui_scrol_normal", "gui_scrol_over", "gui_scrol_over_backward",
+          "gui_scrol_nwes_passive", "gui_scrol_news_over", "gui_scrol_news_over_backward", "gui_compas_normal",
+          "gui_compas_on_over", "gui_compas_on", "gui_compas_normal_over_back", "gui_pot_normal",
+          "gui_pot_all_components", "gui_pot_over", "gui_pot_news_object", "progress_pot_fly", "gui_pot_for_flight",
+          "window_note", "window_morph", "guifx_minigame_button_help_on", "guifx_minigame_button_help_click",
+          "guifx_minigame_skip_progress", "guifx_minigame_skip_active"})
+        EXPECT_NE(clips.FindClip(mw::core::CFixedString88(name)), nullptr) << name;
+
+    // The counters' text goes into their "_numbers" objects.
+    ASSERT_TRUE(mw::misc::anim::CClipLibrary::GetInstance().Load());
+    for (const char* name : {"window_note", "window_morph"})
+    {
+        mw::misc::anim::CClip clip;
+        ASSERT_TRUE(clip.Load(mw::core::CFixedString88(name), true)) << name;
+        EXPECT_TRUE(game::SetTextOfNamedTextObjects(clip, "_numbers", "1 / 3")) << name;
+    }
+    mw::misc::anim::CClipLibrary::GetInstance().Clear();
+
+    // Both floating windows are set up by the shipped settings.
+    game::CHud hud;
+    hud.LoadFloatWindows();
+    EXPECT_EQ(hud.GetFloatWindow(game::CHud::FloatWindowNotes).GetMaximum(), 3);
+    EXPECT_TRUE(hud.GetFloatWindow(game::CHud::FloatWindowMorphs).IsEnabled());
 }
 
 } // namespace
