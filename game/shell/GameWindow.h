@@ -159,6 +159,7 @@ public:
     CMinigamesManager& GetMinigamesManager() override { return m_Minigames; }
     CDialogueManager& GetDialogueManager() override { return m_Dialogues; }
     CSceneEffectManager& GetSceneEffects() { return m_SceneEffects; }
+    mw::sound::CAudioManager& GetAudio() { return m_Audio; }
     CSceneMusicManager& GetSceneMusic() { return m_Music; }
     CBackgroundSounds& GetBackgroundSounds() override { return m_BackgroundSounds; }
     bool IsCutScenePlaying() const { return m_CutScenes.IsPlaying(); }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "game/shell/MemberCalls.h"
 
@@ -21,6 +24,7 @@ namespace game
 {
 
 class CGameWindow;
+class CSceneEffectBase;
 
 // Effects that move or tint a scene while it is drawn (shakes, attention).
 class CSceneEffectManager
@@ -43,7 +47,11 @@ public:
         CMemberCalls::Record("SceneEffects.SetScreenScale");
     }
     virtual void InterruptAll() { CMemberCalls::Record("SceneEffects.InterruptAll"); }
-    virtual void Clear() { CMemberCalls::Record("SceneEffects.Clear"); }
+    virtual void Clear()
+    {
+        CMemberCalls::Record("SceneEffects.Clear");
+        m_Effects.clear();
+    }
 
     // The scene's running effects push their transforms; pass 1 for the
     // scene's objects, 0 for what is drawn over the HUD's overlay.
@@ -66,9 +74,14 @@ public:
         return true;
     }
 
+    // Takes the effect over; it starts at the next update.
+    virtual void AddEffect(std::shared_ptr<CSceneEffectBase> effect) { m_Effects.push_back(std::move(effect)); }
+    const std::vector<std::shared_ptr<CSceneEffectBase>>& GetEffects() const { return m_Effects; }
+
 private:
     // Not owned.
     CGameWindow* m_Window = nullptr;
+    std::vector<std::shared_ptr<CSceneEffectBase>> m_Effects;
 };
 
 } // namespace game
