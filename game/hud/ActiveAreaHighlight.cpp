@@ -71,10 +71,23 @@ CActiveAreaHighlight::CActiveAreaHighlight()
     Clear();
 }
 
-qe::CScene* CActiveAreaHighlight::TopScene() const
+void CActiveAreaHighlight::SetGameWindow(CGameWindow* window)
 {
-    return m_Window ? m_Window->GetSceneViewManager().GetTopView().GetScene() : nullptr;
+    if (window)
+        SetSources(&window->GetSceneViewManager(), &window->GetHud(), &window->GetHud().GetInventory());
+    else
+        SetSources(nullptr, nullptr, nullptr);
 }
+
+void CActiveAreaHighlight::SetSources(CSceneViewManager* views, const CHintHost* host,
+                                      const CInventoryInterface* inventory)
+{
+    m_Views = views;
+    m_Host = host;
+    m_Inventory = inventory;
+}
+
+qe::CScene* CActiveAreaHighlight::TopScene() const { return m_Views ? m_Views->GetTopView().GetScene() : nullptr; }
 
 void CActiveAreaHighlight::Clear()
 {
@@ -94,7 +107,7 @@ void CActiveAreaHighlight::PlaceClip()
 
 bool CActiveAreaHighlight::HasHintTarget(const qe::CScene& miniscene) const
 {
-    return HasHintTargetFor(miniscene, m_Window ? &m_Window->GetHud().GetInventory() : nullptr);
+    return HasHintTargetFor(miniscene, m_Inventory);
 }
 
 bool CActiveAreaHighlight::OnMouseMove(mw::core::CPointF point)
@@ -122,7 +135,7 @@ bool CActiveAreaHighlight::OnMouseMove(mw::core::CPointF point)
 
 void CActiveAreaHighlight::Highlight(qe::CSceneObject* object)
 {
-    if (m_Window && m_Window->GetSceneViewManager().IsSwitchPending())
+    if (m_Views && m_Views->IsSwitchPending())
     {
         Clear();
         return;
@@ -177,7 +190,7 @@ void CActiveAreaHighlight::Resize(int width, int height, float scale)
 void CActiveAreaHighlight::Update(int32_t ms)
 {
     CMemberCalls::Record("Highlight.Update");
-    const bool busy = m_Window && m_Window->IsBusy();
+    const bool busy = m_Host && m_Host->IsBusy();
     if (busy && !m_Busy)
         Hide();
     m_Busy = busy;
@@ -193,7 +206,7 @@ void CActiveAreaHighlight::Update(int32_t ms)
 void CActiveAreaHighlight::Render(mw::graphics::CRenderer& renderer)
 {
     CMemberCalls::Record("Highlight.Render");
-    if (m_Alpha == 0 || !m_Window || IsHardDifficulty())
+    if (m_Alpha == 0 || !m_Views || IsHardDifficulty())
         return;
     renderer.PushColor();
     renderer.SetColor(mw::graphics::CColor{255, 255, 255, int16_t(m_Alpha)});

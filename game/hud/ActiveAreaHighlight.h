@@ -21,7 +21,9 @@ namespace game
 {
 
 class CGameWindow;
+class CHintHost;
 class CInventoryInterface;
+class CSceneViewManager;
 
 // The glow that follows the pointer: over anything the top scene would
 // react to, a frame fades in round that object (its "*" companion when the
@@ -41,8 +43,12 @@ public:
     CActiveAreaHighlight(const CActiveAreaHighlight&) = delete;
     CActiveAreaHighlight& operator=(const CActiveAreaHighlight&) = delete;
 
-    // Not owned; null outside a game.
-    void SetGameWindow(CGameWindow* window) { m_Window = window; }
+    // Not owned; null outside a game. The window's scene views, HUD and
+    // inventory become the sources below.
+    void SetGameWindow(CGameWindow* window);
+    // What the highlight asks: the top view and a pending switch, whether the
+    // game is busy, and the items for the hint search (not owned).
+    void SetSources(CSceneViewManager* views, const CHintHost* host, const CInventoryInterface* inventory);
     virtual void OnMinisceneOpened(qe::CScene& scene);
     virtual void OnMainSceneChanged(qe::CScene& scene);
     virtual void OnSceneClosed();
@@ -75,8 +81,10 @@ private:
 
     // Scene-placed; its objects take the framed box.
     CSelfScalingClip m_Clip;
-    // Not owned.
-    CGameWindow* m_Window = nullptr;
+    // Not owned; all null outside a game.
+    CSceneViewManager* m_Views = nullptr;
+    const CHintHost* m_Host = nullptr;
+    const CInventoryInterface* m_Inventory = nullptr;
     qe::CScene* m_MainScene = nullptr;
     // 0 to 255.
     int32_t m_Alpha = 0;

@@ -1,13 +1,12 @@
 #include "game/hud/ActiveAreaMarkers.h"
 
 #include <algorithm>
-#include <string_view>
 
 #include "anim/Clip.h"
 #include "game/hud/ActiveAreaBox.h"
 #include "game/hud/ActiveAreaHighlight.h"
-#include "game/hud/Hud.h"
-#include "game/shell/GameWindow.h"
+#include "game/hud/HintHost.h"
+#include "game/hud/InventoryInterface.h"
 #include "graphics/Color.h"
 #include "graphics/Renderer.h"
 #include "gui/GUIManager.h"
@@ -26,15 +25,10 @@ namespace
 // Markers advance this far when they are placed.
 constexpr uint32_t kFirstStepMs = 50;
 
-std::string_view Text(const mw::core::CFixedString& text)
-{
-    return {static_cast<const char*>(text.RawChars()), text.Length()};
-}
-
 bool IsNeverMarked(const qe::CSceneObject& object)
 {
-    const std::string_view id = Text(object.GetId());
-    return id.find("dialog") != std::string_view::npos || id.find("cheat") != std::string_view::npos;
+    const mw::core::CFixedString& id = object.GetId();
+    return id.Find(1, "dialog", 0) >= 0 || id.Find(1, "cheat", 0) >= 0;
 }
 
 int16_t Alpha(const CSelfScalingClip& marker)
@@ -77,7 +71,7 @@ void CActiveAreaMarkers::Rebuild()
 
 bool CActiveAreaMarkers::HasSomethingToDo(const qe::CScene& miniscene) const
 {
-    if (HasHintTargetFor(miniscene, m_Window ? &m_Window->GetHud().GetInventory() : nullptr))
+    if (HasHintTargetFor(miniscene, m_Inventory))
         return true;
     qe::scripts::CMinigameBlock* const* minigames = miniscene.GetAvailableMinigames();
     const size_t count = miniscene.GetAvailableMinigameCount();
@@ -94,13 +88,12 @@ void CActiveAreaMarkers::Build(qe::CSceneView* view)
     m_TurnMs = 0;
     m_Quiet = true;
     qe::CScene* scene = view ? view->GetScene() : nullptr;
-    if (!scene || !m_Window)
+    if (!scene || !m_Host)
         return;
     m_AfterClick = false;
     Add(scene->FindHintTarget(mw::core::CFixedString88(), true), scene);
-    const CInventory& inventory = m_Window->GetHud().GetInventory();
-    for (uint32_t i = 0; i < inventory.GetItemCount(); ++i)
-        if (const qe::CSceneObject* item = inventory.GetItem(int32_t(i)))
+    for (uint32_t i = 0; m_Inventory && i < m_Inventory->GetItemCount(); ++i)
+        if (const qe::CSceneObject* item = m_Inventory->GetItem(int32_t(i)))
             Add(scene->FindHintTarget(item->GetPath(), false), scene);
 
     qe::CScene* miniscenes[kMaxMiniscenes] = {};
@@ -150,7 +143,7 @@ void CActiveAreaMarkers::Update(int32_t ms)
         return;
     const int32_t elapsed = std::max(ms, 0);
     const int32_t step = int32_t(int64_t(elapsed) * 255 / kFadeMs);
-    const bool fadeOutAll = (m_Window && m_Window->IsBusy()) || m_AfterClick || m_Quiet;
+    const bool fadeOutAll = (m_Host && m_Host->IsBusy()) || m_AfterClick || m_Quiet;
     for (size_t i = 0; i < m_Markers.size(); ++i)
     {
         CSelfScalingClip& marker = *m_Markers[i].first;

@@ -18,7 +18,8 @@ class CSceneView;
 namespace game
 {
 
-class CGameWindow;
+class CHintHost;
+class CInventoryInterface;
 
 // Marks, without any pointer, every place of the top scene where the player
 // can act now: the hint targets for the hand and for each inventory item,
@@ -41,8 +42,13 @@ public:
     CActiveAreaMarkers(const CActiveAreaMarkers&) = delete;
     CActiveAreaMarkers& operator=(const CActiveAreaMarkers&) = delete;
 
-    // Asked whether the game is busy and for the inventory (not owned; may be null).
-    void SetGameWindow(CGameWindow* window) { m_Window = window; }
+    // The running game (asked whether it is busy) and its inventory; not
+    // owned. Without a host nothing is marked.
+    void SetHost(const CHintHost* host, const CInventoryInterface* inventory)
+    {
+        m_Host = host;
+        m_Inventory = inventory;
+    }
     // Rebuilds for the last view after a scene click.
     virtual void Rebuild();
     // Rebuilds for the view's scene and remembers the view.
@@ -79,7 +85,8 @@ private:
     bool m_AfterClick = false;
     // Not owned.
     qe::CSceneView* m_LastView = nullptr;
-    CGameWindow* m_Window = nullptr;
+    const CHintHost* m_Host = nullptr;
+    const CInventoryInterface* m_Inventory = nullptr;
 };
 
 } // namespace game

@@ -59,7 +59,7 @@ void CHud::Init(CSceneViewManager& views)
     m_Views = &views;
     m_NavigationArrows.HelperLoadClip();
     m_FrameSet.SetGameWindow(m_Window);
-    m_ActiveAreaMarkers.SetGameWindow(m_Window);
+    m_ActiveAreaMarkers.SetHost(this, &m_Inventory);
     m_ItemInHand.Init(&m_Inventory);
     m_Inventory.Init(&m_ItemInHand, &views, &m_ItemNameSign);
     m_HintButton.SetSceneAndInventory(&views, &m_Inventory);

@@ -25,5 +25,9 @@ std::vector<ScenePicture> DemoScenePictures();
 std::vector<ScenePicture> InventoryHudPictures();
 // The hint button: its panel, the lantern lit and dark, and the marker.
 std::vector<ScenePicture> HintHudPictures();
+// The navigation arrows, the active-area frame and marker, and the frames
+// round miniscenes: the small frame with its close button and the large
+// frame's side panels.
+std::vector<ScenePicture> SceneHudPictures();
 
 } // namespace mw::tools
