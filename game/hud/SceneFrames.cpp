@@ -202,12 +202,11 @@ CMaxisceneFrame::CMaxisceneFrame(const char* leftPanel, mw::core::CPointF leftCe
     m_Button.SetMirrored(true);
 }
 
+bool ShowsMaxisceneButton(const qe::CScene* top) { return !top || top->GetId().CompareText(kNoButtonScene) != 0; }
+
 bool CMaxisceneFrame::IsButtonDrawn() const
 {
-    if (!m_Window)
-        return true;
-    const qe::CScene* top = m_Window->GetSceneViewManager().GetTopView().GetScene();
-    return !top || top->GetId().CompareText(kNoButtonScene) != 0;
+    return !m_Window || ShowsMaxisceneButton(m_Window->GetSceneViewManager().GetTopView().GetScene());
 }
 
 void CMaxisceneFrame::Update(int32_t ms) { m_Button.Update(uint32_t(ms > 0 ? ms : 0)); }

@@ -13,6 +13,11 @@ class CRenderer;
 class CSurface;
 } // namespace mw::graphics
 
+namespace qe
+{
+class CScene;
+}
+
 namespace game
 {
 
@@ -178,5 +183,8 @@ private:
 
 // Whether the screen point lies in the rectangle (right and bottom edges out).
 bool RectContains(const CIntRect& rect, mw::core::CPointF point);
+// Whether the large frame's button is drawn over the top scene: everywhere
+// but in the potion book's close-up.
+bool ShowsMaxisceneButton(const qe::CScene* top);
 
 } // namespace game

@@ -86,20 +86,42 @@ Picture ActiveAreaMarker()
 }
 
 // The small miniscene frame: dark wood with a brass rim round a 1000 x 700
-// opening that starts 45 pixels from the left and 58 from the top.
+// opening that starts 45 pixels from the left and 58 from the top. The close
+// button is drawn under the frame, so the wood leaves a round window for it
+// in the top right corner (10 pixels from the right, 38 from the top).
 Picture MinisceneFrame()
 {
     const float w = 1110, h = 788, left = 45, top = 58, right = 65, bottom = 30;
+    const float holeX = w - 10 - 28, holeY = 38 + 28, holeR = 27;
     CPainter p{unsigned(w), unsigned(h)};
-    p.Polygon(Box(0, 0, w, top + 2), [](float x, float y) { return Wood(x, y, 301u); });
-    p.Polygon(Box(0, h - bottom - 2, w, h), [](float x, float y) { return Wood(x, y, 302u); });
-    p.Polygon(Box(0, top, left + 2, h - bottom), [](float x, float y) { return Wood(x, y, 303u); });
-    p.Polygon(Box(w - right - 2, top, w, h - bottom), [](float x, float y) { return Wood(x, y, 304u); });
-    BandLine(p, left - 3, top - 3, w - right + 3, h - bottom + 3, 5, Hex(0xffd0a050));
+    auto wood = [=](uint32_t seed) {
+        return [=](float x, float y) {
+            const float dx = x - holeX, dy = y - holeY;
+            const Rgba c = Wood(x, y, seed);
+            return dx * dx + dy * dy < holeR * holeR ? WithAlpha(c, 0.0f) : c;
+        };
+    };
+    p.Polygon(Box(0, 0, w, top + 2), wood(301u));
+    p.Polygon(Box(0, h - bottom - 2, w, h), wood(302u));
+    p.Polygon(Box(0, top, left + 2, h - bottom), wood(303u));
+    p.Polygon(Box(w - right - 2, top, w, h - bottom), wood(304u));
+    // The rim round the opening stops short of the button's window.
+    const float x0 = left - 3, y0 = top - 3, x1 = w - right + 3, y1 = h - bottom + 3;
+    const Rgba brass = Hex(0xffd0a050);
+    p.Line(x0, y0, holeX - holeR - 8, y0, 5, brass);
+    p.Line(x1, holeY + holeR + 8, x1, y1, 5, brass);
+    p.Line(x1, y1, x0, y1, 5, brass);
+    p.Line(x0, y1, x0, y0, 5, brass);
     BandLine(p, 6, 6, w - 6, h - 6, 4, Hex(0xff9a7036));
-    for (const Vec2 c : {Vec2{22, 29}, Vec2{w - 32, 29}, Vec2{22, h - 15}, Vec2{w - 32, h - 15}})
+    for (const Vec2 c : {Vec2{22, 29}, Vec2{22, h - 15}, Vec2{w - 32, h - 15}})
         p.Ellipse(c.X, c.Y, 9, 9, Hex(0xffe0b060));
     p.Brush(0.05f, 305u);
+    // The brass ring round the button's window, painted after the brush so
+    // that the window stays clear.
+    p.Ellipse(holeX, holeY, holeR + 5, holeR + 5, [=](float x, float y) {
+        const float d = std::sqrt((x - holeX) * (x - holeX) + (y - holeY) * (y - holeY));
+        return WithAlpha(Hex(0xffd0a050), d > holeR ? 1.0f : 0.0f);
+    });
     return p.ToPicture();
 }
 

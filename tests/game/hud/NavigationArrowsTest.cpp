@@ -1,6 +1,7 @@
 // The navigation arrows: their file read into capped tables with checked
 // numbers, and over the demo's mill the hover that calls them up and fades
-// them out, the zoom toward an arrow, and the fade while scripts run.
+// them out, the zoom toward an arrow, and the fade while scripts run. A
+// screenshot of the arrow inside the mill is kept in scene_hud/.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "qe/SceneView.h"
 #include "sound/AudioManager.h"
 #include "sound/SoundRegistry.h"
+#include "tests/game/hud/SceneHudShots.h"
 #include "tests/game/shell/GameWindowFixtures.h"
 #include "tests/graphics/TextureFixtures.h"
 
@@ -27,6 +29,9 @@ namespace
 {
 
 using mw::core::CFixedString88;
+
+// Taken before the fixtures move to the data folder.
+const std::filesystem::path& g_Shots = ShotFolder();
 
 std::string Arrow(const std::string& attributes) { return "<arrow " + attributes + "/>"; }
 
@@ -241,6 +246,10 @@ TEST_F(MillArrows, HoveringAPassageFadesTheArrowsInAndAnythingElseOutIn300Ms)
     EXPECT_LT(Arrows().GetAlpha(), 255);
     Advance(40);
     EXPECT_EQ(Arrows().GetAlpha(), 255);
+    // Drawn over the exit: the arrow, pointing left, in green.
+    const std::vector<uint32_t> shot = ShootWindow(*m_Screen, Window(), "interior_arrows");
+    const uint32_t green = PixelAt(shot, 150, 770);
+    EXPECT_GT((green >> 8) & 0xff, (green >> 16) & 0xff) << std::hex << green;
 
     // A passage to a miniscene changes nothing.
     Hover(ObjectCentre("niche"));
