@@ -1,6 +1,7 @@
 // The frames round miniscenes: which frame a scene gets, where the small and
 // the large frame lie, what each does with a point inside and outside the
-// scene, and over the demo's mill a click outside that closes the miniscene.
+// scene, and over the demo's mill a click outside that closes the miniscene,
+// with the highlight and the markers drawn over the yard.
 // Screenshots of the framed niche and the framed toolbox are kept in
 // scene_hud/ to look at.
 
@@ -16,6 +17,8 @@
 #include "core/DeclarationRegistry.h"
 #include "core/FixedString.h"
 #include "core/StringTable.h"
+#include "game/hud/ActiveAreaHighlight.h"
+#include "game/hud/ActiveAreaMarkers.h"
 #include "game/hud/FrameSet.h"
 #include "game/shell/GameEvent.h"
 #include "graphics/FontManager.h"
@@ -278,6 +281,27 @@ TEST_F(MillFrames, TheToolboxHasTheLargeFrameWithItsButton)
     EXPECT_TRUE(Window().GetHud().OnMouseClick({100, 540}, {100, 540}));
     Run(400);
     EXPECT_EQ(Top(), "s_mill_yard");
+}
+
+// The other overlays of the yard: the highlight round the bell under the
+// pointer, and a marker once the markers' quiet 15 seconds are over.
+TEST_F(MillFrames, TheHighlightAndTheMarkersAreDrawnOverTheYard)
+{
+    CActiveAreaHighlight& highlight = Window().GetActiveAreaHighlight();
+    CActiveAreaMarkers& markers = Window().GetHud().GetActiveAreaMarkers();
+    ASSERT_GT(markers.GetMarkerCount(), 0u);
+    const CPointF bell = ObjectCentre("bell");
+    Window().GetSceneViewManager().GetTopView().GetScene()->UpdateHover(int(bell.x), int(bell.y), CFixedString88());
+    highlight.OnMouseMove(bell);
+    ASSERT_NE(highlight.GetHighlightedObject(), nullptr);
+    EXPECT_EQ(highlight.GetHighlightedObject()->GetId().CompareText(1, "bell"), 0);
+    Run(15000 + 1100);
+    EXPECT_EQ(highlight.GetAlpha(), 255);
+    EXPECT_FALSE(markers.IsQuiet());
+    const std::vector<uint32_t> shot = Shoot("yard_highlight_markers");
+    // The frame's glow lies on the bell's box edge (100 x 130 round its centre).
+    const uint32_t edge = At(shot, int(bell.x), int(bell.y - 63));
+    EXPECT_GT(((edge >> 16) & 0xff) + ((edge >> 8) & 0xff), 300u) << std::hex << edge;
 }
 
 } // namespace
