@@ -1,8 +1,12 @@
 #include "game/hud/NavigationArrows.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "core/Log.h"
@@ -48,6 +52,16 @@ mw::core::CFixedString88 Key(const char* text)
     return key;
 }
 
+// A scene coordinate truncated toward zero, kept within the 32-bit range
+// (0 for what is not a number).
+int32_t TruncatedCoordinate(float value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    const double clamped = std::clamp(double(value), double(INT32_MIN), double(INT32_MAX));
+    return int32_t(clamped);
+}
+
 std::string_view Text(const mw::core::CFixedString& text)
 {
     return {static_cast<const char*>(text.RawChars()), text.Length()};
@@ -70,8 +84,16 @@ CNavigationArrows::SArrow ReadArrow(const mw::core::CSettingsGroup& node, const 
     CNavigationArrows::SArrow arrow;
     arrow.crosssceneId.Assign(node.GetValue(Key("crossscene_id")).c_str());
     arrow.crosssceneId.UpdateHash();
-    // "%f %f": a number that is not there stays 0.
-    std::sscanf(node.GetValue(Key("pos")).c_str(), "%f %f", &arrow.x, &arrow.y);
+    // "%f %f": a number that is not there stays 0, and so does one out of range.
+    const std::string& pos = node.GetValue(Key("pos"));
+    std::sscanf(pos.c_str(), "%f %f", &arrow.x, &arrow.y);
+    if (!std::isfinite(arrow.x) || !std::isfinite(arrow.y))
+    {
+        mw::core::CLog::GetInstance().Print("game", 2, "navigation_arrows.xml: pos=\"%s\" of an arrow in '%s' is out of range",
+                                            pos.c_str(), static_cast<const char*>(sceneId.RawChars()));
+        arrow.x = std::isfinite(arrow.x) ? arrow.x : 0.0f;
+        arrow.y = std::isfinite(arrow.y) ? arrow.y : 0.0f;
+    }
     ReadChecked(node, "size_scale", arrow.sizeScale, ReadFloatAttribute, sceneId);
     ReadChecked(node, "angle", arrow.angle, ReadFloatAttribute, sceneId);
     int32_t type = 0;
@@ -398,8 +420,8 @@ int CNavigationArrows::PlayZoomInto(qe::CScene& scene)
     auto effect = std::make_shared<CDrawAttentionEffect>(TopScene());
     CDrawAttentionEffect::SParameters& parameters = effect->GetParameters();
     const mw::core::CPointF point = GetArrowPoint(scene.GetId());
-    parameters.centreX = int32_t(point.x);
-    parameters.centreY = int32_t(point.y);
+    parameters.centreX = TruncatedCoordinate(point.x);
+    parameters.centreY = TruncatedCoordinate(point.y);
     parameters.timeIn = kZoomTimeInMs;
     parameters.timeStop = 0;
     parameters.timeOut = 0;

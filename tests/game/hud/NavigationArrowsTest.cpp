@@ -66,12 +66,13 @@ TEST_F(ArrowFile, EveryAttributeIsReadAndAbsentOnesTakeTheirDefaults)
 {
     Load(Level("L", Scene("yard", Arrow("crossscene_id=\"hall\" pos=\"12.5 -40\" size_scale=\"1.5\" angle=\"-30\" "
                                         "momental=\"true\" no_zoom=\"true\" sound=\"whoosh\" type=\"2\"") +
-                                      Arrow("crossscene_id=\"cellar\" pos=\"7\" momental=\"yes\" no_zoom=\"TRUE\""))));
+                                      Arrow("crossscene_id=\"cellar\" pos=\"7\" momental=\"yes\" no_zoom=\"TRUE\"") +
+                                      Arrow("crossscene_id=\"loft\" pos=\"1e40 5\""))));
     ASSERT_TRUE(m_Arrows.IsLoaded());
     ASSERT_EQ(m_Arrows.GetSceneEntryCount(), 1);
     const CNavigationArrows::SSceneEntry& entry = m_Arrows.GetSceneEntry(0);
     EXPECT_STREQ(entry.sceneId.c_str(), "yard");
-    ASSERT_EQ(entry.arrowCount, 2);
+    ASSERT_EQ(entry.arrowCount, 3);
     const CNavigationArrows::SArrow& full = entry.arrows[0];
     EXPECT_STREQ(full.crosssceneId.c_str(), "hall");
     EXPECT_FLOAT_EQ(full.x, 12.5f);
@@ -91,6 +92,10 @@ TEST_F(ArrowFile, EveryAttributeIsReadAndAbsentOnesTakeTheirDefaults)
     EXPECT_TRUE(sparse.zoom);
     EXPECT_EQ(sparse.sound.Length(), 0u);
     EXPECT_EQ(sparse.type, 0);
+    // A coordinate beyond the float range is reported and read as 0.
+    EXPECT_FLOAT_EQ(entry.arrows[2].x, 0.0f);
+    EXPECT_FLOAT_EQ(entry.arrows[2].y, 5.0f);
+    EXPECT_TRUE(m_Log.Contains("pos=\"1e40 5\" of an arrow in 'yard' is out of range"));
 }
 
 // Numbers that do not convert and types outside 0 to 3 are reported and
