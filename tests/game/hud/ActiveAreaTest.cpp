@@ -87,15 +87,16 @@ std::string World()
 class ActiveArea : public mw::test::CScriptedQuestTest
 {
 protected:
+    // The overlays' clips, there before the overlays are made with the fixture.
+    static void SetUpTestSuite()
+    {
+        mw::test::CWorkingDir data(std::filesystem::path(MW_SOURCE_DIR) / "data");
+        s_Resources = mw::test::LoadDemoResources();
+    }
     void SetUp() override
     {
         mw::core::SetMessageBoxesSuppressed(true);
-        // The overlays' clips.
-        static const bool resources = [] {
-            mw::test::CWorkingDir data(std::filesystem::path(MW_SOURCE_DIR) / "data");
-            return mw::test::LoadDemoResources();
-        }();
-        ASSERT_TRUE(resources);
+        ASSERT_TRUE(s_Resources);
         Build(World(), {"event_listener"});
         ASSERT_TRUE(m_Quest->Valid());
         m_Views.Layout(1920, 1080, 1.0f);
@@ -143,6 +144,7 @@ protected:
         bottom = at.y + quad[2].y;
     }
 
+    static inline bool s_Resources = false;
     game::CSceneViewManager m_Views;
     mw::test::CFakeInventory m_Inventory;
     mw::test::CFakeHintHost m_Host;
