@@ -34,18 +34,6 @@ const char kQuestXml[] = R"(<?xml version="1.0" encoding="utf-8"?>
 <scene_content guid="SH"><objects/></scene_content>
 <scene_content guid="SB"><objects/></scene_content></quest_data>)";
 
-struct CWorld
-{
-    CWorld()
-    {
-        mw::core::SetMessageBoxesSuppressed(true);
-        mw::fuzz::CDataFolder folder(qe::CQuestDatabase::kXmlPath, reinterpret_cast<const uint8_t*>(kQuestXml),
-                                     sizeof(kQuestXml) - 1);
-        Database.Load();
-    }
-    qe::CQuestDatabase Database;
-};
-
 void CheckTables(const game::CNavigationArrows& arrows)
 {
     game::fuzz::Check(arrows.GetSceneEntryCount() >= 0 &&
@@ -66,7 +54,7 @@ void CheckTables(const game::CNavigationArrows& arrows)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static CWorld world;
+    static game::fuzz::CQuestWorld world(kQuestXml, sizeof(kQuestXml) - 1);
     const std::filesystem::path root = mw::fuzz::FreshFuzzFolder();
     mw::fuzz::WriteFuzzFile(root / "properties/navigation_arrows.xml", data, size);
     const std::filesystem::path previous = std::filesystem::current_path();

@@ -191,6 +191,8 @@ protected:
         ASSERT_TRUE(registry.Load());
         m_Manager = std::make_unique<mw::sound::CAudioManager>(false);
         m_Manager->LoadSoundTypes(registry);
+        // Clips and script sounds play through the new manager too.
+        mw::misc::anim::SetClipAudioManager(m_Manager.get());
         NewWindow().Start();
         Frame();
         RunScripts();

@@ -8,24 +8,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/DeclarationRegistry.h"
 #include "core/FixedString.h"
-#include "core/StringTable.h"
 #include "game/hud/ActiveAreaHighlight.h"
 #include "game/hud/ActiveAreaMarkers.h"
 #include "game/hud/FrameSet.h"
 #include "game/shell/GameEvent.h"
-#include "graphics/FontManager.h"
 #include "gui/CursorManager.h"
 #include "qe/QuestDatabase.h"
 #include "qe/Scene.h"
 #include "qe/SceneView.h"
+#include "tests/game/hud/HudFixtures.h"
 #include "tests/game/hud/SceneHudShots.h"
 #include "tests/game/shell/GameWindowFixtures.h"
 #include "tests/qe/QuestFixtures.h"
@@ -196,15 +192,7 @@ protected:
         if (HasFatalFailure())
             return;
         // The large frame's button caption: the demo's fonts and English strings.
-        static mw::core::CDeclarationRegistry fonts;
-        static const bool texts = [] {
-            fonts.Load("properties/fonts.xml", nullptr);
-            mw::core::CFontManager::GetInstance().LoadGroup(fonts, nullptr);
-            std::ifstream file("properties/strings.xml", std::ios::binary);
-            const std::string xml{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-            return mw::core::CStringTable::GetInstance().BuildFromXml(xml.data(), xml.size());
-        }();
-        ASSERT_TRUE(texts);
+        ASSERT_TRUE(mw::test::LoadDemoFontsAndStrings());
         NewWindow().Start();
         Frame();
         RunScripts();
