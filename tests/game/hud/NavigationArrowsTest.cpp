@@ -397,5 +397,17 @@ TEST_F(MillArrows, ShownArrowsFadeOutWhileAScriptRunsAndComeBackAfter)
     mw::gui::CCursorManager::GetInstance().OnMouseMove({0, 0});
 }
 
+TEST_F(MillArrows, AGameLoadedInsideTheMillBringsItsArrowUp)
+{
+    GoInside();
+    ASSERT_TRUE(Window().Serialize());
+    NewWindow().Start();
+    ASSERT_EQ(Main(), "s_mill_interior");
+    EXPECT_TRUE(Arrows().IsShown()) << "the arrows are refreshed with the loaded game";
+    EXPECT_TRUE(Arrows().GetCurrentArrow(0).available);
+    Advance(300);
+    EXPECT_EQ(Arrows().GetAlpha(), 255);
+}
+
 } // namespace
 } // namespace game::test
