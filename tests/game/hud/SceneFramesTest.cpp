@@ -245,6 +245,19 @@ TEST_F(MillFrames, TheNicheIsFramedAndAClickOutsideItClosesIt)
     EXPECT_TRUE(Window().GetHud().OnMouseClick({float(frame.x - 20), float(frame.y + 100)}, {0, 0}));
     Run(400);
     EXPECT_EQ(Top(), "s_mill_interior");
+
+    // The close button: the hand over it, pressed by a click that closes the niche.
+    Open("ms_lantern_niche");
+    const CMinisceneCloseButton& button = Set().GetMinisceneFrame().GetCloseButton();
+    const CPointF centre{float(button.GetRect().x + button.GetRect().width / 2),
+                         float(button.GetRect().y + button.GetRect().height / 2)};
+    mw::gui::CCursorManager::GetInstance().SetCursor(mw::gui::CCursorManager::kPointer);
+    EXPECT_TRUE(Set().OnMouseMove(centre));
+    EXPECT_EQ(button.GetState(), CMinisceneCloseButton::StateOver);
+    EXPECT_EQ(mw::gui::CCursorManager::GetInstance().GetCursor(), mw::gui::CCursorManager::kHand);
+    EXPECT_TRUE(Set().OnClick(centre));
+    Run(400);
+    EXPECT_EQ(Top(), "s_mill_interior");
 }
 
 TEST_F(MillFrames, TheToolboxHasTheLargeFrameWithItsButton)
