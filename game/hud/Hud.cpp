@@ -57,6 +57,9 @@ CHud::CHud(bool bonusChapter) : m_HintButton(bonusChapter), m_Notepad(bonusChapt
 void CHud::Init(CSceneViewManager& views)
 {
     m_Views = &views;
+    m_NavigationArrows.HelperLoadClip();
+    m_FrameSet.SetGameWindow(m_Window);
+    m_ActiveAreaMarkers.SetHost(this, &m_Inventory);
     m_ItemInHand.Init(&m_Inventory);
     m_Inventory.Init(&m_ItemInHand, &views, &m_ItemNameSign);
     m_HintButton.SetSceneAndInventory(&views, &m_Inventory);
@@ -330,7 +333,7 @@ void CHud::RefreshSceneState()
 {
     CMemberCalls::Record("Hud.RefreshSceneState");
     m_HintMana.RefreshAvailability();
-    m_NavigationArrows.Refresh();
+    m_NavigationArrows.RefreshSceneState();
     m_ActiveAreaMarkers.Rebuild();
 }
 
@@ -339,7 +342,7 @@ void CHud::OnSceneChanged(qe::CSceneView& view)
     CMemberCalls::Record("Hud.OnSceneChanged");
     m_HintButton.OnSceneChanged(view);
     m_HintMana.OnSceneOpened(view);
-    m_FrameSet.SetView(view);
+    m_FrameSet.OnSceneChanged(view);
     m_PotButton.OnSceneChanged(view);
     m_DescriptionLine.Hide();
     const qe::CScene* scene = view.GetScene();
@@ -358,7 +361,7 @@ void CHud::OnSceneClosed(qe::CScene& scene)
     CMemberCalls::Record("Hud.OnSceneClosed");
     if (m_MaxisceneMode && IsMaxiscene(scene))
         LeaveMaxiscene();
-    m_NavigationArrows.Refresh();
+    m_NavigationArrows.OnSceneClosed();
 }
 
 void CHud::RenderSceneOverlay(mw::graphics::CRenderer& renderer, qe::CSceneView& view)
@@ -367,7 +370,7 @@ void CHud::RenderSceneOverlay(mw::graphics::CRenderer& renderer, qe::CSceneView&
         m_Notepad.Render(renderer);
     if (m_MinigameMode || m_MaxisceneMode)
         m_HelpButton.RenderSceneOverlay(renderer);
-    m_FrameSet.RenderFrame(renderer, view);
+    m_FrameSet.RenderSceneOverlay(view.GetScene(), renderer);
 }
 
 bool CHud::OnMouseClick(mw::core::CPointF screen, mw::core::CPointF scene)
@@ -445,7 +448,6 @@ bool CHud::OnMouseMove(mw::core::CPointF screen, mw::core::CPointF scene)
 bool CHud::OnMouseUp(mw::core::CPointF screen, mw::core::CPointF scene, CGameEvent& event)
 {
     (void)scene;
-    (void)event;
     if (m_MenuButtonVisible && m_MenuButton.HitTest(int32_t(screen.x), int32_t(screen.y)))
         return true;
     if (m_Hidden || IsBusy())
@@ -464,7 +466,7 @@ bool CHud::OnMouseUp(mw::core::CPointF screen, mw::core::CPointF scene, CGameEve
         return true;
     if (m_DescriptionLine.OnMouseUp(screen))
         return true;
-    return m_FrameSet.OnMouseUp(screen);
+    return m_FrameSet.OnMouseUp(screen, event);
 }
 
 void CHud::ShowFloatWindow(int32_t index)

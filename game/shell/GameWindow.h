@@ -160,13 +160,13 @@ public:
     CMinigamesManager& GetMinigamesManager() override { return m_Minigames; }
     CDialogueManager& GetDialogueManager() override { return m_Dialogues; }
     CSceneEffectManager& GetSceneEffects() { return m_SceneEffects; }
+    mw::sound::CAudioManager& GetAudio() { return m_Audio; }
     CSceneMusicManager& GetSceneMusic() { return m_Music; }
     CBackgroundSounds& GetBackgroundSounds() override { return m_BackgroundSounds; }
     bool IsCutScenePlaying() const { return m_CutScenes.IsPlaying(); }
     CCutScenePlayer& GetCutScenePlayer() { return m_CutScenes; }
     CVolumeFader& GetVolumeFader() { return m_VolumeFader; }
     CGameCursor& GetCursor() { return m_Cursor; }
-    mw::sound::CAudioManager& GetAudio() { return m_Audio; }
     qe::CQuest* GetCurrentQuest() const { return m_CurrentQuest; }
     qe::CQuest* GetLevelQuest() const { return m_LevelQuest.get(); }
     qe::CQuest* GetProgressQuest() const { return m_ProgressQuest.get(); }

@@ -137,6 +137,7 @@ bool CGameWindow::LoadSaveFile()
     m_BackgroundSounds.LoadLevel("properties/background_sounds.xml", *m_LevelQuest, m_ProgressQuest.get(), *scene);
     m_Music.LoadLevel(*m_LevelQuest, *scene);
     m_Hud.GetNavigationArrows().SetScene(m_SceneViews.GetTopView());
+    m_Hud.GetNavigationArrows().Refresh();
 
     m_QuestSwitched = true;
     m_SaveImage.Allocate(CGameWindowSections(*this).All());

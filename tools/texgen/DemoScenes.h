@@ -32,5 +32,9 @@ std::vector<ScenePicture> GameCursorPictures();
 std::vector<ScenePicture> MapHudPictures();
 // The panel buttons, the pot, the floating windows, the minigame help and skip buttons.
 std::vector<ScenePicture> HudButtonPictures();
+// The navigation arrows, the active-area frame and marker, and the frames
+// round miniscenes: the small frame with its close button and the large
+// frame's side panels.
+std::vector<ScenePicture> SceneHudPictures();
 
 } // namespace mw::tools

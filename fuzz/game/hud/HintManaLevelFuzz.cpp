@@ -44,23 +44,11 @@ const char kQuestXml[] = R"(<?xml version="1.0" encoding="utf-8"?>
   <group id="mana_c" guid="GC"><clip id="clip" guid="CC" clip_id="mana" offset="300 300" size="50 50" angle="0"/></group>
 </objects></scene_content></quest_data>)";
 
-struct CWorld
-{
-    CWorld()
-    {
-        mw::core::SetMessageBoxesSuppressed(true);
-        mw::fuzz::CDataFolder folder(qe::CQuestDatabase::kXmlPath, reinterpret_cast<const uint8_t*>(kQuestXml),
-                                     sizeof(kQuestXml) - 1);
-        Database.Load();
-    }
-    qe::CQuestDatabase Database;
-};
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static CWorld world;
+    static game::fuzz::CQuestWorld world(kQuestXml, sizeof(kQuestXml) - 1);
     const uint8_t* split = static_cast<const uint8_t*>(std::memchr(data, 0, size));
     const size_t manaSize = split ? size_t(split - data) : size;
     const std::filesystem::path root = mw::fuzz::FreshFuzzFolder();

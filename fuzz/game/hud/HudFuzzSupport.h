@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/Log.h"
+#include "fuzz/support/DataFolder.h"
+#include "qe/QuestDatabase.h"
 #include "qe/StateBuffer.h"
 
 namespace game::fuzz
@@ -17,6 +20,19 @@ inline void Check(bool condition)
     if (!condition)
         std::abort();
 }
+
+// The quest database of a fuzz target, loaded once from its quest.xml, with
+// message boxes suppressed.
+struct CQuestWorld
+{
+    CQuestWorld(const char* questXml, size_t size)
+    {
+        mw::core::SetMessageBoxesSuppressed(true);
+        mw::fuzz::CDataFolder folder(qe::CQuestDatabase::kXmlPath, reinterpret_cast<const uint8_t*>(questXml), size);
+        Database.Load();
+    }
+    qe::CQuestDatabase Database;
+};
 
 // The member's section as SaveState writes it into a writer of its budget;
 // a write past the budget ends the run.

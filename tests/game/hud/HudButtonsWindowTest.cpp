@@ -161,7 +161,8 @@ TEST_F(HudButtonsWindow, MinigameModeShowsTheSkipAndHelpButtons)
     EXPECT_TRUE(hud.GetScrollButton().IsInFrame());
     EXPECT_NEAR(hud.GetMapButton().GetHitArea().GetDrawn().centre.x, 960.0f - 667.0f, 0.01f);
     EXPECT_FALSE(hud.GetCompassButton().IsVisible());
-    EXPECT_FALSE(hud.OnMouseMove({1867.0f, 730.0f}, {1867.0f, 730.0f}));
+    // The hidden compass takes nothing (the frame's side panel may).
+    EXPECT_FALSE(hud.GetCompassButton().OnMouseMove({1867.0f, 730.0f}));
     const std::vector<uint32_t> plain = Shot("plain");
     hud.SetMinigameMode(true);
     hud.GetHelpButton().ShowDescription(617);

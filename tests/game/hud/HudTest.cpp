@@ -19,6 +19,7 @@
 #include "qe/QuestDatabase.h"
 #include "qe/Scene.h"
 #include "qe/SceneView.h"
+#include "tests/game/hud/HudFixtures.h"
 #include "tests/game/shell/GameWindowFixtures.h"
 #include "tests/qe/QuestFixtures.h"
 
@@ -36,15 +37,7 @@ protected:
         if (HasFatalFailure())
             return;
         // The menu button's caption: the demo's fonts and English strings.
-        static mw::core::CDeclarationRegistry fonts;
-        static const bool texts = [] {
-            fonts.Load("properties/fonts.xml", nullptr);
-            mw::core::CFontManager::GetInstance().LoadGroup(fonts, nullptr);
-            std::ifstream file("properties/strings.xml", std::ios::binary);
-            const std::string xml{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-            return mw::core::CStringTable::GetInstance().BuildFromXml(xml.data(), xml.size());
-        }();
-        ASSERT_TRUE(texts);
+        ASSERT_TRUE(mw::test::LoadDemoFontsAndStrings());
         NewWindow().Start();
         Frame();
     }
