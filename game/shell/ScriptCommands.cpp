@@ -1,5 +1,6 @@
 #include "game/shell/ScriptCommands.h"
 
+#include "game/shell/UnlockHintCommand.h"
 #include "game/shell/WorldCommands.h"
 #include "qe/scripts/CommandFactory.h"
 
@@ -18,6 +19,7 @@ void RegisterScriptCommands()
     factory.RegisterCommand<CCloseMinigameCommand>("skip_minigame");
     factory.RegisterCommand<CPlayAfterVideoCommand>("play_after_video");
     factory.RegisterCommand<CUnlockGuideCommand>("unlock_guide_chapter");
+    factory.RegisterCommand<CUnlockHintCommand>("unlock_hint");
 }
 
 } // namespace game

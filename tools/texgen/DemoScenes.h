@@ -25,5 +25,7 @@ std::vector<ScenePicture> DemoScenePictures();
 std::vector<ScenePicture> InventoryHudPictures();
 // The hint button: its panel, the lantern lit and dark, and the marker.
 std::vector<ScenePicture> HintHudPictures();
+// The HUD's left panel, its border and rail, and the in-game menu button.
+std::vector<ScenePicture> Level1HudPictures();
 
 } // namespace mw::tools

@@ -71,8 +71,10 @@ bool Hidden(CGameWindow& window, const char* id)
 TEST_F(GameWindowTest, TheAutosaveWritesANewImageEvery3000MsAtRest)
 {
     NewWindow().Start();
+    // The level's entry saves, and so does the end of its first command
+    // tree (the hint's unlock, which runs at once).
     const size_t entered = Count(Log(), "game saved Level1 scene s_mill_yard");
-    EXPECT_EQ(entered, 1u);
+    EXPECT_EQ(entered, 2u);
     Run(2980);
     EXPECT_EQ(Count(Log(), "game saved"), entered);
     EXPECT_EQ(Window().GetAutosaveCountdown(), 20);
