@@ -104,7 +104,8 @@ void CHintManaHogObject::Show()
         m_Clip->SetStateFlags(uint16_t(m_Clip->GetStateFlags() & ~qe::StateHidden));
     m_Clip->Play();
     mw::core::CLog& log = mw::core::CLog::GetInstance();
-    log.Print("game", 1, "hint mana shown %s", m_GroupId.c_str());
+    const qe::CScene* scene = m_Clip->GetScene();
+    log.Print("game", 1, "hint mana shown %s/%s", scene ? scene->GetId().c_str() : "-", m_GroupId.c_str());
     log.Flush();
 }
 

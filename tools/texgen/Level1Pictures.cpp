@@ -66,13 +66,13 @@ Picture MenuButtonBack()
                           PanelPicture(96, 96, 1, 0x00000000, 0xFF3A2410));
 }
 
-// The small brass plates at two corners of the menu button.
+// The small brass studs at two corners of the menu button.
 Picture MenuButtonPatch()
 {
-    CPainter p(90, 40);
-    p.Ellipse(45, 20, 43, 18, Hex(0xFF3A2410));
-    p.Ellipse(45, 20, 40, 15, Hex(0xFFE8B860));
-    p.Ellipse(45, 17, 30, 8, Hex(0x80FFF4C8));
+    CPainter p(28, 28);
+    p.Ellipse(14, 14, 13, 13, Hex(0xFF3A2410));
+    p.Ellipse(14, 14, 11, 11, Hex(0xFFE8B860));
+    p.Ellipse(12, 11, 5, 4, Hex(0xC0FFF4C8));
     return p.ToPicture();
 }
 

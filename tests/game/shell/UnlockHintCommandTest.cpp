@@ -62,6 +62,12 @@ TEST_F(UnlockHintCommandTest, LevelOneUnlocksTheHintAsItBeginsAndNotAgainWhenThe
     const uint32_t full = button.GetMaxCharge();
     ASSERT_GT(full, 0u);
     EXPECT_EQ(button.GetCharge(), full / 3 * 2);
+    // The lantern's take flight reaches the button, whose clips then show.
+    ASSERT_TRUE(button.IsAwaitingTakeFlight());
+    for (int ms = 0; ms < 5000 && button.IsAwaitingTakeFlight(); ms += 20)
+        Frame();
+    EXPECT_FALSE(button.IsAwaitingTakeFlight());
+    EXPECT_FALSE(button.GetTakeFlight().IsVisible());
 
     // Hint mana fills the charge up; going in and out of a miniscene does
     // not unlock the button again, which would drop the charge back.

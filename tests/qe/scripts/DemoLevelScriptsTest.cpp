@@ -114,7 +114,7 @@ TEST_F(DemoLevelScripts, LevelOnePlaysToItsEnd)
     EXPECT_EQ(LastSaid(), "201");
 
     // The toolbox: the oil can does not open the lid, the key does and is
-    // used up; then the crowbar is taken.
+    // used up; then the crowbar is taken and the toolbox closes.
     ASSERT_TRUE(GetStandInGame().Top()->OnClick(1600, 780, CFixedString88()));
     ASSERT_TRUE(m_Quest->RunUntilIdle(m_Clock));
     ASSERT_EQ(TopId(), kToolbox);
@@ -125,8 +125,7 @@ TEST_F(DemoLevelScripts, LevelOnePlaysToItsEnd)
     EXPECT_EQ(game.Inventory, std::vector<std::string>{kOilCan});
     Use("crowbar");
     EXPECT_EQ(game.Inventory, (std::vector<std::string>{kOilCan, kCrowbar}));
-    game.Close(game.Top());
-    ASSERT_EQ(TopId(), kYard);
+    ASSERT_EQ(TopId(), kYard) << "the emptied toolbox closes by itself";
 
     // The crowbar pries the boards off and is used up; the door opens the mill.
     EXPECT_EQ(Hover(1160, 785), 0);
