@@ -137,6 +137,9 @@ bool CGameWindow::LoadSaveFile()
     m_BackgroundSounds.LoadLevel("properties/background_sounds.xml", *m_LevelQuest, m_ProgressQuest.get(), *scene);
     m_Music.LoadLevel(*m_LevelQuest, *scene);
     m_Hud.GetNavigationArrows().SetScene(m_SceneViews.GetTopView());
+    // The HUD's hidden mode is not part of the save, and the scripts that
+    // showed the HUD ran before it was written: a restored game shows it.
+    m_Hud.Show();
 
     m_QuestSwitched = true;
     m_SaveImage.Allocate(CGameWindowSections(*this).All());

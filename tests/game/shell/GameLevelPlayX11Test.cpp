@@ -6,8 +6,9 @@
 // mill; the matches; in the lantern's niche the hint points at the lantern
 // and at the oil can's cell, the oil and the matches light the lantern and
 // the game ends: the saved game written on the way is deleted, and a click
-// on the end-of-game menu returns to the main menu. A second run in a window
-// of 1280x1024 starts the game afresh and shows the HUD there. Every click
+// on the end-of-game menu returns to the main menu. Runs in windows of
+// 1280x1024 and 1024x768 start the game afresh and go on with the game saved
+// on the way, and show the HUD there. Every click
 // is aimed by the program's log (scene objects, the inventory's cells, the
 // hint button's box). PNG dumps of the window stay beside the test
 // (game-level-*.png). Runs where an X display is set and xdotool and xwd
@@ -248,24 +249,42 @@ TEST(GameLevelPlayX11, LevelOneIsPlayedToItsEndAndTheGameReturnsToTheMainMenu)
         EXPECT_FALSE(std::filesystem::exists(saves / (uid + ".save"))) << "a save was written after the end";
     }
 
+    // In a window of 1280x1024 the game starts afresh at the yard and the
+    // key is taken; in one of 1024x768 the game saved on the way goes on
+    // with the key in the inventory and the hint button still unlocked. In
+    // both the HUD is drawn within the window, the menu button too.
+    struct SWindow
     {
-        // In a window of 1280x1024 the game starts afresh at the yard, and
-        // the HUD (the menu button among it) is drawn within the window.
-        const CXDisplay display(1280, 1024);
+        int width, height;
+        bool fresh;
+    };
+    for (const SWindow window : {SWindow{1280, 1024, true}, SWindow{1024, 768, false}})
+    {
+        const std::string size = std::to_string(window.width) + "x" + std::to_string(window.height);
+        const CXDisplay display(window.width, window.height);
         ASSERT_FALSE(display.Prefix().empty()) << "no Xvfb to start";
         CGameRun run(folders, "", display.Prefix());
         ASSERT_TRUE(run.Started()) << ReadFileBytes(run.Output()) << folders.Log();
         const CPlayer player(run);
         ASSERT_TRUE(run.Await("layout main_menu play_button")) << run.Log();
         ASSERT_TRUE(run.Click(run.BoxOf("layout main_menu play_button")));
-        ASSERT_TRUE(run.Await("level started Level1 scene s_mill_yard")) << run.Log();
-        ASSERT_TRUE(run.Await("top scene s_mill_yard")) << run.Log();
-        ASSERT_TRUE(player.Take("key")) << run.Log();
-        ASSERT_TRUE(player.ShowInventory()) << run.Log();
-        EXPECT_EQ(ShownCells(run.Log()), std::vector<std::string>{"s_mill_yard/key"}) << run.Log();
-        const Screenshot hud = run.Shoot("game-level-hud-1280x1024.png");
+        if (window.fresh)
+        {
+            ASSERT_TRUE(run.Await("level started Level1 scene s_mill_yard")) << run.Log();
+            ASSERT_TRUE(run.Await("top scene s_mill_yard")) << run.Log();
+            ASSERT_TRUE(player.Take("key")) << run.Log();
+        }
+        else
+        {
+            ASSERT_TRUE(run.Await("game restored Level1 scene s_mill_yard")) << run.Log();
+            ASSERT_TRUE(run.Await("top scene s_mill_yard")) << run.Log();
+            EXPECT_EQ(run.Count("hint button unlocked"), 0) << run.Log();
+        }
+        ASSERT_TRUE(player.ShowInventory()) << size << "\n" << run.Log();
+        EXPECT_EQ(ShownCells(run.Log()), std::vector<std::string>{"s_mill_yard/key"}) << size << "\n" << run.Log();
+        const Screenshot hud = run.Shoot("game-level-hud-" + size + ".png");
         // The menu button in the top-left corner stands out of the dark.
-        EXPECT_GT(LitPixels(run, hud, SBox{0, 0, 160, 50}), 200) << "the menu button is not to be seen";
+        EXPECT_GT(LitPixels(run, hud, SBox{0, 0, 160, 50}), 200) << size << ": the menu button is not to be seen";
         EXPECT_EQ(run.Close(), 0) << ReadFileBytes(run.Output());
     }
 }

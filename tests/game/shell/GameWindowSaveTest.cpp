@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game/hud/HintButton.h"
+#include "game/hud/Hud.h"
+
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -128,6 +131,8 @@ TEST_F(GameWindowTest, ASavedGameContinuesInTheSavedMainSceneInANewWindow)
     CGameWindow& again = NewWindow();
     again.Start();
     EXPECT_NE(Log().find("game restored Level1 scene s_mill_yard"), std::string::npos);
+    EXPECT_FALSE(again.GetHud().IsHidden()) << "the restored game shows no HUD";
+    EXPECT_TRUE(again.GetHud().GetHintButton().IsUnlocked());
     EXPECT_EQ(Main(), "s_mill_yard");
     EXPECT_EQ(Top(), "s_mill_yard");
     EXPECT_TRUE(Hidden(again, "s_mill_yard/crow"));
