@@ -177,6 +177,16 @@ void CHintButton::Resize(int32_t width, int32_t height, float scale)
     m_InventoryMarker.clip.SetScreen(width, height, scale);
     m_Tail.Resize(width, height, scale, GetButtonPoint() + kTailOffset);
     m_TakeFlight.Resize(width, height, scale, GetButtonPoint() + kTakeFlightOffset);
+    LogBox();
+}
+
+void CHintButton::LogBox() const
+{
+    const CScreenPlacement& box = m_Placement.GetDrawn();
+    mw::core::CLog& log = mw::core::CLog::GetInstance();
+    log.Print("game", 1, "hud hint_button %d %d %d %d", int(box.left), int(box.top), int(box.rectWidth),
+              int(box.rectHeight));
+    log.Flush();
 }
 
 void CHintButton::Dock()
@@ -185,6 +195,7 @@ void CHintButton::Dock()
         return;
     m_Docked = true;
     Layout();
+    LogBox();
 }
 
 void CHintButton::Undock()
@@ -193,6 +204,7 @@ void CHintButton::Undock()
         return;
     m_Docked = false;
     Layout();
+    LogBox();
 }
 
 CPointF CHintButton::GetButtonPoint() const
@@ -395,6 +407,9 @@ void CHintButton::StepStateMachine(uint32_t elapsedMs)
             m_State = Ready;
             m_StateTimerMs = 0;
             m_Charge = m_MaxCharge;
+            mw::core::CLog& log = mw::core::CLog::GetInstance();
+            log.Print("game", 1, "hint button ready");
+            log.Flush();
         }
         if (Refills(before) != Refills(m_Charge) && MaySoundRestore())
             PlaySoundType("hint_restore");
@@ -492,6 +507,9 @@ void CHintButton::Unlock()
     RestartChargeClip();
     m_AwaitingTakeFlight = true;
     StepStateMachine(1);
+    mw::core::CLog& log = mw::core::CLog::GetInstance();
+    log.Print("game", 1, "hint button unlocked");
+    log.Flush();
 }
 
 void CHintButton::Reset()
@@ -604,6 +622,8 @@ void CHintButton::ShowHint(bool resuming)
     m_AreaMarker.active = m_InventoryMarker.active = false;
     m_AreaFader.Show();
     const uint32_t itemCount = m_Inventory->GetItemCount();
+    int32_t itemIndex = -1;
+    const qe::CSceneObject* shown = nullptr;
     bool overridden = false;
     CPointF overridePoint;
     for (;;)
@@ -627,6 +647,7 @@ void CHintButton::ShowHint(bool resuming)
                 target = FindHintObject(*top, path, true);
                 if (target)
                 {
+                    itemIndex = int32_t(i);
                     m_InventoryHintIndex = int32_t(i);
                     m_Inventory->Show(true);
                     m_InventoryMarker.active = true;
@@ -705,6 +726,7 @@ void CHintButton::ShowHint(bool resuming)
                     continue;
                 }
             }
+            shown = target;
             if (target->GetKind() != qe::KindGroup)
                 point = target->GetPosition();
         }
@@ -720,6 +742,7 @@ void CHintButton::ShowHint(bool resuming)
                                         (1080.0f - float(topView.GetViewHeight()) / m_Scale) * 0.5f};
         }
         ActivateAreaMarker(top, point);
+        LogHint(top, shown, itemIndex);
         if (resuming)
             m_AreaMarker.active = true;
         else
@@ -727,6 +750,16 @@ void CHintButton::ShowHint(bool resuming)
         SendTutorialEvent();
         return;
     }
+}
+
+void CHintButton::LogHint(const qe::CScene* scene, const qe::CSceneObject* target, int32_t itemIndex) const
+{
+    mw::core::CLog& log = mw::core::CLog::GetInstance();
+    const mw::core::CFixedString88 none("-");
+    const mw::core::CFixedString& object = target ? target->GetId() : none;
+    log.Print("game", 1, "hint shown %s %.*s item %d", scene ? scene->GetId().c_str() : "-", int(object.Length()),
+              static_cast<const char*>(object.RawChars()), int(itemIndex));
+    log.Flush();
 }
 
 void CHintButton::SaveState(qe::CStateWriter& writer) const

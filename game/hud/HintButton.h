@@ -160,6 +160,10 @@ private:
     void StepStateMachine(uint32_t elapsedMs);
     void StepMarkers(uint32_t elapsedMs);
     void ShowHint(bool resuming);
+    // Lines of the game's log that a run aims by: the button's box in screen
+    // pixels, and where a hint points.
+    void LogBox() const;
+    void LogHint(const qe::CScene* scene, const qe::CSceneObject* target, int32_t itemIndex) const;
     // The hint object rule: the scene's target, or its "*" companion.
     qe::CSceneObject* FindHintObject(qe::CScene& scene, const mw::core::CFixedString& item, bool thisSceneOnly) const;
     void ActivateAreaMarker(qe::CScene* scene, mw::core::CPointF point);

@@ -103,6 +103,10 @@ void CHintManaHogObject::Show()
     if (!m_Clip->HasStateFlag(qe::StateNotClickable))
         m_Clip->SetStateFlags(uint16_t(m_Clip->GetStateFlags() & ~qe::StateHidden));
     m_Clip->Play();
+    mw::core::CLog& log = mw::core::CLog::GetInstance();
+    const qe::CScene* scene = m_Clip->GetScene();
+    log.Print("game", 1, "hint mana shown %s/%s", scene ? scene->GetId().c_str() : "-", m_GroupId.c_str());
+    log.Flush();
 }
 
 void CHintManaHogObject::Disable()

@@ -401,6 +401,8 @@ bool CInventory::StepRemoval(int32_t dt)
         m_FirstVisible = std::max(m_FirstVisible - 1, 0);
     }
     m_Motion.removalMode = 0;
+    if (m_SlideState == Shown)
+        LogCells();
     return true;
 }
 
@@ -460,6 +462,11 @@ void CInventory::Hide(bool force)
     if (m_SlideState == Hidden || m_Locked)
         return;
     PlayHudSound("inv_show_hide");
+    if (m_SlideState == Shown)
+    {
+        mw::core::CLog::GetInstance().Print(kChannel, 1, "inventory hiding");
+        mw::core::CLog::GetInstance().Flush();
+    }
     m_SlideState = Hiding;
     m_Motion.slideTimer = kSlideMs;
 }
@@ -522,6 +529,30 @@ void CInventory::RaiseSlideEvent(int32_t id, SlideState next)
     event.SetId(id);
     if (tutorial)
         tutorial->OnGameEvent(event);
+    if (next == Shown)
+        LogCells();
+    else
+    {
+        mw::core::CLog::GetInstance().Print(kChannel, 1, "inventory hidden");
+        mw::core::CLog::GetInstance().Flush();
+    }
+}
+
+void CInventory::LogCells() const
+{
+    mw::core::CLog& log = mw::core::CLog::GetInstance();
+    log.Print(kChannel, 1, "inventory shown");
+    const int last = std::min(m_FirstVisible + kVisibleCells, kCellCount);
+    for (int i = m_FirstVisible; i < last && m_Cells[size_t(i)].object; ++i)
+    {
+        // The box that CellAt takes clicks in, in screen pixels.
+        const mw::core::CPointF p = GetCellPosition(i);
+        const float left = (p.x - 62.0f) * m_Scale, top = (p.y - 64.0f + float(kShownOffset)) * m_Scale;
+        const mw::core::CFixedString88 path = m_Cells[size_t(i)].object->GetPath();
+        log.Print(kChannel, 1, "inventory cell %s %d %d %d %d", path.c_str(), int(left), int(top),
+                  int(float(kCellWidth) * m_Scale), int(float(kCellHeight) * m_Scale));
+    }
+    log.Flush();
 }
 
 // ---- Frames
@@ -612,7 +643,18 @@ void CInventory::StepFlight(CInventoryFlight& flight, int32_t dt)
     if (step * step > distanceSquared)
     {
         if (cell >= 0)
+        {
             m_Cells[size_t(cell)].hidden = 0;
+            if (const qe::CSceneObject* object = m_Cells[size_t(cell)].object)
+            {
+                const mw::core::CFixedString& id = object->GetId();
+                mw::core::CLog::GetInstance().Print(kChannel, 1, "inventory item arrived %.*s", int(id.Length()),
+                                                    static_cast<const char*>(id.RawChars()));
+                mw::core::CLog::GetInstance().Flush();
+            }
+            if (m_SlideState == Shown)
+                LogCells();
+        }
         flight.picture = nullptr;
         for (auto& trail : flight.trails)
         {

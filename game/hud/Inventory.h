@@ -214,6 +214,9 @@ private:
     void RefreshArrowStates();
     void StartArrowScroll(int direction);
     void RaiseSlideEvent(int32_t id, SlideState next);
+    // The used cells in view with their boxes in screen pixels, a line each
+    // in the log: a run of the game aims by them.
+    void LogCells() const;
     void ClickCell(int index);
     void ClearNameSign();
     void DrawPicture(mw::graphics::CRenderer& renderer, qe::CSceneObject& picture, mw::core::CPointF point) const;

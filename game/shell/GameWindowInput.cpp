@@ -8,6 +8,7 @@
 #include "game/shell/DeveloperOverlay.h"
 #include "game/shell/EventDispatcher.h"
 #include "game/shell/GameWindow.h"
+#include "game/shell/GameWindowSections.h"
 #include "qe/Quest.h"
 #include "qe/Scene.h"
 #include "qe/SceneObject.h"
@@ -160,8 +161,11 @@ bool CGameWindow::OnClick(mw::core::CPointF point)
         if (!busy)
         {
             CMemberCalls::Record("SceneViews.OnClick");
-            if (m_SceneViews.OnClick(point.x, point.y, m_Hud.GetItemInHand().GetItemName()))
+            // A copy: the click may use the item up.
+            const mw::core::CFixedString88 item = m_Hud.GetItemInHand().GetItemName();
+            if (m_SceneViews.OnClick(point.x, point.y, item))
             {
+                LogGameLine("scene took a click with %s%s", item.IsEmpty() ? "the hand" : item.c_str(), "");
                 if (!IsCurrentQuestRunning())
                     RefreshHover();
                 return true;

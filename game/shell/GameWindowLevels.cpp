@@ -182,6 +182,7 @@ void CGameWindow::EndGame()
     m_GameEnded = true;
     m_SavingStopped = true;
     m_Hud.GetItemInHand().Drop();
+    LogGameLine("game ended %s%s", m_LevelQuest ? m_LevelQuest->GetId().c_str() : "", "");
     OpenModal(mw::misc::CCountedRef<mw::gui::CBaseWindow>(new CIngameMenu(true)));
 }
 

@@ -138,6 +138,9 @@ bool CGameWindow::LoadSaveFile()
     m_Music.LoadLevel(*m_LevelQuest, *scene);
     m_Hud.GetNavigationArrows().SetScene(m_SceneViews.GetTopView());
     m_Hud.GetNavigationArrows().Refresh();
+    // The HUD's hidden mode is not part of the save, and the scripts that
+    // showed the HUD ran before it was written: a restored game shows it.
+    m_Hud.Show();
 
     m_QuestSwitched = true;
     m_SaveImage.Allocate(CGameWindowSections(*this).All());

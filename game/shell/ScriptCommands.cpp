@@ -2,6 +2,7 @@
 
 #include "game/shell/HudCommands.h"
 #include "game/shell/StoryCommands.h"
+#include "game/shell/UnlockHintCommand.h"
 #include "game/shell/WorldCommands.h"
 #include "qe/scripts/CommandFactory.h"
 
@@ -50,6 +51,7 @@ void RegisterScriptCommands()
     factory.RegisterCommand<CRegenerateHintCommand>("start_regenerate_hint");
     factory.RegisterCommand<CPlayClipAddRecipeCommand>("play_clip_add_recipe");
     factory.RegisterCommand<CUnlockGuideCommand>("unlock_guide_chapter");
+    factory.RegisterCommand<CUnlockHintCommand>("unlock_hint");
 }
 
 } // namespace game

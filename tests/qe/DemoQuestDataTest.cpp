@@ -359,7 +359,7 @@ TEST_F(DemoQuestData, EveryClickedObjectLiesInItsSceneAndCanBeSeen)
     }
 }
 
-TEST_F(DemoQuestData, TheLevelUsesEveryObjectAndBlockKindAndEngineCommand)
+TEST_F(DemoQuestData, TheLevelsUseEveryObjectAndBlockKindAndEngineCommand)
 {
     std::set<std::string> objectKinds, blockKinds, keywords, containers;
     int starts = 0, mains = 0, minis = 0;
@@ -380,6 +380,13 @@ TEST_F(DemoQuestData, TheLevelUsesEveryObjectAndBlockKindAndEngineCommand)
             keywords.insert(leaf.Keyword);
         containers.insert(b.Containers.begin(), b.Containers.end());
     }
+    // Level1 is played in the game as it stands: no minigame of its own. The
+    // minigame block waits in Level2.
+    EXPECT_FALSE(blockKinds.count("minigame_block"));
+    const Quest* level2 = FindQuest("Level2");
+    ASSERT_NE(level2, nullptr);
+    for (const Block& b : level2->Blocks)
+        blockKinds.insert(b.Kind);
     EXPECT_EQ(blockKinds, std::set<std::string>(kBlockKinds.begin(), kBlockKinds.end()));
     for (const char* k : {"hide", "show", "sleep", "play_sound", "play_animation", "stop_video", "take", "remove",
                           "complete_level"})
@@ -396,15 +403,20 @@ TEST_F(DemoQuestData, TheLevelUsesEveryObjectAndBlockKindAndEngineCommand)
     EXPECT_TRUE(progress->Scenes.front().Flags & 1);
 }
 
-TEST_F(DemoQuestData, Level1CanBePlayedToItsEndAndEveryBlockIsReached)
+TEST_F(DemoQuestData, EveryLevelCanBePlayedToItsEndAndEveryBlockIsReached)
 {
-    const Play play = PlayLevel(*m_Level);
-    EXPECT_TRUE(play.Completed);
-    EXPECT_EQ(play.NeverCompleted, std::set<std::string>{});
-    std::set<std::string> all;
-    for (const Scene& s : m_Level->Scenes)
-        all.insert(s.Id);
-    EXPECT_EQ(play.Reached, all);
+    for (const char* id : {"Level1", "Level2"})
+    {
+        const Quest* level = FindQuest(id);
+        ASSERT_NE(level, nullptr) << id;
+        const Play play = PlayLevel(*level);
+        EXPECT_TRUE(play.Completed) << id;
+        EXPECT_EQ(play.NeverCompleted, std::set<std::string>{}) << id;
+        std::set<std::string> all;
+        for (const Scene& s : level->Scenes)
+            all.insert(s.Id);
+        EXPECT_EQ(play.Reached, all) << id;
+    }
 }
 
 TEST_F(DemoQuestData, TheEngineBuildsTheWorldTheTestReads)

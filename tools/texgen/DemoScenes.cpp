@@ -594,6 +594,22 @@ void Matches(CPainter& p)
     p.Ellipse(116, 4, 4, 3.5f, Hex(0x8a1a10));
 }
 
+void Key(CPainter& p)
+{
+    // 100 x 56: a rusty iron key, its ring at the left and two teeth at the right.
+    const Rgba rust = Hex(0x7a4a2a);
+    for (int i = 0; i < 24; ++i)
+    {
+        const float a0 = float(i) * 0.2618f, a1 = float(i + 1) * 0.2618f;
+        p.Line(24 + 15 * std::cos(a0), 28 + 15 * std::sin(a0), 24 + 15 * std::cos(a1), 28 + 15 * std::sin(a1), 9, rust);
+    }
+    p.Line(40, 28, 96, 28, 9, rust);
+    p.Polygon(Rect(74, 30, 82, 48), rust);
+    p.Polygon(Rect(86, 30, 94, 44), rust);
+    p.Line(42, 25, 94, 25, 2, Hex(0xb08050));
+    p.Modulate([](float x, float y) { return Fbm(x * 0.08f, y * 0.08f, 3, 511u); }, 0.35f);
+}
+
 void Crow(CPainter& p)
 {
     // 170 x 150: a crow perched, looking left.
@@ -708,6 +724,8 @@ std::vector<ScenePicture> DemoScenePictures()
     out.push_back({"level1/crowbar_inv.png", InventoryPicture(520, 120, Crowbar)});
     out.push_back({"level1/matches.png", ObjectPicture(120, 70, Matches)});
     out.push_back({"level1/matches_inv.png", InventoryPicture(120, 70, Matches)});
+    out.push_back({"level1/key.png", ObjectPicture(100, 56, Key)});
+    out.push_back({"level1/key_inv.png", InventoryPicture(100, 56, Key)});
     return out;
 }
 

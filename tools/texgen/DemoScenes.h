@@ -36,5 +36,7 @@ std::vector<ScenePicture> HudButtonPictures();
 // round miniscenes: the small frame with its close button and the large
 // frame's side panels.
 std::vector<ScenePicture> SceneHudPictures();
+// The HUD's left panel, its border and rail, and the in-game menu button.
+std::vector<ScenePicture> Level1HudPictures();
 
 } // namespace mw::tools

@@ -1,5 +1,6 @@
 // The demo's data gives the description line, the speech bubble and the item
-// trails, and the hint button what they look up by name.
+// trails, the hint button, the left panel and the menu button what they look
+// up by name, and the HUD's full-screen clips span the screen.
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,47 @@ TEST(HudDemoData, ThePanelButtonsPotCountersAndMinigameButtonsFindTheirArt)
     hud.LoadFloatWindows();
     EXPECT_EQ(hud.GetFloatWindow(game::CHud::FloatWindowNotes).GetMaximum(), 3);
     EXPECT_TRUE(hud.GetFloatWindow(game::CHud::FloatWindowMorphs).IsEnabled());
+}
+
+// The HUD places its full-screen clips (the hint button's lantern, the left
+// panel and its rim) by their centre at the design centre, so each spans the
+// design screen: centred on its origin (the lantern's clips) or on the
+// screen's centre (the left panel's). A clip as small as its picture would
+// put the picture in the middle of the screen.
+TEST(HudDemoData, TheFullScreenClipsOfTheHudSpanTheScreenAndTheLeftPanelAndMenuButtonHaveTheirArt)
+{
+    mw::core::SetMessageBoxesSuppressed(true);
+    mw::test::CWorkingDir cwd(std::filesystem::path(MW_SOURCE_DIR) / "data");
+    mw::misc::anim::CClipLibrary clips;
+    ASSERT_TRUE(clips.Load());
+    const struct
+    {
+        const char* name;
+        float centreX, centreY;
+    } cases[] = {{"hint_normal", 0, 0},
+                 {"hint_normal_over", 0, 0},
+                 {"hint_normal_apply", 0, 0},
+                 {"hint_normal_apply_no_energy", 0, 0},
+                 {"hint_dragon_eat_energy", 0, 0},
+                 {"hint_normal_refreshing", 0, 0},
+                 {"game_screen_left_panel", 960, 540},
+                 {"border_left", 960, 540}};
+    for (const auto& c : cases)
+    {
+        const mw::misc::anim::ClipTemplate* clip = clips.FindClip(mw::core::CFixedString88(c.name));
+        ASSERT_NE(clip, nullptr) << c.name;
+        EXPECT_EQ(clip->Width, 1920.0f) << c.name;
+        EXPECT_EQ(clip->Height, 1080.0f) << c.name;
+        EXPECT_EQ(clip->X + clip->Width / 2, c.centreX) << c.name;
+        EXPECT_EQ(clip->Y + clip->Height / 2, c.centreY) << c.name;
+    }
+
+    mw::core::CResourceRegistry surfaces;
+    ASSERT_TRUE(surfaces.Load());
+    for (const char* name : {"windows_miniframe_large_left_panel_border_left", "screens_hud_left_panel",
+                             "screens_hud_left_border", "windows_button_menu", "windows_button_menu_back",
+                             "windows_button_menu_patch_01", "windows_button_menu_patch_02"})
+        EXPECT_NE(surfaces.FindSurface(mw::core::CFixedString88(name)), nullptr) << name;
 }
 
 } // namespace

@@ -251,11 +251,15 @@ TEST_F(GameWindowDeveloperAids, WithDebugZeroAsShippedTheWindowIgnoresThem)
     m_App->SetDebugLevel(0);
     CHud& hud = Window().GetHud();
     hud.Hide();
-    for (uint32_t key : {uint32_t('D'), uint32_t('M'), kKeyF1, kKeyF4})
+    // Level1 unlocks the hint itself as it begins; the keys change nothing of it.
+    const bool hintUnlocked = hud.GetHintButton().IsUnlocked();
+    const uint32_t charge = hud.GetHintButton().GetCharge();
+    for (uint32_t key : {uint32_t('D'), uint32_t('I'), uint32_t('M'), kKeyF1, kKeyF4})
         EXPECT_FALSE(Key(key));
     for (uint32_t key : {kKeyF6, uint32_t('L'), uint32_t('U'), uint32_t(mw::gui::kKeyMinus)})
         EXPECT_FALSE(Key(key, kModCtrl));
-    EXPECT_FALSE(hud.GetHintButton().IsUnlocked());
+    EXPECT_EQ(hud.GetHintButton().IsUnlocked(), hintUnlocked);
+    EXPECT_EQ(hud.GetHintButton().GetCharge(), charge);
     EXPECT_TRUE(hud.IsHidden());
     EXPECT_FALSE(hud.GetPotButton().IsUnlocked());
     EXPECT_FALSE(Window().IsLevelComplete());

@@ -160,6 +160,35 @@ TEST_F(GameWindowTest, CompletingTheLastLevelEndsTheGameDeletesTheSaveAndStopsSa
     EXPECT_TRUE(ReturnedToMainMenu(window));
 }
 
+// The end-of-game menu stands in for the credits: a left click or a key
+// closes it and the game goes back to the main menu; the pause menu keeps
+// such a click to itself.
+TEST_F(GameWindowTest, AClickOrAKeyOnTheEndOfGameMenuReturnsToTheMainMenu)
+{
+    for (const bool key : {false, true})
+    {
+        CGameWindow& window = NewWindow();
+        window.Start();
+        window.OpenModal(mw::misc::CCountedRef<mw::gui::CBaseWindow>(new CIngameMenu(false)));
+        EXPECT_TRUE(window.OnMouseDown({960, 540}, 0, 0, 0));
+        EXPECT_NE(window.GetModalWindow().Get(), nullptr) << "the pause menu closed at a click";
+        window.CloseModal();
+
+        window.RequestLevelComplete();
+        Step(20);
+        ASSERT_TRUE(window.IsGameEnded());
+        ASSERT_NE(dynamic_cast<CIngameMenu*>(window.GetModalWindow().Get()), nullptr);
+        EXPECT_TRUE(window.OnMouseDown({960, 540}, 1, 0, 0)) << "the right button is the menu's too";
+        EXPECT_NE(window.GetModalWindow().Get(), nullptr) << "a right click closed the end-of-game menu";
+        if (key)
+            EXPECT_TRUE(window.OnKeyDown(27, 0, 0, 0));
+        else
+            EXPECT_TRUE(window.OnMouseDown({960, 540}, 0, 0, 0));
+        EXPECT_EQ(window.GetModalWindow().Get(), nullptr) << (key ? "key" : "click");
+        EXPECT_TRUE(ReturnedToMainMenu(window)) << (key ? "key" : "click");
+    }
+}
+
 // The next level shows its first scene at once, the miniscenes of the last
 // one close, and the quest it replaced is released once no view shows it.
 TEST_F(GameWindowTest, TheNextLevelReplacesTheLastOneAtOnceAndReleasesItsQuest)

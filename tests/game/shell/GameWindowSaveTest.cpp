@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game/hud/HintButton.h"
+#include "game/hud/Hud.h"
+
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -71,8 +74,10 @@ bool Hidden(CGameWindow& window, const char* id)
 TEST_F(GameWindowTest, TheAutosaveWritesANewImageEvery3000MsAtRest)
 {
     NewWindow().Start();
+    // The level's entry saves, and so does the end of its first command
+    // tree (the hint's unlock, which runs at once).
     const size_t entered = Count(Log(), "game saved Level1 scene s_mill_yard");
-    EXPECT_EQ(entered, 1u);
+    EXPECT_EQ(entered, 2u);
     Run(2980);
     EXPECT_EQ(Count(Log(), "game saved"), entered);
     EXPECT_EQ(Window().GetAutosaveCountdown(), 20);
@@ -126,6 +131,8 @@ TEST_F(GameWindowTest, ASavedGameContinuesInTheSavedMainSceneInANewWindow)
     CGameWindow& again = NewWindow();
     again.Start();
     EXPECT_NE(Log().find("game restored Level1 scene s_mill_yard"), std::string::npos);
+    EXPECT_FALSE(again.GetHud().IsHidden()) << "the restored game shows no HUD";
+    EXPECT_TRUE(again.GetHud().GetHintButton().IsUnlocked());
     EXPECT_EQ(Main(), "s_mill_yard");
     EXPECT_EQ(Top(), "s_mill_yard");
     EXPECT_TRUE(Hidden(again, "s_mill_yard/crow"));

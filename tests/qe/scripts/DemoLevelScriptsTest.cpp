@@ -1,11 +1,12 @@
-// The demo's first level played through its scripts: the demo's
+// The demo's levels played through their scripts: the demo's
 // data/properties/quest.xml compiled into the world and the script image,
-// Level1 built with its scripts, and the level played by clicks on its
-// objects with the hand and with the items it hands out, until its last
-// block completes the level. The game's own commands (take, remove,
-// open_scene, say, complete_level, ...) and the lock puzzle are stand-ins
-// that do the least the level needs: a taken object is hidden and held as
-// an item, a removed one leaves the inventory, opened scenes are shown.
+// a level built with its scripts, and played by clicks on its objects with
+// the hand and with the items it hands out, until its last block completes
+// the level: Level1 with no minigame, Level2 through its ring lock. The
+// game's own commands (take, remove, open_scene, say, complete_level, ...)
+// and the lock puzzle are stand-ins that do the least the level needs: a
+// taken object is hidden and held as an item, a removed one leaves the
+// inventory, opened scenes are shown.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ const char kYard[] = "s_mill_yard";
 const char kInterior[] = "s_mill_interior";
 const char kToolbox[] = "ms_toolbox";
 const char kNiche[] = "ms_lantern_niche";
+const char kKey[] = "s_mill_yard/key";
 const char kOilCan[] = "s_mill_yard/oil_can";
 const char kCrowbar[] = "ms_toolbox/crowbar";
 const char kMatches[] = "s_mill_interior/matches";
@@ -34,10 +36,10 @@ const char kMatches[] = "s_mill_interior/matches";
 class DemoLevelScripts : public CScriptedQuestTest
 {
 protected:
-    DemoLevelScripts()
+    explicit DemoLevelScripts(const char* level = "Level1")
     {
         Build(ReadFileBytes(std::filesystem::path(MW_SOURCE_DIR) / "data/properties/quest.xml"), {"witch_lock"},
-              "Level1");
+              level);
     }
 
     // A click on an object of the scene shown on top, as the scene offers it
@@ -80,8 +82,9 @@ TEST_F(DemoLevelScripts, LevelOnePlaysToItsEnd)
     CStandInGame& game = GetStandInGame();
     game.Open(m_Quest->Quest().GetPlaceholderScene());
     ASSERT_EQ(TopId(), kYard);
-    // The lock puzzle waits from the start.
-    EXPECT_EQ(game.CustomBlocks, std::vector<std::string>{"witch_lock"});
+    // No minigame waits in Level1; the hint button is unlocked at once.
+    EXPECT_EQ(game.CustomBlocks, std::vector<std::string>{});
+    ASSERT_TRUE(m_Quest->RunUntilIdle(m_Clock));
 
     // The yard: the crow guards the cart; the boards want a tool.
     EXPECT_FALSE(Click("oil_can"));
@@ -103,29 +106,26 @@ TEST_F(DemoLevelScripts, LevelOnePlaysToItsEnd)
     EXPECT_EQ(Hover(1600, 780, &opens), 5);
     EXPECT_EQ(opens, m_Quest->Scene(kToolbox));
 
+    Use("key");
     Use("oil_can");
-    EXPECT_EQ(game.Inventory, std::vector<std::string>{kOilCan});
+    EXPECT_EQ(game.Inventory, (std::vector<std::string>{kKey, kOilCan}));
     EXPECT_TRUE(Flag(kYard, "oil_can", qe::StateHidden));
     Use("well", kOilCan);
     EXPECT_EQ(LastSaid(), "201");
 
-    // The toolbox: its lock is solved, the lid comes up, the crowbar is taken.
+    // The toolbox: the oil can does not open the lid, the key does and is
+    // used up; then the crowbar is taken and the toolbox closes.
     ASSERT_TRUE(GetStandInGame().Top()->OnClick(1600, 780, CFixedString88()));
     ASSERT_TRUE(m_Quest->RunUntilIdle(m_Clock));
     ASSERT_EQ(TopId(), kToolbox);
-    Use("crowbar");
-    EXPECT_EQ(LastSaid(), "203") << "the lid is still shut";
-    qe::scripts::CAvailableBlocks& toolbox = m_Quest->SceneScripts(kToolbox)->GetAvailableBlocks();
-    ASSERT_EQ(toolbox.GetAvailableMinigameCount(), 1u);
-    ASSERT_NE(toolbox.GetAvailableMinigames()[0]->GetCustomBlock(), nullptr);
-    toolbox.GetAvailableMinigames()[0]->GetCustomBlock()->Complete();
-    ASSERT_TRUE(m_Quest->RunUntilIdle(m_Clock));
-    EXPECT_EQ(toolbox.GetAvailableMinigameCount(), 0u);
+    EXPECT_FALSE(Click("lid", kOilCan));
+    EXPECT_FALSE(Click("lid"));
+    Use("lid", kKey);
     EXPECT_TRUE(Flag(kToolbox, "lid", qe::StateHidden));
+    EXPECT_EQ(game.Inventory, std::vector<std::string>{kOilCan});
     Use("crowbar");
     EXPECT_EQ(game.Inventory, (std::vector<std::string>{kOilCan, kCrowbar}));
-    game.Close(game.Top());
-    ASSERT_EQ(TopId(), kYard);
+    ASSERT_EQ(TopId(), kYard) << "the emptied toolbox closes by itself";
 
     // The crowbar pries the boards off and is used up; the door opens the mill.
     EXPECT_EQ(Hover(1160, 785), 0);
@@ -170,6 +170,35 @@ TEST_F(DemoLevelScripts, LevelOnePlaysToItsEnd)
     EXPECT_EQ(m_Quest->Scripts().GetRunningTreeCount(), 0);
     EXPECT_GT(m_Quest->Saves(), 10);
     EXPECT_EQ(game.Opened, (std::vector<std::string>{kYard, kToolbox, kInterior, kNiche}));
+    EXPECT_FALSE(m_Log.Contains("is not registered")) << m_Log.Text();
+}
+
+class DemoLevelTwoScripts : public DemoLevelScripts
+{
+protected:
+    DemoLevelTwoScripts() : DemoLevelScripts("Level2") {}
+};
+
+TEST_F(DemoLevelTwoScripts, TheChestsRingLockOpensTheLidAndCompletesTheLevel)
+{
+    ASSERT_TRUE(m_Quest->Valid());
+    CStandInGame& game = GetStandInGame();
+    game.Open(m_Quest->Quest().GetPlaceholderScene());
+    ASSERT_EQ(TopId(), "s_mill_loft");
+    EXPECT_EQ(game.CustomBlocks, std::vector<std::string>{"witch_lock"});
+    ASSERT_TRUE(GetStandInGame().Top()->OnClick(1250, 870, CFixedString88()));
+    ASSERT_TRUE(m_Quest->RunUntilIdle(m_Clock));
+    ASSERT_EQ(TopId(), "ms_chest_lock");
+
+    qe::scripts::CAvailableBlocks& lock = m_Quest->SceneScripts("ms_chest_lock")->GetAvailableBlocks();
+    ASSERT_EQ(lock.GetAvailableMinigameCount(), 1u);
+    ASSERT_NE(lock.GetAvailableMinigames()[0]->GetCustomBlock(), nullptr);
+    EXPECT_EQ(game.LevelsCompleted, 0);
+    lock.GetAvailableMinigames()[0]->GetCustomBlock()->Complete();
+    ASSERT_TRUE(m_Quest->RunUntilIdle(m_Clock));
+    EXPECT_EQ(lock.GetAvailableMinigameCount(), 0u);
+    EXPECT_TRUE(Flag("ms_chest_lock", "lid", qe::StateHidden));
+    EXPECT_EQ(game.LevelsCompleted, 1);
     EXPECT_FALSE(m_Log.Contains("is not registered")) << m_Log.Text();
 }
 

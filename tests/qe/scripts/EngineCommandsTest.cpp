@@ -29,6 +29,7 @@
 #include "tests/graphics/RendererFixture.h"
 #include "tests/graphics/VideoFixtures.h"
 #include "tests/qe/QuestFixtures.h"
+#include "tests/qe/scripts/CommandTreeBuilder.h"
 #include "tests/qe/scripts/ScriptFixtures.h"
 #include "tests/sound/AudioManagerFixture.h"
 #include "tests/support/LogFile.h"
@@ -41,32 +42,6 @@ using namespace mw::test;
 using mw::core::CFixedString88;
 using qe::scripts::CCommandBase;
 using qe::scripts::CCommandFactory;
-
-// Builds command trees from XML through the process-wide factory; the
-// compiled images stay alive with the helper (sequences read their records
-// as they go).
-class CTreeBuilder
-{
-public:
-    std::unique_ptr<CCommandBase> Build(const std::string& command, qe::CScene* scene)
-    {
-        m_Images.push_back(Compile(QuestXml("<auto_action_block guid=\"T\"><commands>" + command +
-                                            "</commands></auto_action_block>")));
-        const std::vector<uint8_t>& image = m_Images.back();
-        if (image.size() <= 4)
-        {
-            ADD_FAILURE() << "not XML: " << command;
-            return nullptr;
-        }
-        const qe::scripts::CSceneRecord record = qe::scripts::CQuestRecord(image.data() + 4).GetFirstScene();
-        const qe::scripts::CAutoActionBlockRecord block(
-            record.GetFirstBlock(qe::scripts::EBlockKind::AutoAction).GetData());
-        return CCommandFactory::GetInstance().CreateCommand(block.GetTree(), scene, nullptr);
-    }
-
-private:
-    std::vector<std::vector<uint8_t>> m_Images;
-};
 
 // Two scenes: "hall" with an image of each kind of animation, a hidden
 // image, an area, a group, a clip of 1000 ms and two videos (one looping);

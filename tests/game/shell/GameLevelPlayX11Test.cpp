@@ -1,0 +1,293 @@
+// Level1 played from its start to its end in the real program, in a real X
+// window, with xdotool: a new player; the key taken into the inventory with
+// a flight; hint mana collected until the hint button is ready; the bell,
+// the oil can, the toolbox opened with the key from the inventory, the
+// crowbar; the boards pried off with it, so that the door leads into the
+// mill; the matches; in the lantern's niche the hint points at the lantern
+// and at the oil can's cell, the oil and the matches light the lantern and
+// the game ends: the saved game written on the way is deleted, and a click
+// on the end-of-game menu returns to the main menu. Runs in windows of
+// 1280x1024 and 1024x768 start the game afresh and go on with the game saved
+// on the way, and show the HUD there. Every click
+// is aimed by the program's log (scene objects, the inventory's cells, the
+// hint button's box). PNG dumps of the window stay beside the test
+// (game-level-*.png). Runs where an X display is set and xdotool and xwd
+// are installed; skipped elsewhere.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/game/shell/GameRunX11.h"
+
+namespace game::test
+{
+namespace
+{
+
+// The text after the last log line that begins with the key, to the end of that line.
+std::string LastLineAfter(const std::string& log, const std::string& key)
+{
+    const size_t at = log.rfind(key);
+    if (at == std::string::npos)
+        return {};
+    const size_t from = at + key.size();
+    return log.substr(from, log.find('\n', from) - from);
+}
+
+// The items ("scene/object") of the inventory's cells in view as the last
+// "inventory shown" listed them, first cell first.
+std::vector<std::string> ShownCells(const std::string& log)
+{
+    std::vector<std::string> cells;
+    const size_t shown = log.rfind("inventory shown");
+    if (shown == std::string::npos)
+        return cells;
+    const std::string key = "inventory cell ";
+    for (size_t at = log.find(key, shown); at != std::string::npos; at = log.find(key, at + key.size()))
+    {
+        // Lines of a later listing would follow a later "inventory shown".
+        const size_t from = at + key.size();
+        cells.push_back(log.substr(from, log.find(' ', from) - from));
+    }
+    return cells;
+}
+
+// A player's moves, each aimed by the run's log.
+class CPlayer
+{
+public:
+    explicit CPlayer(CGameRun& run) : m_Run(run) {}
+
+    // Clicks the box until the log holds the text (a tree still running
+    // refuses clicks); false when it never came. Each try aims a few pixels
+    // off the last, as xdotool waits long for a pointer already in place.
+    bool ClickUntil(const std::string& boxKey, const std::string& text, int tries = 10,
+                    std::chrono::milliseconds wait = 1500ms) const
+    {
+        const int seen = m_Run.Count(text);
+        for (int i = 0; i < tries; ++i)
+        {
+            const SBox box = m_Run.BoxOf(boxKey);
+            if (box.w <= 0 || !m_Run.ClickAt(box.CentreX() + float(i % 3 - 1) * 3.0f, box.CentreY()))
+                return false;
+            if (m_Run.AwaitMore(text, seen, wait))
+                return true;
+        }
+        return false;
+    }
+    // A scene object into the inventory: its flight has landed in a cell.
+    bool Take(const std::string& object) const
+    {
+        return ClickUntil("scene object " + object, "inventory item arrived " + object);
+    }
+    // The pointer over the inventory's strip until it is up and has listed
+    // its cells (a strip that is up lists them again at each change); there
+    // it stays up.
+    bool ShowInventory() const
+    {
+        if (!MoveTo(float(m_Run.VirtualWidth()) / 2.0f, float(m_Run.VirtualHeight() - 10)))
+            return false;
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (!IsShown())
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(25ms);
+        }
+        return true;
+    }
+    // Picks the item ("scene/object") out of the inventory and uses it on a
+    // scene object of the top scene until the log holds the text: while a
+    // tree runs the scene refuses the click and the item drops back.
+    bool Use(const std::string& item, const std::string& object, const std::string& then) const
+    {
+        const int seen = m_Run.Count(then);
+        const std::string used = "scene took a click with " + item + "\n";
+        for (int i = 0; i < 5; ++i)
+        {
+            const int uses = m_Run.Count(used);
+            if (!ShowInventory() || !m_Run.Click(m_Run.BoxOf("inventory cell " + item)))
+                return false;
+            const SBox box = m_Run.BoxOf("scene object " + object);
+            if (box.w <= 0 || !m_Run.ClickAt(box.CentreX() + float(i % 3 - 1) * 3.0f, box.CentreY()))
+                return false;
+            if (m_Run.AwaitMore(then, seen, 2s))
+                return true;
+            // Taken: what it starts may take its time.
+            if (m_Run.Count(used) > uses)
+                return m_Run.AwaitMore(then, seen, 15s);
+        }
+        return false;
+    }
+
+private:
+    bool IsShown() const
+    {
+        const std::string log = m_Run.Log();
+        const size_t shown = log.rfind("inventory shown"), hiding = log.rfind("inventory hiding");
+        return shown != std::string::npos && (hiding == std::string::npos || hiding < shown);
+    }
+    // A few pixels off the last place each time (see ClickUntil).
+    bool MoveTo(float x, float y) const
+    {
+        const auto [px, py] = m_Run.Pixel(x + float(m_Moves++ % 3 - 1) * 3.0f, y);
+        return m_Run.Do("mousemove --sync --window %w " + std::to_string(px) + " " + std::to_string(py));
+    }
+
+    CGameRun& m_Run;
+    mutable int m_Moves = 0;
+};
+
+// How many pixels of a region (every other one) are lit: not part of the
+// dark of a night scene or of black bars.
+int LitPixels(const CGameRun& run, const Screenshot& shot, const SBox& box)
+{
+    int lit = 0;
+    for (int y = box.y; y < box.y + box.h; y += 2)
+        for (int x = box.x; x < box.x + box.w; x += 2)
+        {
+            const uint32_t rgb = run.At(shot, float(x), float(y));
+            lit += ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF) > 360;
+        }
+    return lit;
+}
+
+TEST(GameLevelPlayX11, LevelOneIsPlayedToItsEndAndTheGameReturnsToTheMainMenu)
+{
+    if (!CanDriveX11())
+        GTEST_SKIP() << "needs an X display, xdotool and xwd";
+    ASSERT_TRUE(std::filesystem::exists(mw::test::kProgram)) << mw::test::kProgram;
+    mw::test::CProgramFolders folders;
+    const std::filesystem::path saves = folders.DataFolder() / "saves";
+    std::string uid;
+
+    {
+        CGameRun run(folders);
+        ASSERT_TRUE(run.Started()) << ReadFileBytes(run.Output()) << folders.Log();
+        const CPlayer player(run);
+        ASSERT_TRUE(run.Await("layout main_menu play_button")) << run.Log();
+        ASSERT_TRUE(run.Click(run.BoxOf("layout main_menu name_edit")));
+        ASSERT_TRUE(run.Do("type --delay 60 Ada"));
+        ASSERT_TRUE(run.Click(run.BoxOf("layout main_menu new_profile_button")));
+        ASSERT_TRUE(run.Await("profile created ")) << run.Log();
+        uid = run.Log().substr(run.Log().find("profile created ") + 16, 8);
+        const int menus = run.Count("layout main_menu play_button");
+        ASSERT_TRUE(run.Click(run.BoxOf("layout main_menu play_button")));
+        ASSERT_TRUE(run.Await("level started Level1 scene s_mill_yard")) << run.Log();
+        ASSERT_TRUE(run.Await("top scene s_mill_yard")) << run.Log();
+        // The level's first block unlocks the hint button.
+        ASSERT_TRUE(run.Await("hint button unlocked")) << run.Log();
+
+        // The key by the well flies into the inventory.
+        ASSERT_TRUE(player.Take("key")) << run.Log();
+
+        // The hint mana shown in the yard fills the button's charge up.
+        ASSERT_TRUE(run.Await("hint mana shown s_mill_yard/")) << run.Log();
+        const std::string mana = LastLineAfter(run.Log(), "hint mana shown s_mill_yard/");
+        ASSERT_TRUE(player.ClickUntil("scene object " + mana, "hint button ready", 2, 8s)) << mana << "\n" << run.Log();
+
+        // The bell startles the crow off the cart: the oil can can be taken
+        // and the toolbox opens.
+        ASSERT_TRUE(run.Click(run.BoxOf("scene object bell")));
+        ASSERT_TRUE(player.Take("oil_can")) << run.Log();
+        ASSERT_TRUE(player.ShowInventory()) << run.Log();
+        EXPECT_EQ(ShownCells(run.Log()), (std::vector<std::string>{"s_mill_yard/key", "s_mill_yard/oil_can"})) << run.Log();
+        run.Shoot("game-level-hud-1920x1080.png");
+        ASSERT_TRUE(player.ClickUntil("scene object toolbox", "top scene ms_toolbox")) << run.Log();
+
+        // The key from the inventory opens the lid (an object of another
+        // scene than the key's); the crowbar is taken and the toolbox closes.
+        ASSERT_TRUE(player.Use("s_mill_yard/key", "lid", "scene took a click with s_mill_yard/key")) << run.Log();
+        ASSERT_TRUE(player.Take("crowbar")) << run.Log();
+        ASSERT_TRUE(run.Await("top scene s_mill_yard")) << run.Log();
+        ASSERT_TRUE(player.ShowInventory()) << run.Log();
+        EXPECT_EQ(ShownCells(run.Log()), (std::vector<std::string>{"s_mill_yard/oil_can", "ms_toolbox/crowbar"})) << run.Log();
+
+        // The door is a passage only once the crowbar has pried the boards off.
+        const int interior = run.Count("top scene s_mill_interior");
+        ASSERT_TRUE(run.Click(run.BoxOf("scene object door")));
+        EXPECT_FALSE(run.AwaitMore("top scene s_mill_interior", interior, 1500ms)) << "the boarded door opened";
+        ASSERT_TRUE(player.Use("ms_toolbox/crowbar", "boards", "scene took a click with ms_toolbox/crowbar")) << run.Log();
+        ASSERT_TRUE(player.ClickUntil("scene object door", "top scene s_mill_interior")) << run.Log();
+
+        // The game has saved itself on the way, in the mill.
+        ASSERT_TRUE(run.Await("game saved Level1 scene s_mill_interior")) << run.Log();
+        EXPECT_TRUE(std::filesystem::exists(saves / (uid + ".save")));
+        EXPECT_TRUE(std::filesystem::exists(saves / (uid + ".save.crc")));
+
+        // The mouse is shooed off the matches.
+        ASSERT_TRUE(run.Click(run.BoxOf("scene object mouse")));
+        ASSERT_TRUE(player.Take("matches")) << run.Log();
+
+        // In the niche the hint points at the lantern and the oil can's cell.
+        ASSERT_TRUE(player.ClickUntil("scene object niche", "top scene ms_lantern_niche")) << run.Log();
+        const int listings = run.Count("inventory shown");
+        ASSERT_TRUE(player.ClickUntil("hud hint_button", "hint shown ms_lantern_niche")) << run.Log();
+        EXPECT_EQ(LastLineAfter(run.Log(), "hint shown "), "ms_lantern_niche lantern item 0") << run.Log();
+        // The hint slides the inventory up to show the item's cell.
+        ASSERT_TRUE(run.AwaitMore("inventory shown", listings)) << run.Log();
+        const std::vector<std::string> cells = ShownCells(run.Log());
+        ASSERT_FALSE(cells.empty()) << run.Log();
+        EXPECT_EQ(cells, (std::vector<std::string>{"s_mill_yard/oil_can", "s_mill_interior/matches"})) << run.Log();
+        run.Shoot("game-level-hint.png");
+
+        // The oil goes in, the matches light the lantern, and the game ends.
+        ASSERT_TRUE(player.Use(cells.front(), "lantern", "scene took a click with s_mill_yard/oil_can")) << run.Log();
+        ASSERT_TRUE(player.Use("s_mill_interior/matches", "lantern", "game ended Level1")) << run.Log();
+        EXPECT_FALSE(std::filesystem::exists(saves / (uid + ".save"))) << "the end of the game keeps its save";
+        EXPECT_FALSE(std::filesystem::exists(saves / (uid + ".save.crc")));
+        run.Shoot("game-level-end.png");
+
+        // A click on the end-of-game menu: back at the main menu.
+        ASSERT_TRUE(run.ClickAt(960.0f, 540.0f));
+        ASSERT_TRUE(run.Await("end of game menu closed")) << run.Log();
+        ASSERT_TRUE(run.AwaitMore("layout main_menu play_button", menus)) << run.Log();
+        run.Shoot("game-level-menu-again.png");
+        EXPECT_EQ(run.Close(), 0) << ReadFileBytes(run.Output());
+        EXPECT_FALSE(std::filesystem::exists(saves / (uid + ".save"))) << "a save was written after the end";
+    }
+
+    // In a window of 1280x1024 the game starts afresh at the yard and the
+    // key is taken; in one of 1024x768 the game saved on the way goes on
+    // with the key in the inventory and the hint button still unlocked. In
+    // both the HUD is drawn within the window, the menu button too.
+    struct SWindow
+    {
+        int width, height;
+        bool fresh;
+    };
+    for (const SWindow window : {SWindow{1280, 1024, true}, SWindow{1024, 768, false}})
+    {
+        const std::string size = std::to_string(window.width) + "x" + std::to_string(window.height);
+        const CXDisplay display(window.width, window.height);
+        ASSERT_FALSE(display.Prefix().empty()) << "no Xvfb to start";
+        CGameRun run(folders, "", display.Prefix());
+        ASSERT_TRUE(run.Started()) << ReadFileBytes(run.Output()) << folders.Log();
+        const CPlayer player(run);
+        ASSERT_TRUE(run.Await("layout main_menu play_button")) << run.Log();
+        ASSERT_TRUE(run.Click(run.BoxOf("layout main_menu play_button")));
+        if (window.fresh)
+        {
+            ASSERT_TRUE(run.Await("level started Level1 scene s_mill_yard")) << run.Log();
+            ASSERT_TRUE(run.Await("top scene s_mill_yard")) << run.Log();
+            ASSERT_TRUE(player.Take("key")) << run.Log();
+        }
+        else
+        {
+            ASSERT_TRUE(run.Await("game restored Level1 scene s_mill_yard")) << run.Log();
+            ASSERT_TRUE(run.Await("top scene s_mill_yard")) << run.Log();
+            EXPECT_EQ(run.Count("hint button unlocked"), 0) << run.Log();
+        }
+        ASSERT_TRUE(player.ShowInventory()) << size << "\n" << run.Log();
+        EXPECT_EQ(ShownCells(run.Log()), std::vector<std::string>{"s_mill_yard/key"}) << size << "\n" << run.Log();
+        const Screenshot hud = run.Shoot("game-level-hud-" + size + ".png");
+        // The menu button in the top-left corner stands out of the dark.
+        EXPECT_GT(LitPixels(run, hud, SBox{0, 0, 160, 50}), 200) << size << ": the menu button is not to be seen";
+        EXPECT_EQ(run.Close(), 0) << ReadFileBytes(run.Output());
+    }
+}
+
+} // namespace
+} // namespace game::test
