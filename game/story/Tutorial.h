@@ -119,11 +119,16 @@ public:
         return true;
     }
 
+    // 1 the tutorial has ended (or was skipped), 2 it runs.
+    virtual int32_t GetMode() const { return m_Mode; }
+    virtual void SetMode(int32_t mode) { m_Mode = mode; }
+
 private:
     CTutorialMessageBox m_MessageBox;
     // Not owned.
     CGameWindow* m_Window = nullptr;
     bool m_HudRefreshPending = false;
+    int32_t m_Mode = 2;
 };
 
 } // namespace game
