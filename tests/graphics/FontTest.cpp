@@ -471,9 +471,9 @@ TEST(DemoFonts, DeclaredFontsLoadFromTheDemoData)
         });
         int counter = 0;
         manager.LoadGroup(registry, &counter);
-        EXPECT_EQ(counter, 6);
-        for (const char* name :
-             {"body", "body_gold", "font20_replica", "font20_sign", "font24_window_button", "title"})
+        EXPECT_EQ(counter, 8);
+        for (const char* name : {"body", "body_gold", "font20_replica", "font20_sign", "font24_window_button", "title",
+                                 "font30", "font36"})
         {
             const CFont* font = manager.FindFont(name);
             ASSERT_NE(font, nullptr) << name;

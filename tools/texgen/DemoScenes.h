@@ -25,5 +25,7 @@ std::vector<ScenePicture> DemoScenePictures();
 std::vector<ScenePicture> InventoryHudPictures();
 // The hint button: its panel, the lantern lit and dark, and the marker.
 std::vector<ScenePicture> HintHudPictures();
+// The notepad: its button, the open book's parts, strikes, notes and memorials.
+std::vector<ScenePicture> NotepadHudPictures();
 
 } // namespace mw::tools

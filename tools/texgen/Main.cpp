@@ -180,6 +180,8 @@ int main(int argc, char** argv)
         pictures.push_back(std::move(picture));
     for (ScenePicture& picture : HintHudPictures())
         pictures.push_back(std::move(picture));
+    for (ScenePicture& picture : NotepadHudPictures())
+        pictures.push_back(std::move(picture));
     for (const ScenePicture& picture : pictures)
     {
         const std::filesystem::path path = folder / picture.File;
