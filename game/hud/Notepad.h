@@ -174,6 +174,10 @@ public:
     bool IsFlipping() const { return m_FlipTimer < kFlipIdle; }
     bool HasNews() const { return m_TaskNews || m_MemorialNews || m_NoteNews; }
     bool GetVoiceToggle() const { return m_VoiceToggle; }
+    // Milliseconds the added sounds keep quiet; -1 none.
+    int32_t GetSoundPause() const { return m_SoundPauseMs; }
+    bool IsTaskPageSeen() const { return m_TaskPageSeen; }
+    bool IsMapPageSeen() const { return m_MapPageSeen; }
     int32_t GetUsedStrikeClips() const;
     // A used clip of the pool; null for a free one or another index.
     const CSelfScalingClip* GetStrikeClip(int32_t index) const;

@@ -46,14 +46,13 @@ void Scribble(CPainter& p, float x0, float y0, float width, int rows, uint32_t s
 // The open book: a leather cover round two parchment pages and the spine.
 Picture Book()
 {
-    CPainter p(1380, 880);
-    p.Polygon(Box(0, 0, 1380, 880), [](float x, float y) {
+    CPainter p(1380, 790);
+    p.Polygon(Box(0, 0, 1380, 790), [](float x, float y) {
         return Mix(Hex(0xff4a2616), Hex(0xff6e3a22), Fbm(x / 30.0f, y / 30.0f, 3, 301u));
     }, 6.0f);
-    p.Polygon(Box(40, 36, 684, 846), [](float x, float y) { return Parchment(x, y, 302u); });
-    p.Polygon(Box(696, 36, 1340, 846), [](float x, float y) { return Parchment(x, y, 303u); });
-    p.Line(690, 30, 690, 852, 10, Hex(0xff3a1c10));
-    p.Glow(690, 440, 60, Hex(0xff000000), -0.3f);
+    p.Polygon(Box(40, 30, 684, 760), [](float x, float y) { return Parchment(x, y, 302u); });
+    p.Polygon(Box(696, 30, 1340, 760), [](float x, float y) { return Parchment(x, y, 303u); });
+    p.Line(690, 24, 690, 766, 10, Hex(0xff3a1c10));
     p.Brush(0.04f, 304u);
     return p.ToPicture();
 }
@@ -209,31 +208,31 @@ Picture Strike(unsigned width)
 // A plain page that turns over the book.
 Picture Page()
 {
-    CPainter p(640, 810);
-    p.Polygon(Box(0, 0, 640, 810), [](float x, float y) { return Parchment(x, y, 351u); }, 3.0f);
-    p.Glow(0, 405, 200, Hex(0xff000000), -0.25f);
+    CPainter p(640, 730);
+    p.Polygon(Box(0, 0, 640, 730), [](float x, float y) { return Parchment(x, y, 351u); }, 3.0f);
     return p.ToPicture();
 }
 
 // A note or memorial on a page: a sheet with hand-writing and a drawing.
 Picture Sheet(uint32_t seed, bool portrait)
 {
-    CPainter p(560, 720);
-    p.Polygon(Box(10, 10, 550, 710), [seed](float x, float y) { return Parchment(x, y, seed); }, 3.0f);
+    const float w = portrait ? 440.0f : 560.0f;
+    CPainter p(unsigned(w), 680);
+    p.Polygon(Box(10, 10, w - 10.0f, 670), [seed](float x, float y) { return Parchment(x, y, seed); }, 3.0f);
     if (portrait)
     {
-        p.Ellipse(280, 220, 150, 180, Hex(0xff6a4a30));
-        p.Ellipse(280, 220, 136, 166, [seed](float x, float y) {
+        p.Ellipse(220, 220, 130, 170, Hex(0xff6a4a30));
+        p.Ellipse(220, 220, 118, 156, [seed](float x, float y) {
             return Mix(Hex(0xffb09070), Hex(0xff806040), Fbm(x / 40.0f, y / 40.0f, 3, seed));
         });
-        p.Ellipse(280, 180, 50, 60, Hex(0xff4a3020));
-        p.Ellipse(280, 300, 90, 60, Hex(0xff4a3020));
-        Scribble(p, 60, 470, 440, 6, seed, 0xff3a2060);
+        p.Ellipse(220, 180, 46, 56, Hex(0xff4a3020));
+        p.Ellipse(220, 300, 84, 56, Hex(0xff4a3020));
+        Scribble(p, 50, 460, 340, 5, seed, 0xff3a2060);
     }
     else
     {
         Scribble(p, 50, 70, 460, 14, seed, 0xff2a1850);
-        p.Line(330, 600, 500, 640, 3, Hex(0xff2a1850));
+        p.Line(330, 580, 500, 620, 3, Hex(0xff2a1850));
     }
     return p.ToPicture();
 }

@@ -13,6 +13,7 @@
 #include "core/DeclarationRegistry.h"
 #include "core/StringTable.h"
 #include "game/hud/Hud.h"
+#include "tests/game/hud/HudFixtures.h"
 #include "game/shell/GameEvent.h"
 #include "graphics/FontManager.h"
 #include "qe/Quest.h"
@@ -36,15 +37,7 @@ protected:
         if (HasFatalFailure())
             return;
         // The menu button's caption: the demo's fonts and English strings.
-        static mw::core::CDeclarationRegistry fonts;
-        static const bool texts = [] {
-            fonts.Load("properties/fonts.xml", nullptr);
-            mw::core::CFontManager::GetInstance().LoadGroup(fonts, nullptr);
-            std::ifstream file("properties/strings.xml", std::ios::binary);
-            const std::string xml{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-            return mw::core::CStringTable::GetInstance().BuildFromXml(xml.data(), xml.size());
-        }();
-        ASSERT_TRUE(texts);
+        ASSERT_TRUE(mw::test::LoadDemoFontsAndStrings());
         NewWindow().Start();
         Frame();
     }
