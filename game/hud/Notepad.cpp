@@ -70,6 +70,10 @@ std::string_view View(const CFixedString& text)
 
 mw::core::CLog& Log() { return mw::core::CLog::GetInstance(); }
 
+// A name as a fresh record: what lies past its end in memory (a cleared
+// longer name, say) is not written.
+void WriteName(qe::CStateWriter& writer, const CFixedString& name) { writer.WriteString(Copy(name)); }
+
 void ReadInt(const mw::core::CSettingsGroup& node, const char* key, int32_t& out)
 {
     out = 0;
@@ -334,6 +338,9 @@ int32_t CNotepad::AddTaskChained(const CFixedString& id, bool asParent, int32_t 
     else
         at = index < 0 || index > int32_t(m_Tasks.size()) ? int32_t(m_Tasks.size()) : index;
     chain.pop_back();
+    // The parents just added may have taken the room.
+    if (!HasRoomFor(kTaskBytes, "task"))
+        return -1;
 
     BuildTaskLines(task);
     m_Tasks.insert(m_Tasks.begin() + at, task);
@@ -526,24 +533,24 @@ void CNotepad::SaveState(qe::CStateWriter& writer) const
     writer.WriteInt(GetMemorialCount());
     writer.WriteInt(int32_t(m_Tasks.size()));
     for (const CFixedString88& note : m_Notes)
-        writer.WriteString(note);
+        WriteName(writer, note);
     for (const CFixedString88& voice : m_Voices)
-        writer.WriteString(voice);
+        WriteName(writer, voice);
     for (bool heard : m_Heard)
         writer.WriteBool(heard);
     for (const CFixedString88& memorial : m_Memorials)
-        writer.WriteString(memorial);
+        WriteName(writer, memorial);
     for (const CNotepadTask& task : m_Tasks)
     {
         writer.WriteInt(task.stringId);
-        writer.WriteString(task.id);
-        writer.WriteString(task.parent);
+        WriteName(writer, task.id);
+        WriteName(writer, task.parent);
         writer.WriteBool(task.completed);
         writer.WriteInt(task.priority);
         writer.WriteInt(task.motivationString1);
         writer.WriteInt(task.motivationString2);
-        writer.WriteString(task.motivationSound1);
-        writer.WriteString(task.motivationSound2);
+        WriteName(writer, task.motivationSound1);
+        WriteName(writer, task.motivationSound2);
     }
     writer.WriteInt(m_NotePage);
     writer.WriteInt(m_MemorialPage);
