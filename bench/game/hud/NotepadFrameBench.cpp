@@ -13,8 +13,6 @@
 namespace
 {
 
-using mw::bench::Draws;
-
 mw::core::CFixedString88 Name(const char* text)
 {
     mw::core::CFixedString88 name(text);
@@ -65,14 +63,7 @@ void NotepadFrame(benchmark::State& state)
         state.SkipWithError("the notepad did not open");
         return;
     }
-    const uint64_t before = Draws();
-    int64_t frames = 0;
-    for (auto _ : state)
-    {
-        ++frames;
-        game.Frame(16);
-    }
-    state.counters["draws"] = frames ? double(Draws() - before) / double(frames) : 0.0;
+    mw::bench::RunFramesCountingDraws(state, [&game] { game.Frame(16); });
     notepad.Close();
 }
 BENCHMARK(NotepadFrame)->Arg(3)->Arg(2)->Arg(0)->Arg(-1)->ArgName("page")->Unit(benchmark::kMillisecond);
