@@ -184,6 +184,8 @@ public:
     // Screen pixels: a point inside the closed button, and the book's drawn place.
     mw::core::CPointF GetButtonPoint() const;
     const CScreenPlacement* GetBookPlacement() const;
+    // The drawn place of the button's current clip.
+    const CScreenPlacement* GetButtonPlacement() const;
     // The drawn places of a bookmark's normal texture, the close tab and the page corners.
     const CScreenPlacement* GetBookmarkPlacement(int32_t bookmark) const;
     const CScreenPlacement* GetCloseTabPlacement() const;

@@ -317,6 +317,12 @@ CPointF CNotepad::GetButtonPoint() const
     return {(sum.x / 4.0f + shift) * m_Scale, sum.y / 4.0f * m_Scale};
 }
 
+const CScreenPlacement* CNotepad::GetButtonPlacement() const
+{
+    const CSelfScalingRect* rect = m_ButtonClips[size_t(m_ButtonState)].GetRect();
+    return rect ? &rect->GetDrawn() : nullptr;
+}
+
 const CScreenPlacement* CNotepad::GetBookPlacement() const
 {
     return m_Background.GetRect() ? &m_Background.GetRect()->GetDrawn() : nullptr;

@@ -125,6 +125,47 @@ TEST_F(NotepadPanelTest, TheButtonOpensTheBookOnlyWithANoteAndTheTabOrAClickOuts
     EXPECT_EQ(Notepad().GetPageKind(), CNotepad::PageNotes);
 }
 
+// The button's clip sits on the visible screen's bottom-left corner, or the
+// maxiscene frame's; its click area goes with it.
+TEST_F(NotepadPanelTest, TheButtonHugsTheScreensLeftEdgeOrTheMaxisceneFrame)
+{
+    Notepad().AddNote(HashedName("notepad_note_mill_letter"), HashedName(""));
+    struct Case
+    {
+        const char* name;
+        int32_t width;
+        bool maxiscene;
+        // Screen pixels of the button clip's left edge and of the area's middle.
+        float clipLeft;
+        float pointX;
+    };
+    const Case cases[] = {
+        {"16:9", 1920, false, 0.0f, 150.75f},
+        {"21:9", 2560, false, 0.0f, 150.75f},
+        {"16:9 in the frame", 1920, true, 240.0f, 150.75f + 250.0f},
+        {"21:9 in the frame", 2560, true, 560.0f, 150.75f + 570.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Notepad().Resize(c.width, 1080, 1.0f);
+        if (c.maxiscene)
+            Notepad().EnterMaxisceneMode();
+        else
+            Notepad().LeaveMaxisceneMode();
+        EXPECT_NEAR(Notepad().GetButtonPoint().x, c.pointX, 0.01f);
+        const CScreenPlacement* clip = Notepad().GetButtonPlacement();
+        ASSERT_NE(clip, nullptr);
+        EXPECT_NEAR(clip->left, c.clipLeft, 0.5f);
+        EXPECT_NEAR(clip->top + clip->rectHeight, 1080.0f, 0.5f);
+        CGameEvent event;
+        EXPECT_TRUE(Notepad().DescribeClick(Notepad().GetButtonPoint(), event));
+        EXPECT_FALSE(Notepad().DescribeClick({Notepad().GetButtonPoint().x + 200.0f, 990.0f}, event));
+    }
+    Notepad().LeaveMaxisceneMode();
+    Notepad().Resize(1920, 1080, 1.0f);
+}
+
 TEST_F(NotepadPanelTest, PagesTurnOnlyWhereAPageIsAndAFlipSwallowsEveryClick)
 {
     for (const char* note : {"notepad_note_mill_letter", "notepad_note_ferryman", "notepad_note_mill_letter"})
