@@ -243,6 +243,39 @@ TEST_F(NotepadPanelTest, TheTaskBookmarkStrikesCompletedTasksAndLeavingTheirPage
     EXPECT_FALSE(Notepad().GetTasks()[0].completed) << "the parent stays open while asked to";
 }
 
+// Drawn for real: an odd memorial alone on the last double page leaves the
+// right-hand page empty; the first page shows both portraits.
+TEST_F(NotepadPanelTest, AnOddMemorialLeavesTheRightPageOfTheLastDoublePageEmpty)
+{
+    Notepad().AddNote(HashedName("notepad_note_mill_letter"), HashedName(""));
+    for (const char* memorial : {"memorial_miller", "memorial_ferryman", "memorial_widow"})
+        Notepad().AddMemorial(HashedName(memorial));
+    Notepad().Open(CNotepad::PageMemorials);
+    ASSERT_EQ(Notepad().GetMemorialPage(), 2);
+    // The portraits' dark heads, on the left and the right page.
+    auto heads = [&](bool& left, bool& right) {
+        mw::graphics::CRenderer& renderer = m_Screen->Renderer();
+        ASSERT_TRUE(renderer.BeginFrame());
+        Notepad().Render(renderer);
+        const std::vector<uint32_t> pixels = m_Screen->ReadPixels();
+        renderer.EndFrame();
+        auto dark = [&](unsigned x) { return (m_Screen->At(pixels, x, 299) & 0xFF) < 0x40; };
+        left = dark(700);
+        right = dark(1290);
+    };
+    bool left = false, right = true;
+    heads(left, right);
+    EXPECT_TRUE(left);
+    EXPECT_FALSE(right);
+    Hover(Page(false));
+    Notepad().OnClick(Page(false));
+    Step(520);
+    ASSERT_EQ(Notepad().GetMemorialPage(), 1);
+    heads(left, right);
+    EXPECT_TRUE(left);
+    EXPECT_TRUE(right);
+}
+
 TEST_F(NotepadPanelTest, TheMapPageOpensOverTheBookAndClosesBackToItsPage)
 {
     Notepad().AddNote(HashedName("notepad_note_mill_letter"), HashedName(""));
