@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+#include <benchmark/benchmark.h>
+
 #include "anim/ClipLibrary.h"
 #include "bench/support/DemoData.h"
 #include "bench/support/HiddenDevice.h"
@@ -87,5 +89,20 @@ struct CBenchGame
     misc::CCountedRef<game::CGameWindow> window;
     bool started = false;
 };
+
+// Runs the benchmark's iterations, one frame each, and counts the GL draw
+// calls per frame as "draws".
+template <class FrameFn>
+void RunFramesCountingDraws(benchmark::State& state, FrameFn frame)
+{
+    const uint64_t before = Draws();
+    int64_t frames = 0;
+    for (auto _ : state)
+    {
+        ++frames;
+        frame();
+    }
+    state.counters["draws"] = frames ? double(Draws() - before) / double(frames) : 0.0;
+}
 
 } // namespace mw::bench

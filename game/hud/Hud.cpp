@@ -118,7 +118,7 @@ void CHud::LoadLevel(qe::CQuest& quest, qe::CScene& scene)
 
 void CHud::SetNotepadLevel(qe::CQuest& quest)
 {
-    m_Notepad.SetLevel(quest);
+    m_Notepad.SetLevel(quest, &m_Inventory, m_Window, this);
     if (m_Views)
         m_NavigationArrows.SetScene(m_Views->GetTopView());
 }
@@ -381,7 +381,7 @@ bool CHud::OnMouseClick(mw::core::CPointF screen, mw::core::CPointF scene)
         return true;
     if (m_FloatWindows[FloatWindowNotes].OnClick(screen))
     {
-        m_Notepad.Open();
+        m_Notepad.Open(CNotepad::PageMemorials);
         return true;
     }
     if (m_Hidden)
@@ -453,7 +453,7 @@ bool CHud::OnMouseUp(mw::core::CPointF screen, mw::core::CPointF scene, CGameEve
     if (m_Hidden || IsBusy())
         return false;
     if (!m_ProgressMode &&
-        (m_Notepad.OnMouseUp(screen) || m_ScrollButton.OnMouseUp(screen) || m_MapButton.OnMouseUp(screen)))
+        (m_Notepad.DescribeClick(screen, event) || m_ScrollButton.OnMouseUp(screen) || m_MapButton.OnMouseUp(screen)))
         return true;
     if (!m_MinigameMode)
     {

@@ -360,4 +360,12 @@ bool CNotepadTutorialPages::LoadState(qe::CStateReader& reader)
     return true;
 }
 
+bool CNotepadTutorialPages::IsPageDone(int32_t kind) const
+{
+    for (const CPage& page : m_Pages)
+        if (page.kind == kind && !page.done)
+            return false;
+    return true;
+}
+
 } // namespace game

@@ -111,6 +111,8 @@ public:
     bool IsEnabled() const { return m_Enabled; }
     int32_t GetCurrentPage() const { return m_CurrentPage; }
     const CPage& GetPage(int32_t index) const { return m_Pages[size_t(index)]; }
+    // Every page of the kind is done (true for a kind no page has).
+    bool IsPageDone(int32_t kind) const;
     bool IsSkipHovered() const { return m_SkipHovered; }
     const CSelfScalingGUIRect& GetSkipLabel() const { return m_SkipLabel; }
 

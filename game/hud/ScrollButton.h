@@ -39,6 +39,8 @@ public:
     void SetNews();
     // The news has been seen: the news states drop to their plain counterparts.
     void ClearNews();
+    // One of the news states.
+    bool HasNews() const { return m_State >= NewsArriving; }
 
     uint32_t GetStateTime() const { return m_StateTimeMs; }
 

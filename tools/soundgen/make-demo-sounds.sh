@@ -90,3 +90,14 @@ mkdir -p fuzz/seeds/sound_OggStreamFuzz
 # The brewing level's cauldron: slow bubbles, looped.
 "$gen" --channels 1 --amplitude 0.3 --fade 0.1 -o data/sounds/bg_cauldron.ogg \
   sweep:180:260:0.15 silence:0.35 sweep:150:230:0.12 silence:0.5 sweep:200:300:0.1 silence:0.4
+# The notepad: a page turning (a soft rustle that rises), a pencil scratch
+# when something is written in, a short tick when a task is done, and the
+# note voice read aloud (a murmur of low tones).
+"$gen" --channels 1 --amplitude 0.35 --fade 0.02 --seed 23 -o data/sounds/notepad_page.ogg \
+  noise:0.08 sweep:300:900:0.12 noise:0.1
+"$gen" --channels 1 --amplitude 0.3 --fade 0.01 --seed 29 -o data/sounds/notepad_pencil.ogg \
+  noise:0.05 silence:0.03 noise:0.07 silence:0.02 noise:0.04
+"$gen" --channels 1 --amplitude 0.5 --fade 0.004 -o data/sounds/notepad_tick.ogg \
+  tone:1100:0.04 tone:1650:0.08
+"$gen" --channels 1 --amplitude 0.4 --fade 0.05 -o data/sounds/notepad_voice.ogg \
+  sweep:180:230:0.4 sweep:230:170:0.3 silence:0.1 sweep:200:260:0.35 sweep:260:190:0.35

@@ -38,5 +38,7 @@ std::vector<ScenePicture> HudButtonPictures();
 std::vector<ScenePicture> SceneHudPictures();
 // The HUD's left panel, its border and rail, and the in-game menu button.
 std::vector<ScenePicture> Level1HudPictures();
+// The notepad: its button, the open book's parts, strikes, notes and memorials.
+std::vector<ScenePicture> NotepadHudPictures();
 
 } // namespace mw::tools

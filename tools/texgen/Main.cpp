@@ -190,6 +190,8 @@ int main(int argc, char** argv)
         pictures.push_back(std::move(picture));
     for (ScenePicture& picture : Level1HudPictures())
         pictures.push_back(std::move(picture));
+    for (ScenePicture& picture : NotepadHudPictures())
+        pictures.push_back(std::move(picture));
     for (const ScenePicture& picture : pictures)
     {
         const std::filesystem::path path = folder / picture.File;

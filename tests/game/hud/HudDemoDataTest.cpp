@@ -5,14 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "anim/Clip.h"
 #include "anim/ClipLibrary.h"
 #include "anim/ParticleLibrary.h"
 #include "anim/ParticleSystem.h"
 #include "core/DeclarationRegistry.h"
 #include "core/FixedString.h"
 #include "core/Log.h"
-#include "anim/Clip.h"
+#include "core/Settings.h"
 #include "game/hud/DrawingHelpers.h"
 #include "game/hud/Hud.h"
 #include "game/hud/ItemFlight.h"
@@ -149,6 +152,51 @@ TEST(HudDemoData, TheFullScreenClipsOfTheHudSpanTheScreenAndTheLeftPanelAndMenuB
                              "screens_hud_left_border", "windows_button_menu", "windows_button_menu_back",
                              "windows_button_menu_patch_01", "windows_button_menu_patch_02"})
         EXPECT_NE(surfaces.FindSurface(mw::core::CFixedString88(name)), nullptr) << name;
+}
+
+} // namespace
+
+namespace
+{
+
+// What the notepad looks up by name is in the demo's data, with the tasks
+// the level's scripts add and the notes and memorials they may write.
+TEST(HudDemoData, TheNotepadsArtClipsAndTasksAreDeclared)
+{
+    mw::core::SetMessageBoxesSuppressed(true);
+    mw::test::CWorkingDir cwd(std::filesystem::path(MW_SOURCE_DIR) / "data");
+    mw::core::CResourceRegistry surfaces;
+    ASSERT_TRUE(surfaces.Load());
+    std::vector<std::string> textures = {"screens_notepad_patch", "screens_notepad_marker01"};
+    for (const char* n : {"1", "2", "3", "4"})
+        for (const char* form : {"_normal", "_press"})
+            textures.push_back(std::string("screens_notepad_bookmark0") + n + form);
+    for (const char* tab : {"05_normal", "05_press", "06_back", "07_back", "06_on", "07_on", "06_normal", "07_normal"})
+        textures.push_back(std::string("screens_notepad_bookmark") + tab);
+    for (const char* corner : {"01", "02"})
+        for (const char* state : {"_normal", "_on", "_press", "_off"})
+            textures.push_back(std::string("screens_notepad_button") + corner + state);
+    for (const std::string& name : textures)
+        EXPECT_NE(surfaces.FindSurface(mw::core::CFixedString88(name.c_str())), nullptr) << name;
+
+    mw::misc::anim::CClipLibrary clips;
+    ASSERT_TRUE(clips.Load());
+    for (const char* name :
+         {"game_screen_notepad_normal", "game_screen_notepad_open", "game_screen_notepad_normal_over",
+          "game_screen_notepad_close", "game_screen_notepad_news_passive", "game_screen_notepad_news_receive",
+          "game_screen_notepad_news_over", "notepad_back", "game_screeens_noterpad_bookmark01_on",
+          "game_screeens_noterpad_bookmark04_on", "notepad_bookmark1", "notepad_bookmark4", "notepad_previous",
+          "notepad_next", "game_screens_noterpad_task_delete02", "game_screens_noterpad_task_delete03",
+          "notepad_note_mill_letter", "notepad_note_ferryman", "memorial_miller_left", "memorial_widow_right"})
+        EXPECT_NE(clips.FindClip(mw::core::CFixedString88(name)), nullptr) << name;
+
+    mw::core::CSettings tasks;
+    ASSERT_TRUE(tasks.LoadXml("properties/tasks.xml"));
+    mw::core::CFixedString88 task("task"), key("id");
+    task.UpdateHash();
+    key.UpdateHash();
+    for (const char* id : {"t_light_the_mill", "t_open_toolbox", "t_fill_the_lamp"})
+        EXPECT_NE(tasks.FindChildByValue(task, key, id), nullptr) << id;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "core/DeclarationRegistry.h"
 #include "core/StringTable.h"
 #include "game/hud/Hud.h"
+#include "tests/game/hud/HudFixtures.h"
 #include "game/shell/GameEvent.h"
 #include "graphics/FontManager.h"
 #include "qe/Quest.h"

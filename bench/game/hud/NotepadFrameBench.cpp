@@ -1,0 +1,73 @@
+// A frame of the running game on the demo's data at 1080p with the HUD's
+// notepad open, through the real device on a hidden window: on the map page
+// (page 3), the task page with the level's tasks, one of them struck (page
+// 2), and a note (page 0); page -1 keeps the notepad closed, for the frame
+// without it. "draws" counts the GL draw calls of a frame.
+
+#include <benchmark/benchmark.h>
+
+#include "bench/support/BenchGame.h"
+#include "core/FixedString.h"
+#include "game/hud/Hud.h"
+
+namespace
+{
+
+mw::core::CFixedString88 Name(const char* text)
+{
+    mw::core::CFixedString88 name(text);
+    name.UpdateHash();
+    return name;
+}
+
+struct SNotepadGame : mw::bench::CBenchGame
+{
+    SNotepadGame() : CBenchGame("notepad-frame")
+    {
+        if (!started)
+            return;
+        window->Layout();
+        game::CNotepad& notepad = window->GetHud().GetNotepad();
+        notepad.AddNote(Name("notepad_note_mill_letter"), Name("vo_note_mill_letter"));
+        notepad.AddMemorial(Name("memorial_miller"));
+        for (const char* task : {"t_open_toolbox", "t_fill_the_lamp"})
+            notepad.AddTask(Name(task), false, -1);
+        notepad.CompleteTask(Name("t_open_toolbox"), false);
+        for (int i = 0; i < 30; ++i)
+            Frame(16);
+        ready = notepad.GetTasks().size() == 3 && !window->GetHud().IsHidden();
+    }
+
+    bool ready = false;
+};
+
+SNotepadGame& Game()
+{
+    static SNotepadGame* game = new SNotepadGame();
+    return *game;
+}
+
+void NotepadFrame(benchmark::State& state)
+{
+    SNotepadGame& game = Game();
+    if (!game.ready)
+    {
+        state.SkipWithError("no device or no demo data");
+        return;
+    }
+    game::CNotepad& notepad = game.window->GetHud().GetNotepad();
+    const int32_t page = int32_t(state.range(0));
+    notepad.Open(page);
+    if (page >= 0 && !notepad.IsOpen())
+    {
+        state.SkipWithError("the notepad did not open");
+        return;
+    }
+    mw::bench::RunFramesCountingDraws(state, [&game] { game.Frame(16); });
+    notepad.Close();
+}
+BENCHMARK(NotepadFrame)->Arg(3)->Arg(2)->Arg(0)->Arg(-1)->ArgName("page")->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
