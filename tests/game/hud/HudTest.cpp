@@ -21,6 +21,7 @@
 #include "qe/Scene.h"
 #include "qe/SceneView.h"
 #include "tests/game/hud/HudFixtures.h"
+#include "tests/game/hud/HudWindowFixtures.h"
 #include "tests/game/shell/GameWindowFixtures.h"
 #include "tests/qe/QuestFixtures.h"
 
@@ -29,21 +30,9 @@ namespace game::test
 namespace
 {
 
-class HudTest : public GameWindowTest
+class HudTest : public DemoHudWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        GameWindowTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        // The menu button's caption: the demo's fonts and English strings.
-        ASSERT_TRUE(mw::test::LoadDemoFontsAndStrings());
-        NewWindow().Start();
-        Frame();
-    }
-
-    CHud& Hud() { return Window().GetHud(); }
 
     // A screen point on the inventory's visible rim at the bottom middle.
     mw::core::CPointF InventoryPoint()

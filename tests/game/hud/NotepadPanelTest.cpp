@@ -20,6 +20,7 @@
 #include "game/shell/GameEvent.h"
 #include "graphics/FontManager.h"
 #include "tests/game/hud/HudFixtures.h"
+#include "tests/game/hud/HudWindowFixtures.h"
 #include "tests/game/shell/GameWindowFixtures.h"
 
 namespace game::test
@@ -30,24 +31,20 @@ namespace
 using mw::core::CPointF;
 using mw::test::HashedName;
 
-class NotepadPanelTest : public GameWindowTest
+class NotepadPanelTest : public DemoHudWindowTest
 {
 protected:
     void SetUp() override
     {
-        GameWindowTest::SetUp();
+        DemoHudWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(mw::test::LoadDemoFontsAndStrings());
-        NewWindow().Start();
-        Frame();
         // The fonts came after the game window: the notepad looks again.
         m_Notepad = std::make_unique<CNotepad>();
         m_Notepad->SetLevel(*Window().GetLevelQuest(), &Hud().GetInventory(), &Window(), &Hud());
         m_Notepad->Resize(1920, 1080, 1.0f);
     }
 
-    CHud& Hud() { return Window().GetHud(); }
     CNotepad& Notepad() { return *m_Notepad; }
 
     void Step(int ms)

@@ -23,6 +23,7 @@
 #include "qe/SceneView.h"
 #include "tests/game/hud/HudFixtures.h"
 #include "tests/game/hud/SceneHudShots.h"
+#include "tests/game/hud/HudWindowFixtures.h"
 #include "tests/game/shell/GameWindowFixtures.h"
 #include "tests/qe/QuestFixtures.h"
 
@@ -183,18 +184,14 @@ TEST_F(Frames, TheLargeFrameHidesItsButtonOnlyInThePotionBook)
 }
 
 // The demo's mill with its frames, drawn on a real device.
-class MillFrames : public GameWindowTest
+class MillFrames : public DemoHudWindowTest
 {
 protected:
     void SetUp() override
     {
-        GameWindowTest::SetUp();
+        DemoHudWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        // The large frame's button caption: the demo's fonts and English strings.
-        ASSERT_TRUE(mw::test::LoadDemoFontsAndStrings());
-        NewWindow().Start();
-        Frame();
         RunScripts();
     }
     void Open(const char* id)

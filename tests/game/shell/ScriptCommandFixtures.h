@@ -17,6 +17,7 @@
 #include "qe/scripts/CommandFactory.h"
 #include "qe/scripts/ScriptRecords.h"
 #include "tests/game/shell/GameWindowFixtures.h"
+#include "tests/qe/scripts/CommandTreeBuilder.h"
 #include "tests/qe/scripts/ScriptFixtures.h"
 
 namespace game::test
@@ -62,19 +63,8 @@ protected:
     std::unique_ptr<CCommandBase> Build(const std::string& command, const char* scene = "s_mill_yard",
                                         bool window = true)
     {
-        m_Images.push_back(mw::test::Compile(mw::test::QuestXml(
-            "<auto_action_block guid=\"T\"><commands>" + command + "</commands></auto_action_block>")));
-        const std::vector<uint8_t>& image = m_Images.back();
-        if (image.size() <= 4)
-        {
-            ADD_FAILURE() << "not XML: " << command;
-            return nullptr;
-        }
-        const qe::scripts::CSceneRecord record = qe::scripts::CQuestRecord(image.data() + 4).GetFirstScene();
-        const qe::scripts::CAutoActionBlockRecord block(
-            record.GetFirstBlock(qe::scripts::EBlockKind::AutoAction).GetData());
         void* context = window ? static_cast<mw::gui::CBaseWindow*>(&Window()) : nullptr;
-        return qe::scripts::CCommandFactory::GetInstance().CreateCommand(block.GetTree(), &Scene(scene), context);
+        return m_Trees.Build(command, &Scene(scene), context);
     }
     // Builds the command and expects it finished at once.
     void RunAtOnce(const std::string& command, const char* scene = "s_mill_yard")
@@ -98,7 +88,7 @@ protected:
         return n;
     }
 
-    std::vector<std::vector<uint8_t>> m_Images;
+    mw::test::CTreeBuilder m_Trees;
 };
 
 } // namespace game::test
