@@ -162,14 +162,14 @@ void CActiveAreaHighlight::OnMainSceneChanged(qe::CScene& scene)
 {
     Clear();
     m_MainScene = &scene;
-    m_Clip.SetScene(&scene);
+    Bind(&scene);
     PlaceClip();
 }
 
 void CActiveAreaHighlight::OnMinisceneOpened(qe::CScene& scene)
 {
     Clear();
-    m_Clip.SetScene(&scene);
+    Bind(&scene);
 }
 
 void CActiveAreaHighlight::OnSceneClosed()
@@ -178,7 +178,29 @@ void CActiveAreaHighlight::OnSceneClosed()
     qe::CScene* top = TopScene();
     if (top && !top->HasFlag(qe::SceneFlagMiniscene))
         m_MainScene = top;
-    m_Clip.SetScene(top);
+    Bind(top);
+}
+
+void CActiveAreaHighlight::Bind(qe::CScene* scene)
+{
+    m_BoundScene = scene;
+    m_Clip.SetScene(scene);
+}
+
+void CActiveAreaHighlight::ForgetQuest(const qe::CQuest& quest)
+{
+    const qe::CScene* bound = m_BoundScene;
+    const bool holds = (m_MainScene && m_MainScene->GetQuest() == &quest) || (bound && bound->GetQuest() == &quest) ||
+                       (m_Highlighted && m_Highlighted->GetScene() && m_Highlighted->GetScene()->GetQuest() == &quest);
+    if (!holds)
+        return;
+    Clear();
+    qe::CScene* top = TopScene();
+    if (top && top->GetQuest() == &quest)
+        top = nullptr;
+    m_MainScene = top && !top->HasFlag(qe::SceneFlagMiniscene) ? top : nullptr;
+    Bind(top);
+    PlaceClip();
 }
 
 void CActiveAreaHighlight::Resize(int width, int height, float scale)

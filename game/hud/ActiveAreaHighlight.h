@@ -13,6 +13,7 @@ class CRenderer;
 
 namespace qe
 {
+class CQuest;
 class CScene;
 class CSceneObject;
 } // namespace qe
@@ -52,6 +53,9 @@ public:
     virtual void OnMinisceneOpened(qe::CScene& scene);
     virtual void OnMainSceneChanged(qe::CScene& scene);
     virtual void OnSceneClosed();
+    // The quest goes: when the highlight holds one of its scenes, nothing is
+    // framed and the top view's scene is bound instead.
+    void ForgetQuest(const qe::CQuest& quest);
     // The screen size in pixels and its scale (screen height / 1080).
     virtual void Resize(int width, int height, float scale);
     virtual void Update(int32_t ms);
@@ -72,6 +76,8 @@ public:
 
 private:
     void Frame(qe::CSceneObject* object);
+    // The clip's objects are placed in the scene's units.
+    void Bind(qe::CScene* scene);
     // Nothing framed: every clip object gets the empty box.
     void Clear();
     // The clip at half the main scene's size in the bound scene's units.
@@ -86,6 +92,7 @@ private:
     const CHintHost* m_Host = nullptr;
     const CInventoryInterface* m_Inventory = nullptr;
     qe::CScene* m_MainScene = nullptr;
+    qe::CScene* m_BoundScene = nullptr;
     // 0 to 255.
     int32_t m_Alpha = 0;
     // Fading in.

@@ -274,7 +274,11 @@ void CGameWindow::OnMenuButton()
 void CGameWindow::ReleaseReplacedQuests()
 {
     std::erase_if(m_ReplacedQuests, [this](const std::unique_ptr<qe::CQuest>& quest) {
-        return !m_SceneViews.ShowsQuest(quest.get()) && !m_SceneViews.IsSwitchPending();
+        if (m_SceneViews.ShowsQuest(quest.get()) || m_SceneViews.IsSwitchPending())
+            return false;
+        // Nothing keeps a scene of the quest that goes.
+        m_Highlight.ForgetQuest(*quest);
+        return true;
     });
 }
 
