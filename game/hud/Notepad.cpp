@@ -644,10 +644,19 @@ bool CNotepad::LoadState(qe::CStateReader& reader)
         memorialPage > std::max((memorials - 1) / 2 + 1, 1) || taskPage < 1 || buttonState < ButtonNormal ||
         buttonState > ButtonNewsOver)
         return damaged("a page or the button's state is out of range");
+    // The map page takes its part whole or not at all; should the tutorial
+    // pages then refuse theirs, the map page gets back what it had.
+    qe::CStateWriter mapBefore;
+    mapBefore.Allocate(size_t(CMap::kSaveSize));
+    m_Map.SaveState(mapBefore);
     if (!m_Map.LoadState(reader))
         return damaged("the map page");
     if (!m_TutorialPages.LoadState(reader))
+    {
+        qe::CStateReader restore(mapBefore.GetData(), mapBefore.GetLength());
+        m_Map.LoadState(restore);
         return damaged("the tutorial pages");
+    }
 
     for (CNotepadTask& task : m_Tasks)
         ReleaseStrikeClips(task);

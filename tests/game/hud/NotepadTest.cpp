@@ -230,6 +230,15 @@ TEST_F(NotepadTest, TallTasksFlowIntoTheNextColumnAndPagesCountTheColumnBreaks)
     EXPECT_FALSE(Notepad().IsOpen()) << "a click outside the book without its art closes it";
 }
 
+// The bytes of the notepad's saved section.
+std::vector<uint8_t> Section(const CNotepad& notepad)
+{
+    qe::CStateWriter writer;
+    writer.Allocate(size_t(notepad.GetSaveSize()));
+    notepad.SaveState(writer);
+    return {writer.GetData(), writer.GetData() + writer.GetLength()};
+}
+
 // The notepad's section, read back into a fresh notepad, and refused whole
 // (nothing changed) when a count, a name, a flag or a part is damaged.
 TEST_F(NotepadTest, TheSavedStateComesBackWithItsCountsCheckedBothWays)
@@ -292,8 +301,11 @@ TEST_F(NotepadTest, TheSavedStateComesBackWithItsCountsCheckedBothWays)
         c.damage(bytes);
         CNotepad loaded;
         loaded.AddNote(Name("kept"), Name(""));
+        loaded.GetMap().AddMorph();
+        const std::vector<uint8_t> before = Section(loaded);
         qe::CStateReader reader(bytes.data(), bytes.size());
         EXPECT_FALSE(loaded.LoadState(reader));
+        EXPECT_EQ(Section(loaded), before) << "the map and tutorial pages too";
         ASSERT_EQ(loaded.GetNoteCount(), 1);
         EXPECT_EQ(loaded.GetNotes()[0].view(), "kept");
         EXPECT_TRUE(loaded.GetTasks().empty());
