@@ -225,6 +225,9 @@ void CNavigationArrows::ActivateArrows()
             {
                 m_Shown = true;
                 m_FadeState = FadeIn;
+                mw::core::CLog& log = mw::core::CLog::GetInstance();
+                log.Print("game", 1, "navigation arrows shown %s", scene->GetId().c_str());
+                log.Flush();
             }
             break;
         }

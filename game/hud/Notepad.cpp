@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "core/Log.h"
 #include "core/StringTable.h"
 #include "game/brewing/ProgressSystem.h"
 #include "game/hud/Hud.h"
+#include "game/hud/HudLog.h"
 #include "game/minigames/MinigamesManager.h"
 #include "game/shell/AttributeReaders.h"
 #include "game/shell/EventDispatcher.h"
@@ -387,6 +389,21 @@ void CNotepad::CompleteTaskChained(const CFixedString& id, bool keepParentOpen, 
 }
 
 // Sounds, events and voices.
+
+void CNotepad::LogPage(const char* event, int32_t pageKind) const
+{
+    mw::core::CLog& log = mw::core::CLog::GetInstance();
+    log.Print("game", 1, "notepad %s page %d", event, int(pageKind));
+    for (int32_t bookmark = PageNotes; bookmark <= PageMap; ++bookmark)
+        if (const CScreenPlacement* box = GetBookmarkPlacement(bookmark))
+            LogHudBox(("notepad bookmark " + std::to_string(bookmark)).c_str(), *box);
+    if (const CScreenPlacement* box = GetCloseTabPlacement())
+        LogHudBox("notepad close_tab", *box);
+    if (pageKind == PageTasks)
+        for (const CNotepadTask& task : m_Tasks)
+            log.Print("game", 1, "notepad task %s %s", task.id.c_str(), task.completed ? "struck" : "open");
+    log.Flush();
+}
 
 bool CNotepad::MaySoundAdded(bool pause) const
 {
