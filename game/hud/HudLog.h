@@ -8,6 +8,8 @@ namespace game
 
 struct CScreenPlacement;
 
+// A line on the game's channel, written out at once.
+void LogHudLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // "<what> left top width height" in screen pixels, written out at once.
 void LogHudBox(const char* what, const CScreenPlacement& box);
 

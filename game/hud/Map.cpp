@@ -371,12 +371,11 @@ void CMap::Open()
     m_Travelled = false;
     m_Hovered = -1;
     // Where the places the player may travel to lie.
-    mw::core::CLog::GetInstance().Print("game", 1, "map opened");
+    LogHudLine("map opened");
     for (const auto& location : m_Locations)
         if (!location->hidden && location->visited && location->small.GetRect())
             LogHudBox(("map location " + std::string(location->sceneId.c_str())).c_str(),
                       location->small.GetRect()->GetDrawn());
-    mw::core::CLog::GetInstance().Flush();
 }
 
 void CMap::ResizePiece(CSelfScalingRenderObject& piece)

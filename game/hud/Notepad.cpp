@@ -156,6 +156,7 @@ void CNotepad::AddNote(const CFixedString& name, const CFixedString& voice)
     RefreshNotePage();
     m_NoteNews = true;
     SetButtonState(ButtonNewsReceive, false);
+    LogHudLine("notepad note added %s", m_Notes.back().c_str());
 }
 
 void CNotepad::AddMemorial(const CFixedString& name)
@@ -169,6 +170,7 @@ void CNotepad::AddMemorial(const CFixedString& name)
     RefreshMemorialPage();
     m_MemorialNews = true;
     SetButtonState(m_ButtonState == ButtonNewsReceive ? ButtonNewsOver : ButtonNewsReceive, false);
+    LogHudLine("notepad memorial added %s", m_Memorials.back().c_str());
 }
 
 void CNotepad::DeleteNote(const CFixedString& name)
@@ -392,8 +394,7 @@ void CNotepad::CompleteTaskChained(const CFixedString& id, bool keepParentOpen, 
 
 void CNotepad::LogPage(const char* event, int32_t pageKind) const
 {
-    mw::core::CLog& log = mw::core::CLog::GetInstance();
-    log.Print("game", 1, "notepad %s page %d", event, int(pageKind));
+    LogHudLine("notepad %s page %d", event, int(pageKind));
     for (int32_t bookmark = PageNotes; bookmark <= PageMap; ++bookmark)
         if (const CScreenPlacement* box = GetBookmarkPlacement(bookmark))
             LogHudBox(("notepad bookmark " + std::to_string(bookmark)).c_str(), *box);
@@ -401,8 +402,7 @@ void CNotepad::LogPage(const char* event, int32_t pageKind) const
         LogHudBox("notepad close_tab", *box);
     if (pageKind == PageTasks)
         for (const CNotepadTask& task : m_Tasks)
-            log.Print("game", 1, "notepad task %s %s", task.id.c_str(), task.completed ? "struck" : "open");
-    log.Flush();
+            LogHudLine("notepad task %s %s", task.id.c_str(), task.completed ? "struck" : "open");
 }
 
 bool CNotepad::MaySoundAdded(bool pause) const

@@ -774,7 +774,7 @@ void CNotepad::Close()
     m_OpenedOnMap = false;
     m_HoveredBookmark = -1;
     m_HoveredCorner = -1;
-    mw::core::CLog::GetInstance().Print("game", 1, "notepad closed");
+    LogHudLine("notepad closed");
 }
 
 void CNotepad::CloseByTab()

@@ -380,18 +380,18 @@ Picture Bedroom()
     p.Ellipse(1455, 770, 8, 8, Hex(0xa07a30));
     p.Polygon(Rect(1515, 650, 1535, 700), Hex(0xe0d8c0));
     p.Glow(1525, 640, 140, Hex(0xffb060), 0.25f, 1.5f);
-    // The stairwell down to the mill, its rail and the top steps.
-    p.Polygon(Rect(40, 760, 320, 1040), Hex(0x120c08), 3.0f);
+    // The stairwell down to the mill, right of the HUD's panel: its rail and the top steps.
+    p.Polygon(Rect(250, 760, 530, 1040), Hex(0x120c08), 3.0f);
     for (int i = 0; i < 3; ++i)
     {
         const float sy = 860.0f + float(i) * 60.0f;
-        p.Polygon(Rect(70, sy, 290, sy + 16), Wood(Scale(Hex(0x6a4828), 0.8f - 0.2f * float(i)), 16, false,
+        p.Polygon(Rect(280, sy, 500, sy + 16), Wood(Scale(Hex(0x6a4828), 0.8f - 0.2f * float(i)), 16, false,
                                                    141u + uint32_t(i)));
     }
-    p.Line(40, 700, 330, 700, 14, Hex(0x3e2816));
-    for (float rx : {50.0f, 140.0f, 230.0f, 320.0f})
+    p.Line(250, 700, 540, 700, 14, Hex(0x3e2816));
+    for (float rx : {260.0f, 350.0f, 440.0f, 530.0f})
         p.Line(rx, 700, rx, 770, 10, Hex(0x3e2816));
-    p.Glow(180, 1000, 240, Hex(0xff9a50), 0.1f, 1.5f);
+    p.Glow(390, 1000, 240, Hex(0xff9a50), 0.1f, 1.5f);
     p.Glow(960, 500, 900, Hex(0xffb070), 0.08f, 1.5f);
     return Finish(p, 0.12f, 0.6f, 142u);
 }
