@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "game/hud/HintHost.h"
+#include "game/hud/HudLog.h"
 #include "game/hud/InventoryInterface.h"
 #include "game/hud/SelfScalingSceneRect.h"
 #include "game/shell/AttributeReaders.h"
@@ -182,11 +183,7 @@ void CHintButton::Resize(int32_t width, int32_t height, float scale)
 
 void CHintButton::LogBox() const
 {
-    const CScreenPlacement& box = m_Placement.GetDrawn();
-    mw::core::CLog& log = mw::core::CLog::GetInstance();
-    log.Print("game", 1, "hud hint_button %d %d %d %d", int(box.left), int(box.top), int(box.rectWidth),
-              int(box.rectHeight));
-    log.Flush();
+    LogHudBox("hud hint_button", m_Placement.GetDrawn());
 }
 
 void CHintButton::Dock()

@@ -568,7 +568,9 @@ bool CHud::IsMinigameScene(const qe::CScene& scene) const
 
 bool CHud::GetPotHint(mw::core::CPointF& centre) const
 {
-    if (!m_Window || m_Window->GetProgressSystem().IsOpen() || !m_PotButton.IsUnlocked())
+    // An unlocked pot with nothing to cook would take every hint away from the scene.
+    if (!m_Window || m_Window->GetProgressSystem().IsOpen() || !m_PotButton.IsUnlocked() ||
+        !m_PotButton.HasFirstCookable())
         return false;
     centre = m_PotButton.GetCentre();
     return true;

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "anim/Clip.h"
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "core/StringTable.h"
 #include "game/hud/DrawingHelpers.h"
+#include "game/hud/HudLog.h"
 #include "game/hud/Hud.h"
 #include "game/hud/InventoryInterface.h"
 #include "game/shell/GameWindow.h"
@@ -368,6 +370,12 @@ void CMap::Open()
     m_Open = true;
     m_Travelled = false;
     m_Hovered = -1;
+    // Where the places the player may travel to lie.
+    LogHudLine("map opened");
+    for (const auto& location : m_Locations)
+        if (!location->hidden && location->visited && location->small.GetRect())
+            LogHudBox(("map location " + std::string(location->sceneId.c_str())).c_str(),
+                      location->small.GetRect()->GetDrawn());
 }
 
 void CMap::ResizePiece(CSelfScalingRenderObject& piece)

@@ -16,6 +16,7 @@ CMapButton::CMapButton()
     : CPanelButton({"gui_map_normal", "gui_map_over"}, {115.0f, 115.0f}, {{0.0f, 0.0f}, {-907.0f, 230.0f}},
                    {{240.0f, 0.0f}, {-667.0f, 230.0f}}, false)
 {
+    m_LogName = "hud map_button";
 }
 
 bool CMapButton::OnMouseMove(mw::core::CPointF point)

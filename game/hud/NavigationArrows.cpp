@@ -12,6 +12,7 @@
 #include "core/Log.h"
 #include "core/Matrix3.h"
 #include "core/Settings.h"
+#include "game/hud/HudLog.h"
 #include "game/shell/AttributeReaders.h"
 #include "game/shell/GameCursor.h"
 #include "game/shell/GameWindow.h"
@@ -225,6 +226,7 @@ void CNavigationArrows::ActivateArrows()
             {
                 m_Shown = true;
                 m_FadeState = FadeIn;
+                LogHudLine("navigation arrows shown %s", scene->GetId().c_str());
             }
             break;
         }
@@ -364,6 +366,7 @@ void CNavigationArrows::Update(int32_t ms)
             m_Alpha = 0;
             m_FadeState = FadeSteady;
             m_Shown = false;
+            LogHudLine("navigation arrows hidden");
         }
     }
     bool used[kTypeCount] = {};

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "core/Log.h"
 #include "core/StringTable.h"
 #include "game/brewing/ProgressSystem.h"
 #include "game/hud/Hud.h"
+#include "game/hud/HudLog.h"
 #include "game/minigames/MinigamesManager.h"
 #include "game/shell/AttributeReaders.h"
 #include "game/shell/EventDispatcher.h"
@@ -154,6 +156,7 @@ void CNotepad::AddNote(const CFixedString& name, const CFixedString& voice)
     RefreshNotePage();
     m_NoteNews = true;
     SetButtonState(ButtonNewsReceive, false);
+    LogHudLine("notepad note added %s", m_Notes.back().c_str());
 }
 
 void CNotepad::AddMemorial(const CFixedString& name)
@@ -167,6 +170,7 @@ void CNotepad::AddMemorial(const CFixedString& name)
     RefreshMemorialPage();
     m_MemorialNews = true;
     SetButtonState(m_ButtonState == ButtonNewsReceive ? ButtonNewsOver : ButtonNewsReceive, false);
+    LogHudLine("notepad memorial added %s", m_Memorials.back().c_str());
 }
 
 void CNotepad::DeleteNote(const CFixedString& name)
@@ -387,6 +391,19 @@ void CNotepad::CompleteTaskChained(const CFixedString& id, bool keepParentOpen, 
 }
 
 // Sounds, events and voices.
+
+void CNotepad::LogPage(const char* event, int32_t pageKind) const
+{
+    LogHudLine("notepad %s page %d", event, int(pageKind));
+    for (int32_t bookmark = PageNotes; bookmark <= PageMap; ++bookmark)
+        if (const CScreenPlacement* box = GetBookmarkPlacement(bookmark))
+            LogHudBox(("notepad bookmark " + std::to_string(bookmark)).c_str(), *box);
+    if (const CScreenPlacement* box = GetCloseTabPlacement())
+        LogHudBox("notepad close_tab", *box);
+    if (pageKind == PageTasks)
+        for (const CNotepadTask& task : m_Tasks)
+            LogHudLine("notepad task %s %s", task.id.c_str(), task.completed ? "struck" : "open");
+}
 
 bool CNotepad::MaySoundAdded(bool pause) const
 {

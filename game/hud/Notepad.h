@@ -239,6 +239,9 @@ private:
     void OnMapClick(mw::core::CPointF point);
     void CloseByTab();
     void ChooseBookmark(int32_t bookmark);
+    // Logs the page shown ("opened" or "shows"), where the bookmarks and the
+    // close tab lie, and on the task page each task as open or struck.
+    void LogPage(const char* event, int32_t pageKind) const;
     bool InBookmarkStrip(mw::core::CPointF point) const;
     bool InBackground(mw::core::CPointF point) const;
     float BackgroundCentreX() const;

@@ -13,6 +13,7 @@
 #include "core/TextHelpers.h"
 #include "game/hud/Bezier.h"
 #include "game/hud/Hud.h"
+#include "game/hud/HudLog.h"
 #include "game/hud/Notepad.h"
 #include "game/shell/GameWindow.h"
 #include "game/story/Tutorial.h"
@@ -252,6 +253,13 @@ void CNotepad::Resize(int32_t width, int32_t height, float scale)
     PaginateTasks();
     m_TutorialPages.Resize(width, height, scale);
     m_Map.Resize(width, height, scale);
+    // The closed button's hit area is a slanted quad: its middle, 40 units square.
+    CScreenPlacement button;
+    const CPointF centre = GetButtonPoint();
+    button.rectWidth = button.rectHeight = 40.0f * scale;
+    button.left = centre.x - button.rectWidth / 2.0f;
+    button.top = centre.y - button.rectHeight / 2.0f;
+    LogHudBox("hud notepad_button", button);
 }
 
 void CNotepad::EnterMaxisceneMode()
@@ -749,6 +757,7 @@ void CNotepad::Open(int32_t pageKind)
         PaginateTasks();
         StrikeCompletedTasks();
     }
+    LogPage("opened", pageKind);
 }
 
 void CNotepad::Close()
@@ -765,6 +774,7 @@ void CNotepad::Close()
     m_OpenedOnMap = false;
     m_HoveredBookmark = -1;
     m_HoveredCorner = -1;
+    LogHudLine("notepad closed");
 }
 
 void CNotepad::CloseByTab()
@@ -936,6 +946,7 @@ void CNotepad::ChooseBookmark(int32_t bookmark)
     RefreshPageContent();
     m_TutorialPages.Dismiss();
     m_TutorialPages.ShowPage(0, m_PageKind == PageNotes);
+    LogPage("shows", bookmark);
 }
 
 bool CNotepad::OnMouseMove(CPointF point)

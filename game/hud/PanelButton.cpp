@@ -2,6 +2,7 @@
 
 #include "game/hud/DrawingHelpers.h"
 #include "game/hud/Hud.h"
+#include "game/hud/HudLog.h"
 
 namespace game
 {
@@ -114,6 +115,8 @@ void CPanelButton::Place(mw::core::CPointF clipOffset, mw::core::CPointF hitOffs
     }
     m_HitArea.SetRelativePosition(hitOffset);
     m_HitArea.Recompute();
+    if (m_LogName)
+        LogHudBox(m_LogName, m_HitArea.GetDrawn());
 }
 
 bool CPanelButton::TutorialWaitsForNotebook() const

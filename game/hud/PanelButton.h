@@ -78,6 +78,8 @@ protected:
     // Indexes the clips.
     int32_t m_State = 0;
     bool m_InFrame = false;
+    // Logged with the hit area's box each time it is placed; null for none.
+    const char* m_LogName = nullptr;
 
 private:
     Layout m_Panel;

@@ -5,6 +5,7 @@
 #include "game/brewing/ProgressSystem.h"
 #include "game/hud/DrawingHelpers.h"
 #include "game/hud/Hud.h"
+#include "game/hud/HudLog.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/MemberCalls.h"
 #include "gui/CursorManager.h"
@@ -144,6 +145,7 @@ void CPotButton::Unlock(mw::core::CPointF start, float speed)
                                  (start.y - float(m_ScreenHeight) / 2.0f) / m_Scale};
     m_UnlockFlight.Start(from, CFlightPoint::ModeGUI, m_Placement.GetOffset(), CFlightPoint::ModeGUI);
     PlayHudSound("add_to_inventory");
+    LogHudLine("pot button unlocked");
 }
 
 void CPotButton::FlyObjectIn(qe::CSceneObject* object)

@@ -110,13 +110,14 @@ public:
     void SaveState(qe::CStateWriter& writer) const { writer.WriteBool(m_Unlocked); }
     // False for a flag that is neither 0 nor 1.
     bool LoadState(qe::CStateReader& reader);
+    // Brewing has a recipe that can be cooked now.
+    bool HasFirstCookable() const;
 
 private:
     // The clips, the placement and the flights' end for the visible width.
     void PlaceButton();
     // A selected recipe that can be brewed and is not brewed yet, or a first cookable one.
     bool HasSomethingToBrew() const;
-    bool HasFirstCookable() const;
     // The next item of the recipe's ingredient group leaves its cell.
     void TransferNext();
     float VisibleWidth() const;

@@ -104,8 +104,7 @@ bool CGameWindow::GoToLevel(const mw::core::CFixedString88& levelId, const mw::c
 
     m_CutScenes.SetGameWindow(this);
     m_Hud.LoadLevel(*m_LevelQuest, *scene);
-    // No level script shows the HUD yet, so a level starts with it shown.
-    m_Hud.Show();
+    // The HUD stays hidden from the reset until the level's script shows it.
     m_Hud.SetNotepadLevel(*m_LevelQuest);
     m_Hud.GetMap().MarkSceneVisited(*scene);
     m_SceneEffects.Clear();

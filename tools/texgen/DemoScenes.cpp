@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tools/texgen/Painter.h"
+#include "tools/texgen/SceneMaterials.h"
 
 namespace mw::tools
 {
@@ -12,67 +13,6 @@ namespace
 {
 
 constexpr float kPi = 3.14159265f;
-
-// ---- materials
-
-// Planks running along x (or along y when `vertical`), `plank` units wide,
-// with a grain, seams and a colour that varies from plank to plank.
-Shader Wood(Rgba base, float plank, bool vertical, uint32_t seed)
-{
-    return [=](float x, float y) {
-        const float across = vertical ? x : y, along = vertical ? y : x;
-        const int index = int(std::floor(across / plank));
-        const float within = across / plank - float(index);
-        const float tint = 0.82f + 0.3f * Hash01(index, 0, seed);
-        const float grain = 0.8f + 0.4f * Fbm(along * 0.006f, across * 0.12f, 3, seed + 3u);
-        const float seam = within < 0.06f || within > 0.96f ? 0.45f : 1.0f;
-        return Scale(base, tint * grain * seam);
-    };
-}
-
-// Stone blocks in courses `course` high, each block about twice as long.
-Shader Stone(Rgba base, Rgba mortar, float course, uint32_t seed)
-{
-    return [=](float x, float y) {
-        const int row = int(std::floor(y / course));
-        const float shifted = x / (course * 2.1f) + (row % 2) * 0.5f;
-        const int column = int(std::floor(shifted));
-        const float u = shifted - float(column), v = y / course - float(row);
-        const float edge = std::min({u, 1.0f - u, v * 2.1f, (1.0f - v) * 2.1f});
-        if (edge < 0.05f)
-            return mortar;
-        const float tint = 0.75f + 0.4f * Hash01(column, row, seed);
-        const float pits = 0.85f + 0.3f * Fbm(x * 0.05f, y * 0.05f, 3, seed + 1u);
-        return Scale(base, tint * pits * (edge < 0.12f ? 0.85f : 1.0f));
-    };
-}
-
-// Mottled paint or plaster: the colour varied by slow noise.
-Shader Mottled(Rgba base, float amount, float frequency, uint32_t seed)
-{
-    return [=](float x, float y) {
-        return Scale(base, 1.0f + amount * (2.0f * Fbm(x * frequency, y * frequency, 4, seed) - 1.0f));
-    };
-}
-
-// A vertical gradient through colour stops (y positions ascending).
-Shader Gradient(std::vector<std::pair<float, Rgba>> stops)
-{
-    return [stops = std::move(stops)](float, float y) {
-        if (y <= stops.front().first)
-            return stops.front().second;
-        for (size_t i = 1; i < stops.size(); ++i)
-            if (y <= stops[i].first)
-                return Mix(stops[i - 1].second, stops[i].second,
-                           (y - stops[i - 1].first) / (stops[i].first - stops[i - 1].first));
-        return stops.back().second;
-    };
-}
-
-std::vector<Vec2> Rect(float x0, float y0, float x1, float y1)
-{
-    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-}
 
 // A polygon whose top edge follows noise: a range of hills or a line of grass.
 std::vector<Vec2> Ridge(float x0, float x1, float base, float height, float frequency, float bottom, uint32_t seed)
@@ -392,6 +332,70 @@ Picture MillInterior()
     return Finish(p, 0.12f, 0.55f, 121u);
 }
 
+// The miller's bedroom under the roof: the bed under his portrait, the
+// bedside table on which his letter lies, the stairwell down at the left.
+Picture Bedroom()
+{
+    CPainter p(1920, 1080);
+    // The plastered gable wall, the roof sloping down on both sides, the floor.
+    p.Polygon(Rect(0, 0, 1920, 840), Mottled(Hex(0x6a5a48), 0.18f, 0.004f, 131u));
+    for (const bool left : {true, false})
+    {
+        const float edge = left ? 0.0f : 1920.0f, foot = left ? 420.0f : 1500.0f;
+        p.Polygon({{edge, 0}, {left ? 520.0f : 1400.0f, 0}, {foot, 620}, {edge, 620}},
+                  Wood(Hex(0x3e2a1a), 70, false, left ? 132u : 133u));
+        p.Line(left ? 520.0f : 1400.0f, 0, foot, 620, 26, Hex(0x24160c));
+    }
+    p.Polygon(Rect(0, 830, 1920, 1080), Wood(Hex(0x5a3c24), 90, true, 134u));
+    p.Polygon(Rect(0, 820, 1920, 842), Hex(0x2e1e12));
+    // The small window in the gable, the last of the dusk in it.
+    p.Polygon(Rect(1200, 120, 1320, 250), Hex(0x2a1c10));
+    p.Polygon(Rect(1212, 132, 1308, 238), Gradient({{132, Hex(0x4a3a7a)}, {238, Hex(0xd08a68)}}));
+    p.Line(1260, 132, 1260, 238, 6, Hex(0x2a1c10));
+    p.Line(1212, 185, 1308, 185, 6, Hex(0x2a1c10));
+    // The miller's portrait in its gilt frame over the bed.
+    p.Polygon(Rect(840, 170, 1080, 450), Mottled(Hex(0xa07a30), 0.25f, 0.05f, 135u));
+    p.Polygon(Rect(862, 192, 1058, 428), Gradient({{192, Hex(0x3a3428)}, {428, Hex(0x1e1a14)}}));
+    p.Ellipse(960, 400, 80, 50, Hex(0x3a2a40));
+    p.Ellipse(960, 300, 50, 62, Hex(0xc8a080));
+    p.Polygon({{914, 320}, {1006, 320}, {990, 392}, {960, 408}, {930, 392}}, Hex(0xd8d4cc));
+    p.Polygon({{910, 262}, {1010, 262}, {1000, 236}, {960, 226}, {920, 236}}, Hex(0x4a3a2a));
+    p.Ellipse(940, 292, 5, 4, Hex(0x201810));
+    p.Ellipse(980, 292, 5, 4, Hex(0x201810));
+    // The bed: a carved headboard, the pillow and a patched quilt.
+    p.Ellipse(960, 905, 330, 30, WithAlpha(Hex(0x100a06), 0.6f), 20.0f);
+    p.Polygon(Rect(690, 470, 1230, 700), Wood(Hex(0x6a4628), 60, true, 136u));
+    p.Ellipse(960, 470, 270, 40, Wood(Hex(0x6a4628), 60, true, 136u));
+    p.Polygon(Rect(700, 660, 1220, 890), Wood(Hex(0x5a3a20), 40, false, 137u));
+    p.Ellipse(860, 640, 120, 40, Hex(0xd8d0c0), 4.0f);
+    p.Polygon({{700, 680}, {1220, 680}, {1240, 860}, {680, 860}}, [](float x, float y) {
+        const int cx = int(std::floor(x / 90.0f)), cy = int(std::floor(y / 60.0f));
+        const Rgba patches[] = {Hex(0x8a3a2a), Hex(0x3a5a6a), Hex(0xa08a4a), Hex(0x4a6a3a)};
+        return Scale(patches[(cx * 3 + cy) & 3], 0.8f + 0.3f * Fbm(x * 0.02f, y * 0.02f, 3, 138u));
+    }, 3.0f);
+    // The bedside table with a candle stub; the letter lies on its top.
+    p.Polygon(Rect(1360, 700, 1550, 718), Wood(Hex(0x7a5434), 18, false, 139u));
+    p.Polygon(Rect(1375, 718, 1535, 880), Wood(Hex(0x5a3c22), 40, true, 140u));
+    p.Polygon(Rect(1395, 740, 1515, 800), Hex(0x3e2816));
+    p.Ellipse(1455, 770, 8, 8, Hex(0xa07a30));
+    p.Polygon(Rect(1515, 650, 1535, 700), Hex(0xe0d8c0));
+    p.Glow(1525, 640, 140, Hex(0xffb060), 0.25f, 1.5f);
+    // The stairwell down to the mill, right of the HUD's panel: its rail and the top steps.
+    p.Polygon(Rect(250, 760, 530, 1040), Hex(0x120c08), 3.0f);
+    for (int i = 0; i < 3; ++i)
+    {
+        const float sy = 860.0f + float(i) * 60.0f;
+        p.Polygon(Rect(280, sy, 500, sy + 16), Wood(Scale(Hex(0x6a4828), 0.8f - 0.2f * float(i)), 16, false,
+                                                   141u + uint32_t(i)));
+    }
+    p.Line(250, 700, 540, 700, 14, Hex(0x3e2816));
+    for (float rx : {260.0f, 350.0f, 440.0f, 530.0f})
+        p.Line(rx, 700, rx, 770, 10, Hex(0x3e2816));
+    p.Glow(390, 1000, 240, Hex(0xff9a50), 0.1f, 1.5f);
+    p.Glow(960, 500, 900, Hex(0xffb070), 0.08f, 1.5f);
+    return Finish(p, 0.12f, 0.6f, 142u);
+}
+
 // The lock's six slots lie on a ring round (970, 475).
 constexpr float kDialX = 970, kDialY = 475, kSlotRing = 150;
 
@@ -697,6 +701,18 @@ void Flame(CPainter& p)
     p.Ellipse(20, 62, 5, 5, Hex(0x4080ff), 3.0f);
 }
 
+void Letter(CPainter& p)
+{
+    // 150 x 100: a folded sheet with lines of ink and a broken red seal.
+    p.Polygon({{8, 16}, {140, 6}, {146, 90}, {12, 96}}, Mottled(Hex(0xe8dcb8), 0.12f, 0.05f, 512u), 1.5f);
+    p.Line(10, 52, 144, 46, 2, Hex(0xb0a07a));
+    for (int i = 0; i < 5; ++i)
+        p.Line(24, 24 + 12.0f * float(i) - 0.6f * float(i), 124 - 14.0f * float(i % 2), 20 + 12.0f * float(i), 2,
+               Hex(0x3a2a3a));
+    p.Ellipse(110, 76, 12, 10, Hex(0x9a1a14));
+    p.Line(104, 70, 116, 82, 2, Hex(0x5a0a08));
+}
+
 } // namespace
 
 std::vector<ScenePicture> DemoScenePictures()
@@ -707,6 +723,7 @@ std::vector<ScenePicture> DemoScenePictures()
     out.push_back({"level1/toolbox_open.jpg", ToolboxOpen()});
     out.push_back({"level1/toolbox_lid.jpg", ToolboxLid()});
     out.push_back({"level1/lantern_niche.jpg", LanternNiche()});
+    out.push_back({"level1/bedroom.jpg", Bedroom()});
     out.push_back({"progress/fireplace.jpg", Fireplace()});
 
     out.push_back({"level1/mill_wheel.png", ObjectPicture(480, 480, MillWheel)});
@@ -726,6 +743,7 @@ std::vector<ScenePicture> DemoScenePictures()
     out.push_back({"level1/matches_inv.png", InventoryPicture(120, 70, Matches)});
     out.push_back({"level1/key.png", ObjectPicture(100, 56, Key)});
     out.push_back({"level1/key_inv.png", InventoryPicture(100, 56, Key)});
+    out.push_back({"level1/letter.png", ObjectPicture(150, 100, Letter)});
     return out;
 }
 

@@ -77,18 +77,34 @@ Picture SignaturePiece(int part)
 
 // A place as drawn on the map: the mill's yard (a cart by a wall) or the
 // mill itself (a house with a wheel).
-Picture Place(bool mill, unsigned w, unsigned h)
+// A place on the map, as the map shows it.
+enum class EPlace
+{
+    Yard,
+    Mill,
+    Bedroom
+};
+
+Picture Place(EPlace place, unsigned w, unsigned h)
 {
     CPainter p(w, h);
     p.SetTransform(float(w) / 360.0f, 0.0f, 0.0f);
     p.Ellipse(180, 150, 170, 110, Hex(0xc0c8b078));
-    if (mill)
+    if (place == EPlace::Mill)
     {
         p.Polygon(Box(110, 110, 250, 220), Hex(0xff8a6038));
         p.Polygon({{95, 115}, {180, 40}, {265, 115}}, Hex(0xff6a2818));
         p.Ellipse(270, 190, 45, 45, Hex(0xff5a3a20));
         p.Ellipse(270, 190, 30, 30, Hex(0xffb89860));
         p.Polygon(Box(165, 160, 195, 220), Hex(0xff3a2410));
+    }
+    else if (place == EPlace::Bedroom)
+    {
+        // The bed under the roof's gable.
+        p.Polygon({{70, 140}, {180, 50}, {290, 140}}, Hex(0xff6a2818));
+        p.Polygon(Box(110, 120, 130, 220), Hex(0xff5a3a20));
+        p.Polygon(Box(110, 170, 260, 205), Hex(0xff8a3a2a));
+        p.Ellipse(150, 165, 28, 12, Hex(0xffe0d8c8));
     }
     else
     {
@@ -98,7 +114,7 @@ Picture Place(bool mill, unsigned w, unsigned h)
         p.Ellipse(225, 215, 16, 16, Hex(0xff3a2410));
         p.Ellipse(110, 90, 20, 14, Hex(0xff202020));
     }
-    p.Brush(0.05f, mill ? 203u : 204u);
+    p.Brush(0.05f, place == EPlace::Mill ? 203u : place == EPlace::Yard ? 204u : 205u);
     return p.ToPicture();
 }
 
@@ -170,10 +186,12 @@ std::vector<ScenePicture> MapHudPictures()
     out.push_back({"hud/map_signature01.png", SignaturePiece(0)});
     out.push_back({"hud/map_signature_tile.png", SignaturePiece(1)});
     out.push_back({"hud/map_signature02.png", SignaturePiece(2)});
-    out.push_back({"hud/map_yard_small.png", Place(false, 120, 90)});
-    out.push_back({"hud/map_yard_big.png", Place(false, 360, 270)});
-    out.push_back({"hud/map_mill_small.png", Place(true, 120, 90)});
-    out.push_back({"hud/map_mill_big.png", Place(true, 360, 270)});
+    out.push_back({"hud/map_yard_small.png", Place(EPlace::Yard, 120, 90)});
+    out.push_back({"hud/map_yard_big.png", Place(EPlace::Yard, 360, 270)});
+    out.push_back({"hud/map_mill_small.png", Place(EPlace::Mill, 120, 90)});
+    out.push_back({"hud/map_mill_big.png", Place(EPlace::Mill, 360, 270)});
+    out.push_back({"hud/map_bedroom_small.png", Place(EPlace::Bedroom, 120, 90)});
+    out.push_back({"hud/map_bedroom_big.png", Place(EPlace::Bedroom, 360, 270)});
     out.push_back({"hud/map_sign.png", TaskSign()});
     out.push_back({"hud/map_pling.png", Pling()});
     out.push_back({"hud/map_glow.png", MapGlow()});

@@ -121,15 +121,16 @@ Picture BookmarkSign(int kind)
     return p.ToPicture();
 }
 
-// The leather strip that covers the bookmarks' roots.
+// The leather strip that covers the bookmarks' roots, in the left part of
+// its picture: the right part stays clear for the task page's bullets.
 Picture Patch()
 {
     CPainter p(70, 600);
-    p.Polygon(Box(4, 0, 66, 600), [](float x, float y) {
+    p.Polygon(Box(4, 0, 44, 600), [](float x, float y) {
         return Mix(Hex(0xff3e2012), Hex(0xff5e3220), Fbm(x / 8.0f, y / 20.0f, 3, 331u));
     }, 4.0f);
     for (int i = 0; i < 12; ++i)
-        p.Ellipse(35, 30.0f + 50.0f * float(i), 4, 4, Hex(0xffc09050));
+        p.Ellipse(24, 30.0f + 50.0f * float(i), 4, 4, Hex(0xffc09050));
     return p.ToPicture();
 }
 

@@ -238,6 +238,28 @@ TEST_F(HudTest, AMaxisceneOnTopDocksTheLeftPanelUntilItCloses)
     Hud().OnSceneChanged(Window().GetSceneViewManager().GetTopView());
 }
 
+// The hint is sent to the pot only while the pot is unlocked and brewing has
+// a recipe that can be cooked; an unlocked pot alone leaves the hint to the scene.
+TEST_F(HudTest, TheHintPointsAtThePotOnlyWhenARecipeCanBeCooked)
+{
+    struct CBrewing : CProgressSystem
+    {
+        mw::core::CFixedString88 cookable;
+        mw::core::CFixedString88 GetFirstCookableRecipe() const override { return cookable; }
+    } brewing;
+    CPotButton& pot = Hud().GetPotButton();
+    pot.SetProgressSystem(&brewing);
+    mw::core::CPointF centre;
+    brewing.cookable = mw::core::CFixedString88("r_lamp");
+    EXPECT_FALSE(Hud().GetPotHint(centre)) << "the pot is still locked";
+    pot.Unlock({960.0f, 540.0f}, 1000.0f);
+    brewing.cookable = mw::core::CFixedString88();
+    EXPECT_FALSE(Hud().GetPotHint(centre)) << "nothing to cook";
+    brewing.cookable = mw::core::CFixedString88("r_lamp");
+    EXPECT_TRUE(Hud().GetPotHint(centre));
+    pot.SetProgressSystem(nullptr);
+}
+
 // The section is written part by part and read back the same way; a part's
 // damaged bytes fail the whole load at that part.
 TEST_F(HudTest, TheSavedSectionKeepsToItsBudgetBothWays)

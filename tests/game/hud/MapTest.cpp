@@ -215,9 +215,11 @@ protected:
 
 TEST_F(MapPageTest, NoPlaceIsVisitedBeforeTheBedroomWasSeen)
 {
-    ASSERT_EQ(Map().GetLocationCount(), 2u);
+    ASSERT_EQ(Map().GetLocationCount(), 3u);
     EXPECT_EQ(Map().GetLocation(0).sceneId.view(), "s_mill_yard");
     EXPECT_EQ(Map().GetLocation(1).memberIds.at(0).view(), "ms_lantern_niche");
+    EXPECT_EQ(Map().GetLocation(2).sceneId.view(), "ms_bedroom_bed");
+    EXPECT_TRUE(Map().GetLocation(2).memberIds.empty());
     Map().MarkSceneVisited(Scene("s_mill_yard"));
     EXPECT_FALSE(Map().GetLocation(0).visited);
     EXPECT_TRUE(Map().IsNotYet());
@@ -225,6 +227,7 @@ TEST_F(MapPageTest, NoPlaceIsVisitedBeforeTheBedroomWasSeen)
     SeeTheBedroom();
     EXPECT_FALSE(Map().IsNotYet());
     EXPECT_FALSE(Map().GetLocation(0).visited) << "the bedroom belongs to no place of the map";
+    EXPECT_FALSE(Map().GetLocation(2).visited) << "a bedroom of another quest is not the level's";
     // A member scene makes its place visited.
     Map().MarkSceneVisited(Scene("ms_lantern_niche"));
     EXPECT_TRUE(Map().GetLocation(1).visited);

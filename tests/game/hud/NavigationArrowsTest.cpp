@@ -245,8 +245,9 @@ TEST_F(MillArrows, HoveringAPassageFadesTheArrowsInAndAnythingElseOutIn300Ms)
     EXPECT_EQ(Arrows().GetCurrentArrowCount(), 1) << "the yard's arrow into the mill";
     EXPECT_FALSE(Arrows().IsShown()) << "nothing before a hover";
     GoInside();
-    ASSERT_EQ(Arrows().GetCurrentArrowCount(), 1);
+    ASSERT_EQ(Arrows().GetCurrentArrowCount(), 2) << "back to the yard, up to the bedroom";
     EXPECT_STREQ(Arrows().GetCurrentArrow(0).crosssceneId.c_str(), "s_mill_yard");
+    EXPECT_STREQ(Arrows().GetCurrentArrow(1).crosssceneId.c_str(), "ms_bedroom_bed");
 
     Hover(ObjectCentre("exit"));
     ASSERT_TRUE(Arrows().IsShown());

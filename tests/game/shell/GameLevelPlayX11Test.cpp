@@ -3,14 +3,20 @@
 // a flight; hint mana collected until the hint button is ready; the bell,
 // the oil can, the toolbox opened with the key from the inventory, the
 // crowbar; the boards pried off with it, so that the door leads into the
-// mill; the matches; in the lantern's niche the hint points at the lantern
-// and at the oil can's cell, the oil and the matches light the lantern and
-// the game ends: the saved game written on the way is deleted, and a click
-// on the end-of-game menu returns to the main menu. Runs in windows of
+// mill; the matches; the arrows over the stair, the miller's letter (a note
+// that brings the pot) and portrait (a memorial) in his bedroom; the map
+// page, opened by its button, shows the places seen since the bedroom and
+// takes the player back there; the notepad opened by its button, flipped to
+// its memorials and tasks and closed; in the lantern's niche the hint points
+// at the lantern and at the oil can's cell, the oil fills the lantern and
+// strikes its task, the matches light it and the game ends: the saved game
+// written on the way is deleted, and a click on the end-of-game menu
+// returns to the main menu. Runs in windows of
 // 1280x1024 and 1024x768 start the game afresh and go on with the game saved
 // on the way, and show the HUD there. Every click
 // is aimed by the program's log (scene objects, the inventory's cells, the
-// hint button's box). PNG dumps of the window stay beside the test
+// boxes of the hint, map and notepad buttons, of the notepad's bookmarks and
+// of the map's places). PNG dumps of the window stay beside the test
 // (game-level-*.png). Runs where an X display is set and xdotool and xwd
 // are installed; skipped elsewhere.
 
@@ -53,6 +59,17 @@ std::vector<std::string> ShownCells(const std::string& log)
     }
     return cells;
 }
+
+// The log from the last line that holds the text on; empty when none does.
+std::string LogSince(const std::string& log, const std::string& text)
+{
+    const size_t at = log.rfind(text);
+    return at == std::string::npos ? std::string() : log.substr(at);
+}
+
+// How long a click on the HUD or on a passage may take to show; a click a
+// tree still running refused is then made again.
+constexpr std::chrono::milliseconds kQuick = 800ms;
 
 // A player's moves, each aimed by the run's log.
 class CPlayer
@@ -118,6 +135,37 @@ public:
             // Taken: what it starts may take its time.
             if (m_Run.Count(used) > uses)
                 return m_Run.AwaitMore(then, seen, 15s);
+        }
+        return false;
+    }
+
+    // The pointer onto a passage (a scene object of the top scene) until the
+    // navigation arrows of the scene come up; first away from it, onto the
+    // scene's top, until arrows shown before have faded.
+    bool HoverUntilArrows(const std::string& object, const std::string& scene) const
+    {
+        auto arrowsUp = [&] {
+            const std::string log = m_Run.Log();
+            const size_t shown = log.rfind("navigation arrows shown"), hidden = log.rfind("navigation arrows hidden");
+            return shown != std::string::npos && (hidden == std::string::npos || hidden < shown);
+        };
+        if (!MoveTo(float(m_Run.VirtualWidth()) / 2.0f, float(m_Run.VirtualHeight()) / 10.0f))
+            return false;
+        for (const auto deadline = std::chrono::steady_clock::now() + 5s; arrowsUp();)
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(25ms);
+        }
+        const std::string shown = "navigation arrows shown " + scene;
+        const int seen = m_Run.Count(shown);
+        for (int i = 0; i < 5; ++i)
+        {
+            const SBox box = m_Run.BoxOf("scene object " + object);
+            if (box.w <= 0 || !MoveTo(box.CentreX(), box.CentreY()))
+                return false;
+            if (m_Run.AwaitMore(shown, seen, 1500ms))
+                return true;
         }
         return false;
     }
@@ -196,6 +244,8 @@ TEST(GameLevelPlayX11, LevelOneIsPlayedToItsEndAndTheGameReturnsToTheMainMenu)
         EXPECT_EQ(ShownCells(run.Log()), (std::vector<std::string>{"s_mill_yard/key", "s_mill_yard/oil_can"})) << run.Log();
         run.Shoot("game-level-hud-1920x1080.png");
         ASSERT_TRUE(player.ClickUntil("scene object toolbox", "top scene ms_toolbox")) << run.Log();
+        // The toolbox fills the screen: the HUD's pieces go into its frame.
+        run.Shoot("game-level-maxiscene.png");
 
         // The key from the inventory opens the lid (an object of another
         // scene than the key's); the crowbar is taken and the toolbox closes.
@@ -221,6 +271,46 @@ TEST(GameLevelPlayX11, LevelOneIsPlayedToItsEndAndTheGameReturnsToTheMainMenu)
         ASSERT_TRUE(run.Click(run.BoxOf("scene object mouse")));
         ASSERT_TRUE(player.Take("matches")) << run.Log();
 
+        // Over the stair the arrows come up; up it lies the miller's bedroom.
+        ASSERT_TRUE(player.HoverUntilArrows("stair", "s_mill_interior")) << run.Log();
+        run.Shoot("game-level-arrows.png");
+        ASSERT_TRUE(player.ClickUntil("scene object stair", "top scene ms_bedroom_bed", 15, kQuick)) << run.Log();
+        // His letter goes into the notepad and brings the pot; his portrait is a memorial.
+        ASSERT_TRUE(player.ClickUntil("scene object letter", "notepad note added notepad_note_mill_letter", 15, kQuick))
+            << run.Log();
+        ASSERT_TRUE(run.Await("pot button unlocked")) << run.Log();
+        ASSERT_TRUE(player.ClickUntil("scene object portrait", "notepad memorial added memorial_miller", 15, kQuick))
+            << run.Log();
+        run.Shoot("game-level-bedroom.png");
+        ASSERT_TRUE(player.ClickUntil("scene object stair_down", "top scene s_mill_interior", 15, kQuick)) << run.Log();
+
+        // The map page, opened by its button, shows the places seen since the
+        // bedroom (the yard was seen before it); its bedroom takes the player there.
+        ASSERT_TRUE(player.ClickUntil("hud map_button", "map opened", 15, kQuick)) << run.Log();
+        const std::string map = LogSince(run.Log(), "map opened");
+        EXPECT_NE(map.find("map location ms_bedroom_bed "), std::string::npos) << map;
+        EXPECT_NE(map.find("map location s_mill_interior "), std::string::npos) << map;
+        EXPECT_EQ(map.find("map location s_mill_yard "), std::string::npos) << map;
+        run.Shoot("game-level-map.png");
+        ASSERT_TRUE(player.ClickUntil("map location ms_bedroom_bed", "top scene ms_bedroom_bed", 15, kQuick))
+            << run.Log();
+
+        // The notepad, opened by its button, flipped to its memorials and to
+        // its tasks (the toolbox's struck, the lamp's and so the mill's still to
+        // do), then closed.
+        ASSERT_TRUE(player.ClickUntil("hud notepad_button", "notepad opened page", 15, kQuick)) << run.Log();
+        run.Shoot("game-level-notepad.png");
+        ASSERT_TRUE(player.ClickUntil("notepad bookmark 1", "notepad shows page 1", 15, kQuick)) << run.Log();
+        run.Shoot("game-level-notepad-memorials.png");
+        ASSERT_TRUE(player.ClickUntil("notepad bookmark 2", "notepad shows page 2", 15, kQuick)) << run.Log();
+        const std::string tasks = LogSince(run.Log(), "notepad shows page 2");
+        EXPECT_NE(tasks.find("notepad task t_open_toolbox struck"), std::string::npos) << tasks;
+        EXPECT_NE(tasks.find("notepad task t_fill_the_lamp open"), std::string::npos) << tasks;
+        EXPECT_NE(tasks.find("notepad task t_light_the_mill open"), std::string::npos) << "a task left under it";
+        run.Shoot("game-level-notepad-tasks.png");
+        ASSERT_TRUE(player.ClickUntil("notepad close_tab", "notepad closed", 15, kQuick)) << run.Log();
+        ASSERT_TRUE(player.ClickUntil("scene object stair_down", "top scene s_mill_interior", 15, kQuick)) << run.Log();
+
         // In the niche the hint points at the lantern and the oil can's cell.
         ASSERT_TRUE(player.ClickUntil("scene object niche", "top scene ms_lantern_niche")) << run.Log();
         const int listings = run.Count("inventory shown");
@@ -235,6 +325,18 @@ TEST(GameLevelPlayX11, LevelOneIsPlayedToItsEndAndTheGameReturnsToTheMainMenu)
 
         // The oil goes in, the matches light the lantern, and the game ends.
         ASSERT_TRUE(player.Use(cells.front(), "lantern", "scene took a click with s_mill_yard/oil_can")) << run.Log();
+        // The oil in, the lamp's task is struck on the task page.
+        const int opened = run.Count("notepad opened page");
+        ASSERT_TRUE(player.ClickUntil("hud notepad_button", "notepad opened page")) << run.Log();
+        if (LastLineAfter(run.Log(), "notepad opened page ") != "2")
+        {
+            ASSERT_TRUE(player.ClickUntil("notepad bookmark 2", "notepad shows page 2")) << run.Log();
+        }
+        EXPECT_GT(run.Count("notepad opened page"), opened);
+        const std::string struck = LogSince(run.Log(), " page 2");
+        EXPECT_NE(struck.find("notepad task t_fill_the_lamp struck"), std::string::npos) << struck;
+        EXPECT_NE(struck.find("notepad task t_light_the_mill struck"), std::string::npos) << struck;
+        ASSERT_TRUE(player.ClickUntil("notepad close_tab", "notepad closed")) << run.Log();
         ASSERT_TRUE(player.Use("s_mill_interior/matches", "lantern", "game ended Level1")) << run.Log();
         EXPECT_FALSE(std::filesystem::exists(saves / (uid + ".save"))) << "the end of the game keeps its save";
         EXPECT_FALSE(std::filesystem::exists(saves / (uid + ".save.crc")));

@@ -28,6 +28,7 @@ const char kYard[] = "s_mill_yard";
 const char kInterior[] = "s_mill_interior";
 const char kToolbox[] = "ms_toolbox";
 const char kNiche[] = "ms_lantern_niche";
+const char kBedroom[] = "ms_bedroom_bed";
 const char kKey[] = "s_mill_yard/key";
 const char kOilCan[] = "s_mill_yard/oil_can";
 const char kCrowbar[] = "ms_toolbox/crowbar";
@@ -151,6 +152,26 @@ TEST_F(DemoLevelScripts, LevelOnePlaysToItsEnd)
     Use("sacks", kMatches);
     EXPECT_EQ(LastSaid(), "210");
 
+    // Up the stair the miller's bedroom: his letter is read once and put
+    // away, his portrait looked at once; the stair leads down again.
+    EXPECT_EQ(Hover(1730, 690, &opens), 4);
+    EXPECT_EQ(opens, m_Quest->Scene(kBedroom));
+    ASSERT_TRUE(GetStandInGame().Top()->OnClick(1730, 690, CFixedString88()));
+    ASSERT_TRUE(m_Quest->RunUntilIdle(m_Clock));
+    ASSERT_EQ(TopId(), kBedroom);
+    EXPECT_FALSE(Click("letter", kMatches));
+    Use("letter");
+    EXPECT_EQ(LastSaid(), "1014");
+    EXPECT_TRUE(Flag(kBedroom, "letter", qe::StateHidden));
+    Use("portrait");
+    EXPECT_EQ(LastSaid(), "1015");
+    EXPECT_FALSE(Click("portrait")) << "the memorial is written once";
+    EXPECT_EQ(Hover(390, 870, &opens), 4);
+    EXPECT_EQ(opens, m_Quest->Scene(kInterior));
+    ASSERT_TRUE(GetStandInGame().Top()->OnClick(390, 870, CFixedString88()));
+    ASSERT_TRUE(m_Quest->RunUntilIdle(m_Clock));
+    ASSERT_EQ(TopId(), kInterior);
+
     // The niche: oil first, then the matches light the lantern and the level ends.
     ASSERT_TRUE(GetStandInGame().Top()->OnClick(1240, 385, CFixedString88()));
     ASSERT_EQ(TopId(), kNiche);
@@ -169,7 +190,7 @@ TEST_F(DemoLevelScripts, LevelOnePlaysToItsEnd)
     // Every tree has ended, and each end was a moment to save.
     EXPECT_EQ(m_Quest->Scripts().GetRunningTreeCount(), 0);
     EXPECT_GT(m_Quest->Saves(), 10);
-    EXPECT_EQ(game.Opened, (std::vector<std::string>{kYard, kToolbox, kInterior, kNiche}));
+    EXPECT_EQ(game.Opened, (std::vector<std::string>{kYard, kToolbox, kInterior, kBedroom, kInterior, kNiche}));
     EXPECT_FALSE(m_Log.Contains("is not registered")) << m_Log.Text();
 }
 
