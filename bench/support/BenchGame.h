@@ -135,7 +135,8 @@ inline void KeepFlightAndBubble(game::CHud& hud, qe::CSceneObject& flier)
 }
 
 // Runs the benchmark's iterations, one frame each, and counts the GL draw
-// calls per frame as "draws" and the texture binds as "binds".
+// calls per frame as "draws", those drawn blended as "blended" and the
+// texture binds as "binds".
 template <class FrameFn>
 void RunFramesCountingDraws(benchmark::State& state, FrameFn frame)
 {
@@ -149,6 +150,7 @@ void RunFramesCountingDraws(benchmark::State& state, FrameFn frame)
     const platform::d3d9::DeviceStats after = Stats();
     const double n = frames ? double(frames) : 1.0;
     state.counters["draws"] = double(after.Draws - before.Draws) / n;
+    state.counters["blended"] = double(after.BlendedDraws - before.BlendedDraws) / n;
     state.counters["binds"] = double(after.TextureBinds - before.TextureBinds) / n;
 }
 

@@ -10,8 +10,10 @@
 //
 // member 0 is the whole frame. Every other member draws one piece alone in
 // a frame of its own, so that its "draws" are its own batches (each texture
-// change ends one) and its time, less that of member 1 (an empty frame:
-// clear and present), is its own cost. "binds" counts texture binds.
+// change ends one) and its time, less that of member 1 (a frame that draws
+// nothing), is roughly its own cost. On the software renderer that cost is
+// mostly the pixels a piece covers, not its draw calls: run with
+// LP_NUM_THREADS=0 to see all of it as CPU time of this thread.
 
 #include <array>
 #include <functional>

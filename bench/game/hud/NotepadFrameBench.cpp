@@ -8,7 +8,8 @@
 // before its first place is seen (visited = 0: no places on the page), and
 // with every place visited and the pointer over the mill (visited = 1); it
 // fails unless the places add draw calls. With page_only set the frame
-// draws the notepad alone.
+// draws the notepad alone; with framed set the map is open over the
+// lantern niche in its frame.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,7 @@
 #include "core/FixedString.h"
 #include "game/hud/Hud.h"
 #include "game/hud/Map.h"
+#include "game/shell/SceneViewManager.h"
 
 namespace
 {
@@ -94,6 +96,20 @@ void NotepadMapFrame(benchmark::State& state)
     game::CNotepad& notepad = game.window->GetHud().GetNotepad();
     game::CMap& map = notepad.GetMap();
     const bool visited = state.range(0) != 0;
+    const bool framed = state.range(2) != 0;
+    game::CSceneViewManager& views = game.window->GetSceneViewManager();
+    if (framed)
+    {
+        views.OpenSceneByName(mw::core::CFixedString88("ms_lantern_niche"), false);
+        for (int i = 0; i < 200 && game.window->IsBusy(); ++i)
+            game.Frame(16);
+        qe::CScene* top = game.window->GetTopScene();
+        if (!top || top->GetId().CompareText(1, "ms_lantern_niche") != 0)
+        {
+            state.SkipWithError("the lantern niche did not open");
+            return;
+        }
+    }
     notepad.Open(game::CNotepad::PageMap);
     if (!notepad.IsMapOpen())
     {
@@ -140,13 +156,16 @@ void NotepadMapFrame(benchmark::State& state)
                                           game.device.renderer.EndFrame();
                                       });
     notepad.Close();
+    if (framed)
+        views.CloseMinisceneByName(mw::core::CFixedString88("ms_lantern_niche"));
 }
 BENCHMARK(NotepadMapFrame)
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({1, 0})
-    ->Args({1, 1})
-    ->ArgNames({"visited", "page_only"})
+    ->Args({0, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({1, 0, 1})
+    ->ArgNames({"visited", "page_only", "framed"})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
