@@ -27,19 +27,11 @@ struct SHudGame : mw::bench::CBenchGame
         if (!started)
             return;
         window->Layout();
-        qe::CScene* scene = window->GetSceneViewManager().GetMainView().GetScene();
-        if (!scene)
-            return;
-        for (const auto& object : scene->GetObjects())
-            if (items.size() < 7)
-                items.push_back(object.get());
+        items = MainSceneObjects(7);
         if (items.size() < 7)
             return;
         game::CHud& hud = window->GetHud();
-        for (size_t i = 0; i < 6; ++i)
-            hud.GetInventory().AddItem(*items[i], false);
-        hud.GetInventory().Show(true);
-        hud.GetHintButton().Unlock();
+        ShowInventoryAndHint(items);
         // A second of frames: the textures load and the inventory has slid up.
         for (int i = 0; i < 60; ++i)
             Frame(16);
@@ -47,23 +39,7 @@ struct SHudGame : mw::bench::CBenchGame
     }
 
     // Keeps a flight and a bubble going.
-    void Feed()
-    {
-        game::CHud& hud = window->GetHud();
-        game::CInventory& inventory = hud.GetInventory();
-        bool flying = false;
-        for (int i = 0; i < game::CInventory::kFlightCount; ++i)
-            flying = flying || inventory.GetFlight(i).picture;
-        if (!flying)
-        {
-            inventory.RemoveItem(*items[6]);
-            inventory.AddItem(*items[6], true);
-        }
-        game::CTextLine& line = hud.GetDescriptionLine();
-        if (!line.IsBubbleMode() || !line.GetBubble().IsShown())
-            line.ShowVoiceoverText(u"Someone has been here before me. The dust on the shelf is disturbed.", 700, 600, 0,
-                                   3000);
-    }
+    void Feed() { mw::bench::KeepFlightAndBubble(window->GetHud(), *items[6]); }
     void HudFrame(int ms)
     {
         Step(ms);
