@@ -268,9 +268,11 @@ void CMinigamesManager::SkipActiveMinigame()
     qe::CScene* scene = top->GetScene();
     for (CMinigame* minigame : m_Active)
     {
-        if (minigame->GetScene() == scene && minigame->IsAvailable() && IsLive(*minigame))
+        if (minigame->GetScene() == scene && minigame->IsAvailable())
         {
-            minigame->Skip();
+            // A won one is not skipped again, nor does the skip pass to the next.
+            if (IsLive(*minigame))
+                minigame->Skip();
             return;
         }
     }
