@@ -43,6 +43,8 @@ protected:
     // The quest of the scripts; s_a is the top scene.
     void Start(const SceneScripts& scripts)
     {
+        m_Host.View.SetScene(nullptr);
+        m_World.reset();
         m_World = std::make_unique<CCustomBlockWorld>(scripts);
         Manager().SetHost(&m_Host);
         Show("s_a");
