@@ -56,7 +56,7 @@ int32_t CFrameSet::KindFor(const qe::CScene* scene) const
 {
     if (!scene)
         return KindNone;
-    if (m_Window && m_Window->GetMinigamesManager().IsMinigameScene(const_cast<qe::CScene&>(*scene)))
+    if (m_Window && m_Window->GetMinigamesManager().HasMinigameOnScene(const_cast<qe::CScene&>(*scene)))
         return KindMinigame;
     if (IsMaxiscene(*scene))
         return m_Window && m_Window->GetProgressSystem().IsOpen() ? KindBrewingMaxiscene : KindMaxiscene;

@@ -563,7 +563,7 @@ bool CHud::IsCutScenePlaying() const { return m_Window && m_Window->IsCutScenePl
 
 bool CHud::IsMinigameScene(const qe::CScene& scene) const
 {
-    return m_Window && m_Window->GetMinigamesManager().IsMinigameScene(const_cast<qe::CScene&>(scene));
+    return m_Window && m_Window->GetMinigamesManager().HasMinigameOnScene(const_cast<qe::CScene&>(scene));
 }
 
 bool CHud::GetPotHint(mw::core::CPointF& centre) const

@@ -410,7 +410,7 @@ bool CNotepad::MaySoundAdded(bool pause) const
     if ((pause && m_SoundPauseMs != -1) || !m_Window || m_Window->IsCutScenePlaying())
         return false;
     qe::CScene* top = m_Window->GetSceneViewManager().GetTopView().GetScene();
-    return !(top && m_Window->GetMinigamesManager().IsMinigameScene(*top));
+    return !(top && m_Window->GetMinigamesManager().HasMinigameOnScene(*top));
 }
 
 void CNotepad::PlayAddedSound(const char* type)
@@ -479,7 +479,7 @@ void CNotepad::UpdateMotivation(int32_t ms)
     {
         qe::CScene* top = m_Window->GetSceneViewManager().GetTopView().GetScene();
         blocked = m_Window->GetProgressSystem().IsOpen() ||
-                  (top && m_Window->GetMinigamesManager().IsMinigameScene(*top)) ||
+                  (top && m_Window->GetMinigamesManager().HasMinigameOnScene(*top)) ||
                   m_Window->GetSceneViewManager().HasNoMotivationMarker() ||
                   m_Window->GetDialogueManager().IsDialogueShown() || m_Window->IsBusy();
     }

@@ -2,11 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "core/FixedString.h"
 #include "core/Point.h"
-#include "game/shell/MemberCalls.h"
-#include "game/shell/OwnedCustomBlocks.h"
+#include "game/minigames/Minigame.h"
 
 namespace mw::graphics
 {
@@ -25,116 +26,120 @@ namespace game
 {
 
 class CGameWindow;
+class CHud;
 
-// The puzzles of the running level.
-class CMinigamesManager
+// The two questions the hint system asks of a minigames manager.
+class CMinigamesManagerHintInterface
 {
 public:
-    // Minigames registered at most.
+    virtual ~CMinigamesManagerHintInterface() = default;
+    // Some minigame of the scene is available (decorations do not count).
+    virtual bool HasMinigameOnScene(qe::CScene& scene) const = 0;
+    // The description id of the scene's first active minigame; 0 for none.
+    virtual int32_t GetActiveDescription(qe::CScene& scene) const = 0;
+};
+
+// What the manager needs of the game window: its top view and its HUD.
+class CMinigamesHost
+{
+public:
+    virtual ~CMinigamesHost() = default;
+    virtual qe::CSceneView* GetTopView() = 0;
+    virtual CHud* GetHud() = 0;
+};
+
+// The minigames of the running level: up to 64 registered (and owned), at
+// most 5 of them active, those of the top scene in registration order. The
+// active ones are updated, drawn, laid out and offered the mouse; those whose
+// blocks are done are destroyed, each counted once on the map's progress.
+// While an available minigame runs on a full-screen scene the HUD is in
+// minigame mode with its description shown.
+class CMinigamesManager : public CMinigamesManagerHintInterface
+{
+public:
     static constexpr size_t kMaxMinigames = 64;
+    static constexpr size_t kMaxActive = 5;
     static constexpr int32_t kSaveSize = 16388;
 
-    virtual ~CMinigamesManager() = default;
+    CMinigamesManager();
+    ~CMinigamesManager() override;
+    CMinigamesManager(const CMinigamesManager&) = delete;
+    CMinigamesManager& operator=(const CMinigamesManager&) = delete;
 
-    // Whether a minigame is in play on the scene.
-    virtual bool IsMinigameScene(qe::CScene& scene) const
-    {
-        (void)scene;
-        return false;
-    }
-    void SetGameWindow(CGameWindow* window) { m_Window = window; }
-    // Registers a minigame by name with its block (owned from now on); false,
-    // taking nothing, when 64 are registered.
-    bool AddMinigame(const mw::core::CFixedString& name, qe::CMinigameBase& block)
-    {
-        (void)name;
-        const bool replaces = block.GetBlock() && m_Minigames.CountIf([&](const qe::CMinigameBase& held) {
-            return held.GetBlock() == block.GetBlock();
-        }) != 0;
-        if (!replaces && m_Minigames.Size() >= kMaxMinigames)
-            return false;
-        m_Minigames.Add(block);
-        return true;
-    }
-    // Destroys all registered minigames.
-    void Clear()
-    {
-        CMemberCalls::Record("Minigames.Clear");
-        m_Minigames.Clear();
-    }
-    size_t GetMinigameCount() const { return m_Minigames.Size(); }
+    bool HasMinigameOnScene(qe::CScene& scene) const override;
+    int32_t GetActiveDescription(qe::CScene& scene) const override;
 
-    virtual void Update(int32_t ms)
-    {
-        (void)ms;
-        CMemberCalls::Record("Minigames.Update");
-    }
-    virtual void Render(mw::graphics::CRenderer& renderer)
-    {
-        (void)renderer;
-        CMemberCalls::Record("Minigames.Render");
-    }
-    virtual void Resize(int width, int height, float scale)
-    {
-        (void)width;
-        (void)height;
-        (void)scale;
-        CMemberCalls::Record("Minigames.Resize");
-    }
-    // Activates the minigames of the scene the view shows.
-    virtual void ActivateForScene(qe::CSceneView& view)
-    {
-        (void)view;
-        CMemberCalls::Record("Minigames.ActivateForScene");
-    }
-    // Re-evaluates whether a minigame is in play (the help button follows).
-    virtual void CheckMinigameMode() { CMemberCalls::Record("Minigames.CheckMinigameMode"); }
-    // A click (screen point) for the active minigames; true when taken.
-    virtual bool OnMouseClick(mw::core::CPointF point)
-    {
-        (void)point;
-        CMemberCalls::Record("Minigames.OnMouseClick");
-        return m_TakesClicks;
-    }
-    // The same for the minigames that take clicks before everything else.
-    virtual bool OnPriorityMouseClick(mw::core::CPointF point)
-    {
-        (void)point;
-        CMemberCalls::Record("Minigames.OnPriorityMouseClick");
-        return false;
-    }
-    virtual bool OnMouseMove(mw::core::CPointF point)
-    {
-        (void)point;
-        return false;
-    }
-    virtual bool OnPriorityMouseMove(mw::core::CPointF point)
-    {
-        (void)point;
-        return false;
-    }
+    // The owner (not owned); the manager asks it for its top view and HUD.
+    void SetGameWindow(CGameWindow* window);
+    // Another host in place of the game window (not owned; null for none).
+    void SetHost(CMinigamesHost* host) { m_Host = host; }
+
+    // Registers and owns the minigame; false, taking nothing, for an object
+    // that is no minigame or when 64 are registered already (its block keeps
+    // and frees it). An earlier object of the same block is destroyed.
+    bool AddMinigame(const mw::core::CFixedString& name, qe::CMinigameBase& block);
+    // Destroys every registered minigame.
+    void Clear();
+    size_t GetMinigameCount() const { return m_Minigames.size(); }
+    size_t GetActiveCount() const { return m_Active.size(); }
+    CMinigame& GetMinigame(size_t index) const { return *m_Minigames[index]; }
+    CMinigame& GetActive(size_t index) const { return *m_Active[index]; }
+
+    // Makes active the first five minigames of the view's scene.
+    virtual void ActivateForScene(qe::CSceneView& view);
+    virtual void Update(int32_t ms);
+    virtual void Render(mw::graphics::CRenderer& renderer);
+    virtual void Resize(int width, int height, float scale);
+    // Performs RefreshMinigameMode.
+    virtual void CheckMinigameMode();
+    void RefreshMinigameMode();
+
+    // Virtual-screen points. A click for the active minigames; true when taken.
+    virtual bool OnMouseClick(mw::core::CPointF point);
+    // The same, offered only to the active "abacus_game" minigames.
+    virtual bool OnPriorityMouseClick(mw::core::CPointF point);
+    virtual bool OnMouseMove(mw::core::CPointF point);
+    virtual bool OnPriorityMouseMove(mw::core::CPointF point);
+
+    // Skips the first available active minigame of the top scene.
+    virtual void SkipActiveMinigame();
+    // Skips the first registered minigame of that name that is not won yet.
+    void SkipByName(const mw::core::CFixedString& name);
 
     int32_t GetMaxSaveSize() const { return kSaveSize; }
-    virtual void SaveState(qe::CStateWriter& writer) { (void)writer; }
-    // False refuses the saved game.
-    virtual bool LoadState(qe::CStateReader& reader)
-    {
-        (void)reader;
-        return true;
-    }
+    // The count, then per minigame a header (its type's tag and the length
+    // of its state) and its state.
+    virtual void SaveState(qe::CStateWriter& writer);
+    // False when the count, a type tag or a length does not match what is
+    // registered, or a minigame refuses its bytes.
+    virtual bool LoadState(qe::CStateReader& reader);
 
-    // Skips the running minigame of the current scene.
-    virtual void SkipActiveMinigame() {}
-
-    // Until the puzzles exist: whether the active minigames take clicks.
+    // Until the game window's tests run real puzzles: the active minigames
+    // report every click taken.
     void SetTakesClicks(bool takes) { m_TakesClicks = takes; }
 
 private:
-    COwnedCustomBlocks<qe::CMinigameBase> m_Minigames;
-    // Not owned.
-    CGameWindow* m_Window = nullptr;
-    bool m_TakesClicks = false;
+    class CWindowHost;
 
+    // Destroys the minigames whose blocks are done, counting each on the map.
+    void RemoveFinished();
+    // Detaches and forgets the active set.
+    void DetachAll();
+    bool IsActive(const CMinigame& minigame) const;
+    // Whether the minigame may still be played or skipped.
+    static bool IsLive(const CMinigame& minigame);
+
+    std::vector<std::unique_ptr<CMinigame>> m_Minigames;
+    // Among m_Minigames, in their order.
+    std::vector<CMinigame*> m_Active;
+    std::unique_ptr<CWindowHost> m_WindowHost;
+    // Not owned.
+    CMinigamesHost* m_Host = nullptr;
+    // The screen of the last layout, for the minigames that become active.
+    int m_Width = 1920;
+    int m_Height = 1080;
+    float m_Scale = 1.0f;
+    bool m_TakesClicks = false;
 };
 
 } // namespace game

@@ -101,7 +101,7 @@ void CGameCursor::Update(qe::CSceneView& view)
     bool minigamePassage = false;
     if (kind == qe::scripts::kHoverMiniscenePassage && m_Minigames)
         if (qe::CScene* target = scene->GetHoverScene())
-            minigamePassage = m_Minigames->IsMinigameScene(*target);
+            minigamePassage = m_Minigames->HasMinigameOnScene(*target);
     const int32_t id = ChooseCursor(kind, objectId, minigamePassage);
     if (id != kKeepCursor)
         Select(id);

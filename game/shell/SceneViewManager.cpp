@@ -124,7 +124,7 @@ void CSceneViewManager::OpenScene(qe::CScene& scene, bool throughArrow)
         m_Window->OnSceneChanged();
         m_Window->GetBackgroundSounds().SetMiniscene(scene);
         m_Window->GetProgressSystem().OnSceneClosed(scene);
-        m_Window->GetSceneMusicManager().OnSceneChanged(scene, m_Window->GetMinigamesManager().IsMinigameScene(scene));
+        m_Window->GetSceneMusicManager().OnSceneChanged(scene, m_Window->GetMinigamesManager().HasMinigameOnScene(scene));
     }
     RebuildRenderOrder();
     UpdateBlur();
@@ -150,7 +150,7 @@ void CSceneViewManager::OnMainSceneChanged(qe::CScene& scene)
     m_Window->GetHud().GetMap().MarkSceneVisited(scene);
     m_Window->OnSceneChanged();
     m_Window->GetBackgroundSounds().SetScene(scene);
-    m_Window->GetSceneMusicManager().OnSceneChanged(scene, m_Window->GetMinigamesManager().IsMinigameScene(scene));
+    m_Window->GetSceneMusicManager().OnSceneChanged(scene, m_Window->GetMinigamesManager().HasMinigameOnScene(scene));
     m_Window->GetHud().GetNavigationArrows().SetScene(GetTopView());
 }
 
@@ -181,7 +181,7 @@ void CSceneViewManager::CloseMiniscene(qe::CScene& scene)
         m_Window->OnSceneChanged();
         m_Window->GetActiveAreaHighlight().OnSceneClosed();
         if (qe::CScene* main = m_MainView.GetScene())
-            m_Window->GetSceneMusicManager().OnSceneChanged(*main, m_Window->GetMinigamesManager().IsMinigameScene(*main));
+            m_Window->GetSceneMusicManager().OnSceneChanged(*main, m_Window->GetMinigamesManager().HasMinigameOnScene(*main));
     }
     RebuildRenderOrder();
     UpdateBlur();

@@ -77,6 +77,9 @@ SWorldCommandLinks& WorldCommandLinks()
             window.GetHud().GetPotButton().FlyObjectIn(&object);
         };
         pot.showPotNews = [](CGameWindow& window) { window.GetHud().GetPotButton().ShowNews(); };
+        pot.skipMinigame = [](CGameWindow& window, const mw::core::CFixedString88& name) {
+            window.GetMinigamesManager().SkipByName(name);
+        };
         return pot;
     }();
     return links;

@@ -144,7 +144,7 @@ struct SWorldCommandLinks
     std::function<void(CGameWindow&, const mw::core::CFixedString88&)> skipMinigame;
 };
 
-// The process-wide links; at first only the pot's are set.
+// The process-wide links; at first only the pot's and the minigames' skip are set.
 SWorldCommandLinks& WorldCommandLinks();
 
 } // namespace game

@@ -40,6 +40,11 @@ public:
     {
         CMemberCalls::Record("Music.PlayEventTrack", std::string(CallText(track)) + "," + std::string(CallText(next)));
     }
+    // The running minigame's own track at the volume (0..1).
+    virtual void PlayMinigameMusic(const mw::core::CFixedString& track, float volume)
+    {
+        CMemberCalls::Record("Music.PlayMinigameMusic", std::string(CallText(track)) + "," + std::to_string(volume));
+    }
     // The handle of the playing track; 0 none.
     virtual int GetCurrentClip() const { return 0; }
 };

@@ -14,17 +14,10 @@
 #include <memory>
 #include <vector>
 
+#include "fuzz/support/CustomBlockHost.h"
 #include "fuzz/support/DataFolder.h"
-#include "game/brewing/ProgressSystem.h"
-#include "game/hud/Map.h"
 #include "game/minigames/MinigamesManager.h"
-#include "game/shell/CustomBlockHost.h"
-#include "game/shell/CustomBlockList.h"
 #include "game/shell/CustomBlockRouting.h"
-#include "game/shell/EventListenerList.h"
-#include "game/shell/MorphObjectList.h"
-#include "game/story/DialogueManager.h"
-#include "game/story/Tutorial.h"
 #include "qe/MinigameFactory.h"
 #include "qe/Quest.h"
 #include "qe/QuestDatabase.h"
@@ -53,29 +46,7 @@ void Check(bool condition)
         std::abort();
 }
 
-class CHost : public game::CCustomBlockHost
-{
-public:
-    CHost() { Listeners.SetGameWindow(this); }
-    qe::CScene* GetTopScene() override { return nullptr; }
-    bool Serialize() override { return true; }
-    game::CDialogueManager& GetDialogueManager() override { return Dialogues; }
-    game::CEventListenerList& GetEventListenerList() override { return Listeners; }
-    game::CMorphObjectList& GetMorphObjectList() override { return Morphs; }
-    game::CProgressSystem& GetProgressSystem() override { return Brewing; }
-    game::CCustomBlockList& GetCustomBlockList() override { return Blocks; }
-    game::CMinigamesManager& GetMinigamesManager() override { return Minigames; }
-    game::CTutorial& GetTutorial() override { return Tutorial; }
-    game::CMap* GetMap() override { return nullptr; }
-
-    game::CDialogueManager Dialogues;
-    game::CMinigamesManager Minigames;
-    game::CEventListenerList Listeners;
-    game::CProgressSystem Brewing;
-    game::CTutorial Tutorial;
-    game::CCustomBlockList Blocks;
-    game::CMorphObjectList Morphs;
-};
+using CHost = mw::fuzz::CCustomBlockHost;
 
 struct CWorld
 {

@@ -164,6 +164,8 @@ TEST_F(HudButtonsWindow, MinigameModeShowsTheSkipAndHelpButtons)
     // The hidden compass takes nothing (the frame's side panel may).
     EXPECT_FALSE(hud.GetCompassButton().OnMouseMove({1867.0f, 730.0f}));
     const std::vector<uint32_t> plain = Shot("plain");
+    // No minigame runs here: the manager leaves the mode as it is set by hand.
+    window.GetMinigamesManager().SetHost(nullptr);
     hud.SetMinigameMode(true);
     hud.GetHelpButton().ShowDescription(617);
     Run(1000);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/shell/CustomBlockTutorialStep.h"
+#include "tests/game/minigames/TestMinigame.h"
 #include "tests/game/shell/CustomBlockWorld.h"
 
 namespace game::test
@@ -14,13 +15,16 @@ namespace
 using mw::core::CFixedString88;
 using mw::test::CTestPuzzle;
 
-// Puzzles of the test kind for the types whose classes live elsewhere.
+// Puzzles of the test kind for the types whose classes live elsewhere; the
+// minigames' types get a minigame of the tests.
 void RegisterStandIns()
 {
-    for (const char* name : {"dialogue", "dialogue_factory", "progress_minigame_cut", "progress_notepad",
-                             "abacus_game", "watch_eyes"})
+    for (const char* name : {"dialogue", "dialogue_factory", "progress_minigame_cut", "progress_notepad"})
         qe::CMinigameFactory::GetInstance().Register(
             name, [](const mw::core::CFixedString&) { return std::make_unique<CTestPuzzle>(); });
+    for (const char* name : {"abacus_game", "watch_eyes"})
+        qe::CMinigameFactory::GetInstance().Register(
+            name, [](const mw::core::CFixedString&) { return std::make_unique<CTestMinigame>(); });
 }
 
 struct SOwned
@@ -61,7 +65,8 @@ TEST(CustomBlockRouting, GivesEachTypeToItsOwner)
         SOwned owned;
     } cases[] = {
         {"dialogue", {1, 0, 0, 0, 0, 0}},
-        {"dialogue_factory", {0, 1, 0, 0, 0, 0}},
+        // No minigame: the manager cannot run it, and its block keeps it.
+        {"dialogue_factory", {0, 0, 0, 0, 0, 0}},
         {"event_listener", {0, 0, 0, 1, 0, 0}},
         {"morph_object", {0, 0, 0, 0, 1, 0}},
         {"progress_minigame_cut", {0, 0, 1, 0, 0, 0}},
@@ -81,6 +86,7 @@ TEST(CustomBlockRouting, GivesEachTypeToItsOwner)
     }
     // Every stand-in went with its owner.
     EXPECT_TRUE(CTestPuzzle::Live().empty());
+    EXPECT_TRUE(CTestMinigame::Live().empty());
 }
 
 TEST(CustomBlockRouting, LeavesWhatNobodyTakesWithItsBlock)
@@ -103,9 +109,12 @@ TEST(CustomBlockRouting, LeavesWhatNobodyTakesWithItsBlock)
             level += MinigameBlock("P" + std::to_string(i), "abacus_game");
         CCustomBlockWorld world({{"SA", level}});
         EXPECT_EQ(world.Host().Minigames.GetMinigameCount(), 64u);
-        EXPECT_EQ(CTestPuzzle::Live().size(), 65u);
+        EXPECT_EQ(CTestMinigame::Live().size(), 65u);
+        // The 65th is its block's, never run by the manager.
+        EXPECT_NE(world.Block("P64").GetCustomBlock(), nullptr);
     }
     EXPECT_TRUE(CTestPuzzle::Live().empty());
+    EXPECT_TRUE(CTestMinigame::Live().empty());
 
     // A list takes only its own kind; without a game window nobody takes anything.
     CTestHost host;
@@ -149,10 +158,13 @@ TEST(CustomBlockRouting, AReCreatedBlockReplacesTheEarlierObject)
         EXPECT_EQ(&host.Listeners.GetListener(0), world.Block("MListen").GetCustomBlock());
         EXPECT_EQ(&host.Morphs.GetObject(0), world.Block("MMorph").GetCustomBlock());
         EXPECT_EQ(&host.Blocks.GetBlock(0), world.Block("MStep").GetCustomBlock());
-        EXPECT_EQ(CTestPuzzle::Live().size(), 3u);
+        EXPECT_EQ(&host.Minigames.GetMinigame(0), world.Block("MPuzzle").GetCustomBlock());
+        EXPECT_EQ(CTestPuzzle::Live().size(), 2u);
+        EXPECT_EQ(CTestMinigame::Live().size(), 1u);
         EXPECT_EQ(host.Tutorial.Started, 3);
     }
     EXPECT_TRUE(CTestPuzzle::Live().empty());
+    EXPECT_TRUE(CTestMinigame::Live().empty());
 }
 
 TEST(CustomBlockTutorialStep, StartsItsStepFromItsKeys)

@@ -53,7 +53,7 @@ TEST(GameCursorChoice, EachHoverKindHasItsCursor)
 class CMinigameEverywhere : public CMinigamesManager
 {
 public:
-    bool IsMinigameScene(qe::CScene& scene) const override
+    bool HasMinigameOnScene(qe::CScene& scene) const override
     {
         asked = scene.GetId().c_str();
         return true;
