@@ -1,0 +1,379 @@
+// The toggle-and-cycle puzzles' rule of solvability, shown on small starts
+// that can and cannot be won, and applied to every settings file of these
+// kinds that the demo ships: none may be a dead end, none may be won before
+// the player has touched it.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/Settings.h"
+#include "tests/game/minigames/ToggleCycleRules.h"
+
+namespace
+{
+
+using game::test::Verdict;
+
+const mw::core::CSettingsGroup& RootOf(mw::core::CSettings& doc, const std::string& body)
+{
+    const std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>" + body;
+    EXPECT_TRUE(doc.LoadXmlFromMemory(xml.data(), xml.size())) << xml;
+    return doc.GetFirstChild();
+}
+
+TEST(ToggleCycleRules, ToggleSystemsAreSolvedOverGf2)
+{
+    struct Case
+    {
+        const char* what;
+        game::test::ToggleSystem system;
+        bool winnable;
+        bool alreadyWon;
+    };
+    const std::vector<Case> cases = {
+        {"every cell its own switch", {3, {{0}, {1}, {2}}, {true, false, true}, {false, false, false}}, true, false},
+        {"start already the target", {2, {}, {true, false}, {true, false}}, true, true},
+        {"a cell no click reaches", {2, {{0}}, {false, true}, {false, false}}, false, false},
+        {"both clicks flip the same pair: odd parity",
+         {2, {{0, 1}, {0, 1}}, {true, false}, {false, false}},
+         false,
+         false},
+        {"a cell listed twice flips back", {1, {{0, 0}}, {true}, {false}}, false, false},
+        {"2x2 lights-out: each cell and its two neighbours",
+         {4, {{0, 1, 2}, {0, 1, 3}, {0, 2, 3}, {1, 2, 3}}, {true, false, false, false}, {false, false, false, false}},
+         true,
+         false},
+        {"ring of three, every click flips all: one bell off",
+         {3, {{0, 1, 2}, {1, 2, 0}, {2, 0, 1}}, {true, false, false}, {true, true, true}},
+         false,
+         false},
+        {"ring of three, every click flips all: all off",
+         {3, {{0, 1, 2}, {1, 2, 0}, {2, 0, 1}}, {false, false, false}, {true, true, true}},
+         true,
+         false},
+        {"a move past the last cell", {1, {{1}}, {true}, {false}}, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        const Verdict v = game::test::CheckToggles(c.system);
+        EXPECT_EQ(v.m_Winnable, c.winnable) << c.what << ": " << v.m_Why;
+        EXPECT_EQ(v.m_AlreadyWon, c.alreadyWon) << c.what;
+    }
+}
+
+// An abacus document: 7 columns with their clips unless cleared, `cells`
+// WinField children whose target and start are given as digit strings.
+std::string AbacusXml(const std::string& targets, const std::string& starts, int clipless = -1)
+{
+    std::string xml = "<Settings final_time=\"0\">";
+    for (int c = 0; c < 7; ++c)
+        xml += c == clipless ? "<Column loop=\"l\"/>"
+                             : "<Column red_in_white=\"a\" white_in_black=\"b\" "
+                               "black_in_red=\"c\" loop=\"l\"/>";
+    xml += "<WinField>";
+    for (size_t n = 0; n < targets.size(); ++n)
+    {
+        xml += "<cell";
+        if (targets[n] != '_')
+            xml += std::string(" true_value=\"") + targets[n] + "\"";
+        if (starts[n] != '_')
+            xml += std::string(" value=\"") + starts[n] + "\"";
+        xml += "/>";
+    }
+    return xml + "</WinField></Settings>";
+}
+
+TEST(ToggleCycleRules, AbacusCellsCycleToAnyOfTheirThreeColours)
+{
+    const std::string goal(42, '2');
+    auto with = [](std::string s, size_t at, char c) {
+        s[at] = c;
+        return s;
+    };
+    struct Case
+    {
+        const char* what;
+        std::string xml;
+        bool winnable;
+    };
+    const std::vector<Case> cases = {
+        {"every colour reachable in at most two clicks", AbacusXml(goal, with(with(goal, 0, '1'), 41, '3')), true},
+        {"a 43rd cell is not read", AbacusXml(goal + "9", with(goal, 5, '3') + "9"), true},
+        {"only 41 cells", AbacusXml(goal.substr(1), goal.substr(1)), false},
+        {"a start colour 4", AbacusXml(goal, with(goal, 9, '4')), false},
+        {"a target colour 0", AbacusXml(with(goal, 9, '0'), goal), false},
+        {"a cell without a value", AbacusXml(goal, with(goal, 20, '_')), false},
+        {"a cell without a target", AbacusXml(with(goal, 20, '_'), goal), false},
+        {"column 3 cannot be clicked and its cell 10 must turn", AbacusXml(goal, with(goal, 10, '1'), 3), false},
+        {"column 3 cannot be clicked but its cells are right", AbacusXml(goal, with(goal, 11, '1'), 3), true},
+    };
+    for (const Case& c : cases)
+    {
+        mw::core::CSettings doc;
+        const Verdict v = game::test::CheckAbacus(RootOf(doc, c.xml));
+        EXPECT_EQ(v.m_Winnable, c.winnable) << c.what << ": " << v.m_Why;
+    }
+}
+
+TEST(ToggleCycleRules, CaveChestStarsNeedTheirOwnSpotAndARadius)
+{
+    struct Case
+    {
+        const char* what;
+        const char* xml;
+        bool winnable;
+        bool alreadyWon;
+    };
+    const std::vector<Case> cases = {
+        {"two stars to switch",
+         R"(<Settings radius="40"><star pos="100 100" is_on="true"/><star pos="300 100" needed_value="true"/></Settings>)",
+         true, false},
+        {"a needed_value other than \"true\" must be dark",
+         R"(<Settings radius="40"><star pos="100 100" is_on="true" needed_value="True"/></Settings>)", true, false},
+        {"already matching: still winnable, but asks nothing",
+         R"(<Settings radius="40"><star pos="100 100" is_on="true" needed_value="true"/></Settings>)", true, true},
+        {"radius 0: no star takes a click",
+         R"(<Settings radius="0"><star pos="100 100" needed_value="true"/></Settings>)", false, false},
+        {"no radius at all", R"(<Settings><star pos="100 100" needed_value="true"/></Settings>)", false, false},
+        {"a second star under the first one",
+         R"(<Settings radius="40"><star pos="100 100"/><star pos="110 100" needed_value="true"/></Settings>)", false,
+         false},
+        {"a later sibling of another name is a star too, and shadowed",
+         R"(<Settings radius="40"><star pos="100 100"/><glint pos="100 100" needed_value="true"/></Settings>)", false,
+         false},
+        {"children before the first star are not stars",
+         R"(<Settings radius="40"><glint pos="100 100" needed_value="true"/><star pos="100 100"/></Settings>)", true,
+         true},
+        {"no star", R"(<Settings radius="40"/>)", false, false},
+    };
+    for (const Case& c : cases)
+    {
+        mw::core::CSettings doc;
+        const Verdict v = game::test::CheckCaveChest(RootOf(doc, c.xml));
+        EXPECT_EQ(v.m_Winnable, c.winnable) << c.what << ": " << v.m_Why;
+        EXPECT_EQ(v.m_AlreadyWon, c.alreadyWon) << c.what;
+    }
+}
+
+TEST(ToggleCycleRules, BellsSwitchWithTheirLinksUntilAllAreOn)
+{
+    // Bell n: area, start and links.
+    auto bell = [](bool on, std::vector<const char*> links, bool area = true) {
+        std::string xml = std::string("<bell") + (area ? " area_id=\"a\"" : "") + " obj_id=\"g\" start_state=\"" +
+                          (on ? "true" : "false") + "\">";
+        for (const char* id : links)
+            xml += std::string("<link id=\"") + id + "\"/>";
+        return xml + "</bell>";
+    };
+    auto doc = [](std::vector<std::string> bells) {
+        std::string xml = "<Settings drop_game_area=\"d\">";
+        for (const auto& b : bells)
+            xml += b;
+        return xml + "</Settings>";
+    };
+    struct Case
+    {
+        const char* what;
+        std::string xml;
+        bool winnable;
+    };
+    const std::vector<Case> cases = {
+        {"a ring of five, each with both neighbours",
+         doc({bell(true, {"2", "5"}), bell(false, {"1", "3"}), bell(true, {"2", "4"}), bell(false, {"3", "5"}),
+              bell(false, {"4", "1"})}),
+         true},
+        {"two bells linked to each other, one on", doc({bell(true, {"2"}), bell(false, {"1"})}), false},
+        {"the same pair, both off", doc({bell(false, {"2"}), bell(false, {"1"})}), true},
+        {"a link listed twice switches back", doc({bell(false, {"2", "2"}), bell(false, {}, false)}), false},
+        {"links 0 and empty are none", doc({bell(false, {"0", ""}), bell(false, {})}), true},
+        {"only the first three links count",
+         doc({bell(false, {"2", "2", "3", "3"}), bell(true, {}, false), bell(true, {}, false)}), false},
+        {"a link past the last bell", doc({bell(false, {"3"}), bell(true, {})}), false},
+        {"a negative link", doc({bell(false, {"-1"}), bell(true, {})}), false},
+        {"an off bell without a click area", doc({bell(false, {}, false), bell(true, {})}), false},
+        {"no bells", doc({}), false},
+    };
+    for (const Case& c : cases)
+    {
+        mw::core::CSettings settings;
+        const Verdict v = game::test::CheckBell(RootOf(settings, c.xml));
+        EXPECT_EQ(v.m_Winnable, c.winnable) << c.what << ": " << v.m_Why;
+    }
+}
+
+TEST(ToggleCycleRules, ArchivePlatesTurnOneByOneToTheirFalseFaces)
+{
+    std::array<bool, 16> start{};
+    std::array<bool, 16> clickable{};
+    clickable.fill(true);
+    EXPECT_TRUE(game::test::CheckArchivePlates(start, clickable).m_AlreadyWon);
+    start.fill(true);
+    EXPECT_TRUE(game::test::CheckArchivePlates(start, clickable).m_Winnable);
+    // A plate whose click area is missing cannot leave its true face.
+    clickable[7] = false;
+    EXPECT_FALSE(game::test::CheckArchivePlates(start, clickable).m_Winnable);
+    start[7] = false;
+    EXPECT_TRUE(game::test::CheckArchivePlates(start, clickable).m_Winnable);
+}
+
+TEST(ToggleCycleRules, TheReefBringsTheBoatAcrossOrProvesItCannot)
+{
+    constexpr uint16_t kAllDown = 0;
+    constexpr uint16_t kAllUp = 511;
+    // Bits: cell c up.
+    struct Case
+    {
+        const char* what;
+        uint16_t up;
+        size_t boat;
+        size_t target;
+        bool winnable;
+    };
+    const std::vector<Case> cases = {
+        {"all down: the boat sails straight over", kAllDown, 6, 2, true},
+        {"all up: flips open a way", kAllUp, 6, 2, true},
+        {"boxed in by its two neighbours", (1u << 3) | (1u << 7), 6, 2, true},
+        {"the target cell is never the boat's and can be flipped", 1u << 2, 6, 2, true},
+        {"a target off the grid", kAllDown, 6, 9, false},
+        {"a boat off the grid", kAllDown, 9, 2, false},
+    };
+    for (const Case& c : cases)
+    {
+        const Verdict v = game::test::CheckReef(c.up, c.boat, c.target);
+        EXPECT_EQ(v.m_Winnable, c.winnable) << c.what << ": " << v.m_Why;
+        EXPECT_FALSE(v.m_AlreadyWon) << c.what;
+    }
+    // The flips never touch the boat's cell, so the boat cannot be stranded:
+    // every layout of the stones can be won from the boat's starting cell.
+    for (uint16_t up = 0; up < 512; ++up)
+        EXPECT_TRUE(game::test::CheckReef(up).m_Winnable) << up;
+}
+
+// The settings files the demo ships, by kind. A file is of a kind by the
+// keys that only that kind reads; files of other minigames are left alone.
+enum class Kind
+{
+    Abacus,
+    CaveChest,
+    ArchivePlate,
+    Bell,
+    Picture,
+    Other
+};
+
+Kind KindOf(const std::filesystem::path& file, const mw::core::CSettingsGroup& root)
+{
+    using game::test::Text;
+    if (file.filename() == "cave_chest_game.xml")
+        return Kind::CaveChest;
+    if (root.FindChild(mw::core::CFixedString88("WinField")) != nullptr)
+        return Kind::Abacus;
+    if (!Text(root, "drop_game_area").empty())
+        return Kind::Bell;
+    if (!Text(root, "StoneArtGroup").empty())
+        return Kind::Picture;
+    if (!Text(root, "sound_rotate").empty())
+        return Kind::ArchivePlate;
+    return Kind::Other;
+}
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::set<std::string> DemoSoundIds()
+{
+    std::set<std::string> ids;
+    mw::core::CSettings doc;
+    const std::string bytes = ReadFile(std::filesystem::path(MW_SOURCE_DIR) / "data/properties/sounds.xml");
+    EXPECT_TRUE(doc.LoadXmlFromMemory(bytes.data(), bytes.size()));
+    std::vector<const mw::core::CSettingsGroup*> walk{&doc};
+    while (!walk.empty())
+    {
+        const mw::core::CSettingsGroup* node = walk.back();
+        walk.pop_back();
+        if (mw::core::CFixedString88("sound").Equals(node->GetName()))
+            ids.insert(game::test::Text(*node, "id"));
+        for (const auto& child : node->GetChildren())
+            walk.push_back(child.get());
+    }
+    return ids;
+}
+
+TEST(DemoMinigameData, EveryToggleAndCyclePuzzleStartsSolvableAndUnsolved)
+{
+    const std::filesystem::path folder = std::filesystem::path(MW_SOURCE_DIR) / "data/properties/minigames";
+    const std::set<std::string> sounds = DemoSoundIds();
+    ASSERT_FALSE(sounds.empty());
+    // Keys naming sounds, per kind; each must be a sound the demo declares.
+    const std::map<Kind, std::vector<const char*>> soundKeys = {
+        {Kind::Abacus, {"sound_on_click", "sound_on_move"}},
+        {Kind::CaveChest, {}},
+        {Kind::ArchivePlate, {"sound_button_click", "sound_button_move", "sound_rotate"}},
+        {Kind::Bell, {"drop_game_sound"}},
+        {Kind::Picture,
+         {"BoatClickSound", "BoatMoveSound", "KeyInsertSound", "ReefClickSound", "RotateLever", "SelenaLeverSound"}},
+    };
+    // Objects the picture looks up; each must be named.
+    const std::vector<const char*> pictureObjects = {
+        "ZoomCursor",         "ZoomTest",           "MoonSunSwitchArea", "DropSelenaLever",
+        "DropSelenaLeverArt", "DropSelenaArt",      "KeyArea",           "OpenFrameArea",
+        "KeyGroup",           "BeastsGroup",        "StartBeast",        "MoonSunGroup",
+        "MoonSunLever",       "StoneArtGroup",      "StoneAreaGroup",    "DoorGroup",
+        "CheckKeyArt",        "TestDoor",           "CursorKeyArt",      "ShipArt",
+        "ShipLightArt",       "InsertKeyAnimation", "OpenKeyClip",       "CloseDoorClip",
+        "BlockArt",           "SayAreaSelena",      "BoatLight"};
+    std::map<Kind, int> seen;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        const std::string name = entry.path().filename().string();
+        const std::string bytes = ReadFile(entry.path());
+        mw::core::CSettings doc;
+        ASSERT_TRUE(doc.LoadXmlFromMemory(bytes.data(), bytes.size())) << name;
+        const mw::core::CSettingsGroup& root = doc.GetFirstChild();
+        const Kind kind = KindOf(entry.path(), root);
+        if (kind == Kind::Other)
+            continue;
+        ++seen[kind];
+        Verdict v;
+        v.m_Winnable = true;
+        if (kind == Kind::Abacus)
+            v = game::test::CheckAbacus(root);
+        else if (kind == Kind::CaveChest)
+            v = game::test::CheckCaveChest(root);
+        else if (kind == Kind::Bell)
+            v = game::test::CheckBell(root);
+        // The plates' faces and the reef's stones are objects of the scene;
+        // every reef layout can be won (shown above) and every plate turns
+        // on its own, so the files themselves hold nothing that can block.
+        EXPECT_TRUE(v.m_Winnable) << name << ": " << v.m_Why;
+        EXPECT_FALSE(v.m_AlreadyWon) << name << " is won before the first click";
+        for (const char* key : soundKeys.at(kind))
+            EXPECT_EQ(sounds.count(game::test::Text(root, key)), 1u) << name << " " << key;
+        if (kind == Kind::CaveChest || kind == Kind::Bell)
+        {
+            const char* key = kind == Kind::Bell ? "bell_sound" : "sound_id";
+            for (const auto& child : root.GetChildren())
+                EXPECT_EQ(sounds.count(game::test::Text(*child, key)), 1u) << name << " " << key;
+        }
+        if (kind == Kind::Picture)
+        {
+            for (const char* key : pictureObjects)
+                EXPECT_FALSE(game::test::Text(root, key).empty()) << name << " " << key;
+        }
+    }
+    for (Kind kind : {Kind::Abacus, Kind::CaveChest, Kind::ArchivePlate, Kind::Bell, Kind::Picture})
+        EXPECT_GE(seen[kind], 1) << "no settings file of kind " << static_cast<int>(kind);
+}
+
+} // namespace
