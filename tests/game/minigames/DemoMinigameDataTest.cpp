@@ -3,6 +3,7 @@
 // kinds that the demo ships: none may be a dead end, none may be won before
 // the player has touched it.
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -310,13 +311,12 @@ std::set<std::string> DemoSoundIds()
     return ids;
 }
 
-TEST(DemoMinigameData, EveryToggleAndCyclePuzzleStartsSolvableAndUnsolved)
+// Checks one settings file of the demo by the rule of its kind and answers
+// the kind (Other for the files of other minigames, which are not checked).
+Kind CheckDemoFile(const std::filesystem::path& file, const std::set<std::string>& sounds)
 {
-    const std::filesystem::path folder = std::filesystem::path(MW_SOURCE_DIR) / "data/properties/minigames";
-    const std::set<std::string> sounds = DemoSoundIds();
-    ASSERT_FALSE(sounds.empty());
     // Keys naming sounds, per kind; each must be a sound the demo declares.
-    const std::map<Kind, std::vector<const char*>> soundKeys = {
+    static const std::map<Kind, std::vector<const char*>> soundKeys = {
         {Kind::Abacus, {"sound_on_click", "sound_on_move"}},
         {Kind::CaveChest, {}},
         {Kind::ArchivePlate, {"sound_button_click", "sound_button_move", "sound_rotate"}},
@@ -325,7 +325,7 @@ TEST(DemoMinigameData, EveryToggleAndCyclePuzzleStartsSolvableAndUnsolved)
          {"BoatClickSound", "BoatMoveSound", "KeyInsertSound", "ReefClickSound", "RotateLever", "SelenaLeverSound"}},
     };
     // Objects the picture looks up; each must be named.
-    const std::vector<const char*> pictureObjects = {
+    static const std::vector<const char*> pictureObjects = {
         "ZoomCursor",         "ZoomTest",           "MoonSunSwitchArea", "DropSelenaLever",
         "DropSelenaLeverArt", "DropSelenaArt",      "KeyArea",           "OpenFrameArea",
         "KeyGroup",           "BeastsGroup",        "StartBeast",        "MoonSunGroup",
@@ -333,47 +333,144 @@ TEST(DemoMinigameData, EveryToggleAndCyclePuzzleStartsSolvableAndUnsolved)
         "CheckKeyArt",        "TestDoor",           "CursorKeyArt",      "ShipArt",
         "ShipLightArt",       "InsertKeyAnimation", "OpenKeyClip",       "CloseDoorClip",
         "BlockArt",           "SayAreaSelena",      "BoatLight"};
+    const std::string name = file.filename().string();
+    const std::string bytes = ReadFile(file);
+    mw::core::CSettings doc;
+    EXPECT_TRUE(doc.LoadXmlFromMemory(bytes.data(), bytes.size())) << name;
+    const mw::core::CSettingsGroup& root = doc.GetFirstChild();
+    const Kind kind = KindOf(file, root);
+    if (kind == Kind::Other)
+        return kind;
+    Verdict v;
+    v.m_Winnable = true;
+    if (kind == Kind::Abacus)
+        v = game::test::CheckAbacus(root);
+    else if (kind == Kind::CaveChest)
+        v = game::test::CheckCaveChest(root);
+    else if (kind == Kind::Bell)
+        v = game::test::CheckBell(root);
+    // The plates' faces and the reef's stones are objects of the scene;
+    // every reef layout can be won (shown above) and every plate turns on
+    // its own, so the files themselves hold nothing that can block.
+    EXPECT_TRUE(v.m_Winnable) << name << ": " << v.m_Why;
+    EXPECT_FALSE(v.m_AlreadyWon) << name << " is won before the first click";
+    for (const char* key : soundKeys.at(kind))
+        EXPECT_EQ(sounds.count(game::test::Text(root, key)), 1u) << name << " " << key;
+    if (kind == Kind::CaveChest || kind == Kind::Bell)
+    {
+        const char* key = kind == Kind::Bell ? "bell_sound" : "sound_id";
+        for (const auto& child : root.GetChildren())
+            EXPECT_EQ(sounds.count(game::test::Text(*child, key)), 1u) << name << " " << key;
+    }
+    if (kind == Kind::Picture)
+    {
+        for (const char* key : pictureObjects)
+            EXPECT_FALSE(game::test::Text(root, key).empty()) << name << " " << key;
+    }
+    return kind;
+}
+
+TEST(DemoMinigameData, EveryToggleAndCyclePuzzleStartsSolvableAndUnsolved)
+{
+    const std::filesystem::path folder = std::filesystem::path(MW_SOURCE_DIR) / "data/properties/minigames";
+    const std::set<std::string> sounds = DemoSoundIds();
+    ASSERT_FALSE(sounds.empty());
     std::map<Kind, int> seen;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
-    {
-        const std::string name = entry.path().filename().string();
-        const std::string bytes = ReadFile(entry.path());
-        mw::core::CSettings doc;
-        ASSERT_TRUE(doc.LoadXmlFromMemory(bytes.data(), bytes.size())) << name;
-        const mw::core::CSettingsGroup& root = doc.GetFirstChild();
-        const Kind kind = KindOf(entry.path(), root);
-        if (kind == Kind::Other)
-            continue;
-        ++seen[kind];
-        Verdict v;
-        v.m_Winnable = true;
-        if (kind == Kind::Abacus)
-            v = game::test::CheckAbacus(root);
-        else if (kind == Kind::CaveChest)
-            v = game::test::CheckCaveChest(root);
-        else if (kind == Kind::Bell)
-            v = game::test::CheckBell(root);
-        // The plates' faces and the reef's stones are objects of the scene;
-        // every reef layout can be won (shown above) and every plate turns
-        // on its own, so the files themselves hold nothing that can block.
-        EXPECT_TRUE(v.m_Winnable) << name << ": " << v.m_Why;
-        EXPECT_FALSE(v.m_AlreadyWon) << name << " is won before the first click";
-        for (const char* key : soundKeys.at(kind))
-            EXPECT_EQ(sounds.count(game::test::Text(root, key)), 1u) << name << " " << key;
-        if (kind == Kind::CaveChest || kind == Kind::Bell)
-        {
-            const char* key = kind == Kind::Bell ? "bell_sound" : "sound_id";
-            for (const auto& child : root.GetChildren())
-                EXPECT_EQ(sounds.count(game::test::Text(*child, key)), 1u) << name << " " << key;
-        }
-        if (kind == Kind::Picture)
-        {
-            for (const char* key : pictureObjects)
-                EXPECT_FALSE(game::test::Text(root, key).empty()) << name << " " << key;
-        }
-    }
+        ++seen[CheckDemoFile(entry.path(), sounds)];
     for (Kind kind : {Kind::Abacus, Kind::CaveChest, Kind::ArchivePlate, Kind::Bell, Kind::Picture})
         EXPECT_GE(seen[kind], 1) << "no settings file of kind " << static_cast<int>(kind);
+}
+
+// Follows every minigame block of these kinds in a quest document to the
+// settings file it names (the bell and the picture take the whole path, the
+// others a name below "properties/minigames/", the cave chest a fixed one),
+// which must exist and be of the block's own kind; the last argument of a
+// name wins, as the blocks read them. Answers the number of blocks followed.
+int FollowQuestBlocks(const mw::core::CSettingsGroup& quest, const std::filesystem::path& data,
+                      const std::set<std::string>& sounds)
+{
+    struct Reads
+    {
+        Kind kind;
+        const char* key;
+    };
+    static const std::map<std::string, Reads> kinds = {
+        {"abacus_game", {Kind::Abacus, "settings"}},         {"cave_chest", {Kind::CaveChest, nullptr}},
+        {"archive_plate", {Kind::ArchivePlate, "settings"}}, {"bell_minigame", {Kind::Bell, "properties"}},
+        {"picture_minigame", {Kind::Picture, "properties"}},
+    };
+    int blocks = 0;
+    std::vector<const mw::core::CSettingsGroup*> walk{&quest};
+    while (!walk.empty())
+    {
+        const mw::core::CSettingsGroup* node = walk.back();
+        walk.pop_back();
+        for (const auto& child : node->GetChildren())
+            walk.push_back(child.get());
+        if (!mw::core::CFixedString88("minigame_block").Equals(node->GetName()))
+            continue;
+        const auto found = kinds.find(game::test::Text(*node, "minigame"));
+        if (found == kinds.end())
+            continue;
+        ++blocks;
+        std::string path = "properties/minigames/cave_chest_game.xml";
+        if (found->second.key != nullptr)
+        {
+            std::string value;
+            for (const auto& argument : node->GetChild(mw::core::CFixedString88("arguments")).GetChildren())
+                if (game::test::Text(*argument, "key") == found->second.key)
+                    value = game::test::Text(*argument, "value");
+            path = found->second.kind == Kind::Bell || found->second.kind == Kind::Picture
+                       ? value
+                       : "properties/minigames/" + value;
+        }
+        const bool exists = !path.empty() && std::filesystem::is_regular_file(data / path);
+        EXPECT_TRUE(exists) << found->first << " reads \"" << path << "\", which is no file";
+        if (exists)
+        {
+            EXPECT_EQ(CheckDemoFile(data / path, sounds), found->second.kind) << found->first << " reads " << path;
+        }
+    }
+    return blocks;
+}
+
+TEST(DemoMinigameData, TheQuestsBlocksNameSettingsOfTheirOwnKind)
+{
+    const std::filesystem::path data = std::filesystem::path(MW_SOURCE_DIR) / "data";
+    const std::set<std::string> sounds = DemoSoundIds();
+    const std::string bytes = ReadFile(data / "properties/quest.xml");
+    mw::core::CSettings quest;
+    ASSERT_TRUE(quest.LoadXmlFromMemory(bytes.data(), bytes.size()));
+    FollowQuestBlocks(quest, data, sounds);
+
+    // Blocks that read the demo's files right, and three that do not.
+    mw::core::CSettings good;
+    RootOf(good, R"(<quest><scene><scripts>
+        <minigame_block minigame="abacus_game"><arguments><arg key="settings" value="nothing.xml"/>
+          <arg key="settings" value="abacus_game.xml"/></arguments></minigame_block>
+        <minigame_block minigame="cave_chest"/>
+        <minigame_block minigame="bell_minigame"><arguments>
+          <arg key="properties" value="properties/minigames/bell_minigame.xml"/></arguments></minigame_block>
+        <minigame_block minigame="witch_lock"/></scripts></scene></quest>)");
+    EXPECT_EQ(FollowQuestBlocks(good, data, sounds), 3);
+    const std::vector<const char*> wrong = {
+        // The bell's path is whole, not a name below the minigames' folder.
+        R"(<minigame_block minigame="bell_minigame"><arguments><arg key="properties" value="bell_minigame.xml"/>
+           </arguments></minigame_block>)",
+        // A file of another kind.
+        R"(<minigame_block minigame="archive_plate"><arguments><arg key="settings" value="abacus_game.xml"/>
+           </arguments></minigame_block>)",
+        // No settings at all.
+        R"(<minigame_block minigame="picture_minigame"/>)",
+    };
+    for (const char* block : wrong)
+    {
+        mw::core::CSettings bad;
+        RootOf(bad, std::string("<quest>") + block + "</quest>");
+        SCOPED_TRACE(block);
+        EXPECT_NONFATAL_FAILURE(FollowQuestBlocks(bad, data, sounds), "");
+    }
 }
 
 } // namespace
