@@ -382,6 +382,77 @@ TEST(DemoMinigameData, EveryToggleAndCyclePuzzleStartsSolvableAndUnsolved)
         EXPECT_GE(seen[kind], 1) << "no settings file of kind " << static_cast<int>(kind);
 }
 
+// A block argument by name; the last of a name wins, as the blocks read them.
+std::string Argument(const mw::core::CSettingsGroup& block, const char* key)
+{
+    std::string value;
+    for (const auto& argument : block.GetChild(mw::core::CFixedString88("arguments")).GetChildren())
+        if (game::test::Text(*argument, "key") == key)
+            value = game::test::Text(*argument, "value");
+    return value;
+}
+
+// The object of the block's scene with that element name and id, at any depth.
+const mw::core::CSettingsGroup* SceneObject(const mw::core::CSettingsGroup& block, const char* element,
+                                            const std::string& id)
+{
+    const mw::core::CSettingsGroup* scripts = block.GetParent();
+    const mw::core::CSettingsGroup* scene = scripts != nullptr ? scripts->GetParent() : nullptr;
+    if (scene == nullptr || id.empty())
+        return nullptr;
+    return scene->GetChild(mw::core::CFixedString88("objects"))
+        .FindChildByValue(mw::core::CFixedString88(element), mw::core::CFixedString88("id"), id, true);
+}
+
+// The layouts that live in the scene: the plates' faces (a plate shows its
+// true face while its false clip is hidden, flag 2) and click areas, the
+// picture's beasts and stone areas.
+void CheckSceneLayout(const mw::core::CSettingsGroup& block, Kind kind, const std::filesystem::path& settings)
+{
+    auto child = [](const mw::core::CSettingsGroup* group, const char* element, const std::string& id) {
+        return group == nullptr
+                   ? nullptr
+                   : group->FindChildByValue(mw::core::CFixedString88(element), mw::core::CFixedString88("id"), id);
+    };
+    if (kind == Kind::ArchivePlate)
+    {
+        const mw::core::CSettingsGroup* faces = SceneObject(block, "group", Argument(block, "false_group"));
+        const mw::core::CSettingsGroup* areas = SceneObject(block, "group", Argument(block, "click_areas"));
+        EXPECT_NE(faces, nullptr) << "false_group";
+        EXPECT_NE(areas, nullptr) << "click_areas";
+        std::array<bool, 16> start{};
+        std::array<bool, 16> clickable{};
+        for (size_t p = 0; p < 16; ++p)
+        {
+            const std::string id = (p < 9 ? "0" : "") + std::to_string(p + 1);
+            const mw::core::CSettingsGroup* face = child(faces, "clip", id);
+            EXPECT_NE(face, nullptr) << "false face " << id;
+            start[p] = face != nullptr && (game::test::Int(*face, "object_flags") & 2) != 0;
+            clickable[p] = child(areas, "area", id) != nullptr;
+        }
+        const Verdict v = game::test::CheckArchivePlates(start, clickable);
+        EXPECT_TRUE(v.m_Winnable) << v.m_Why;
+        EXPECT_FALSE(v.m_AlreadyWon) << "every plate already shows its false face";
+    }
+    else if (kind == Kind::Picture)
+    {
+        const std::string bytes = ReadFile(settings);
+        mw::core::CSettings doc;
+        doc.LoadXmlFromMemory(bytes.data(), bytes.size());
+        const mw::core::CSettingsGroup& root = doc.GetFirstChild();
+        const mw::core::CSettingsGroup* beasts = SceneObject(block, "group", game::test::Text(root, "BeastsGroup"));
+        const mw::core::CSettingsGroup* stones = SceneObject(block, "group", game::test::Text(root, "StoneAreaGroup"));
+        // The win wants beast "02" shown, which the key reaches by turning.
+        bool beast02 = false;
+        if (beasts != nullptr)
+            for (const auto& beast : beasts->GetChildren())
+                beast02 = beast02 || game::test::Text(*beast, "id") == "02";
+        EXPECT_TRUE(beast02) << "no beast \"02\" in BeastsGroup";
+        for (int c = 1; c <= 9; ++c)
+            EXPECT_NE(child(stones, "area", std::to_string(c)), nullptr) << "stone area " << c;
+    }
+}
+
 // Follows every minigame block of these kinds in a quest document to the
 // settings file it names (the bell and the picture take the whole path, the
 // others a name below "properties/minigames/", the cave chest a fixed one),
@@ -417,10 +488,7 @@ int FollowQuestBlocks(const mw::core::CSettingsGroup& quest, const std::filesyst
         std::string path = "properties/minigames/cave_chest_game.xml";
         if (found->second.key != nullptr)
         {
-            std::string value;
-            for (const auto& argument : node->GetChild(mw::core::CFixedString88("arguments")).GetChildren())
-                if (game::test::Text(*argument, "key") == found->second.key)
-                    value = game::test::Text(*argument, "value");
+            const std::string value = Argument(*node, found->second.key);
             path = found->second.kind == Kind::Bell || found->second.kind == Kind::Picture
                        ? value
                        : "properties/minigames/" + value;
@@ -430,9 +498,61 @@ int FollowQuestBlocks(const mw::core::CSettingsGroup& quest, const std::filesyst
         if (exists)
         {
             EXPECT_EQ(CheckDemoFile(data / path, sounds), found->second.kind) << found->first << " reads " << path;
+            CheckSceneLayout(*node, found->second.kind, data / path);
         }
     }
     return blocks;
+}
+
+// The failures the checks report on a quest document, caught instead of
+// failing the test.
+size_t FailuresFollowing(const std::string& quest)
+{
+    const std::filesystem::path data = std::filesystem::path(MW_SOURCE_DIR) / "data";
+    testing::TestPartResultArray failures;
+    {
+        testing::ScopedFakeTestPartResultReporter catcher(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        mw::core::CSettings doc;
+        RootOf(doc, quest);
+        FollowQuestBlocks(doc, data, DemoSoundIds());
+    }
+    return static_cast<size_t>(failures.size());
+}
+
+// A scene with an archive plate block: plate n shows its true face when
+// `trueFaces[n-1]` is '1'; plates listed in `noArea` have no click area.
+std::string PlateScene(const std::string& trueFaces, const std::set<int>& noArea = {})
+{
+    std::string faces;
+    std::string areas;
+    for (int p = 1; p <= 16; ++p)
+    {
+        const std::string id = (p < 10 ? "0" : "") + std::to_string(p);
+        faces += "<clip id=\"" + id + "\"" + (trueFaces[p - 1] == '1' ? " object_flags=\"2\"" : "") + "/>";
+        if (noArea.count(p) == 0)
+            areas += "<area id=\"" + id + "\"/>";
+    }
+    return "<quest><scene_content><objects><group id=\"plates_false\">" + faces + "</group><group id=\"plate_areas\">" +
+           areas +
+           "</group></objects><scripts><minigame_block minigame=\"archive_plate\"><arguments>"
+           "<arg key=\"settings\" value=\"archive_plate.xml\"/><arg key=\"false_group\" value=\"plates_false\"/>"
+           "<arg key=\"click_areas\" value=\"plate_areas\"/></arguments></minigame_block></scripts>"
+           "</scene_content></quest>";
+}
+
+// A scene with a picture block whose beasts are the given ids.
+std::string PictureScene(const std::vector<const char*>& beasts)
+{
+    std::string xml = "<quest><scene_content><objects><group id=\"pic_beasts\">";
+    for (const char* id : beasts)
+        xml += std::string("<clip id=\"") + id + "\"/>";
+    xml += "</group><group id=\"pic_stone_areas\">";
+    for (int c = 1; c <= 9; ++c)
+        xml += "<area id=\"" + std::to_string(c) + "\"/>";
+    return xml + "</group></objects><scripts><minigame_block minigame=\"picture_minigame\"><arguments>"
+                 "<arg key=\"properties\" value=\"properties/minigames/picture_minigame.xml\"/></arguments>"
+                 "</minigame_block></scripts></scene_content></quest>";
 }
 
 TEST(DemoMinigameData, TheQuestsBlocksNameSettingsOfTheirOwnKind)
@@ -454,23 +574,33 @@ TEST(DemoMinigameData, TheQuestsBlocksNameSettingsOfTheirOwnKind)
           <arg key="properties" value="properties/minigames/bell_minigame.xml"/></arguments></minigame_block>
         <minigame_block minigame="witch_lock"/></scripts></scene></quest>)");
     EXPECT_EQ(FollowQuestBlocks(good, data, sounds), 3);
-    const std::vector<const char*> wrong = {
-        // The bell's path is whole, not a name below the minigames' folder.
-        R"(<minigame_block minigame="bell_minigame"><arguments><arg key="properties" value="bell_minigame.xml"/>
-           </arguments></minigame_block>)",
-        // A file of another kind.
-        R"(<minigame_block minigame="archive_plate"><arguments><arg key="settings" value="abacus_game.xml"/>
-           </arguments></minigame_block>)",
-        // No settings at all.
-        R"(<minigame_block minigame="picture_minigame"/>)",
-    };
-    for (const char* block : wrong)
+    auto without = [](std::string xml, const std::string& part) { return xml.erase(xml.find(part), part.size()); };
+    struct Case
     {
-        mw::core::CSettings bad;
-        RootOf(bad, std::string("<quest>") + block + "</quest>");
-        SCOPED_TRACE(block);
-        EXPECT_NONFATAL_FAILURE(FollowQuestBlocks(bad, data, sounds), "");
-    }
+        const char* what;
+        std::string quest;
+        bool sound;
+    };
+    const std::vector<Case> cases = {
+        {"the bell's path is whole, not a name below the minigames' folder",
+         R"(<quest><minigame_block minigame="bell_minigame"><arguments><arg key="properties" value="bell_minigame.xml"/>
+            </arguments></minigame_block></quest>)",
+         false},
+        {"a file of another kind",
+         R"(<quest><minigame_block minigame="abacus_game"><arguments><arg key="settings" value="bell_minigame.xml"/>
+            </arguments></minigame_block></quest>)",
+         false},
+        {"no settings at all", R"(<quest><minigame_block minigame="picture_minigame"/></quest>)", false},
+        {"plates to turn, each with its area", PlateScene("1001000011000001"), true},
+        {"every plate already on its false face", PlateScene("0000000000000000"), false},
+        {"a plate on its true face without an area", PlateScene("1001000011000001", {4}), false},
+        {"a plate without an area already right", PlateScene("1001000011000001", {5}), true},
+        {"a plate's false face missing", without(PlateScene("1001000011000001"), "<clip id=\"07\"/>"), false},
+        {"the beasts the key turns through", PictureScene({"01", "02", "03", "04"}), true},
+        {"no beast \"02\" for the win", PictureScene({"01", "03"}), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FailuresFollowing(c.quest) == 0, c.sound) << c.what;
 }
 
 } // namespace
