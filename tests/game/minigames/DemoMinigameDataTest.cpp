@@ -292,22 +292,30 @@ std::string ReadFile(const std::filesystem::path& path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// Calls visit on every node of the tree below and including root.
+template <typename Visit> void WalkTree(const mw::core::CSettingsGroup& root, Visit visit)
+{
+    std::vector<const mw::core::CSettingsGroup*> walk{&root};
+    while (!walk.empty())
+    {
+        const mw::core::CSettingsGroup* node = walk.back();
+        walk.pop_back();
+        for (const auto& child : node->GetChildren())
+            walk.push_back(child.get());
+        visit(*node);
+    }
+}
+
 std::set<std::string> DemoSoundIds()
 {
     std::set<std::string> ids;
     mw::core::CSettings doc;
     const std::string bytes = ReadFile(std::filesystem::path(MW_SOURCE_DIR) / "data/properties/sounds.xml");
     EXPECT_TRUE(doc.LoadXmlFromMemory(bytes.data(), bytes.size()));
-    std::vector<const mw::core::CSettingsGroup*> walk{&doc};
-    while (!walk.empty())
-    {
-        const mw::core::CSettingsGroup* node = walk.back();
-        walk.pop_back();
-        if (mw::core::CFixedString88("sound").Equals(node->GetName()))
-            ids.insert(game::test::Text(*node, "id"));
-        for (const auto& child : node->GetChildren())
-            walk.push_back(child.get());
-    }
+    WalkTree(doc, [&](const mw::core::CSettingsGroup& node) {
+        if (mw::core::CFixedString88("sound").Equals(node.GetName()))
+            ids.insert(game::test::Text(node, "id"));
+    });
     return ids;
 }
 
@@ -472,23 +480,17 @@ int FollowQuestBlocks(const mw::core::CSettingsGroup& quest, const std::filesyst
         {"picture_minigame", {Kind::Picture, "properties"}},
     };
     int blocks = 0;
-    std::vector<const mw::core::CSettingsGroup*> walk{&quest};
-    while (!walk.empty())
-    {
-        const mw::core::CSettingsGroup* node = walk.back();
-        walk.pop_back();
-        for (const auto& child : node->GetChildren())
-            walk.push_back(child.get());
-        if (!mw::core::CFixedString88("minigame_block").Equals(node->GetName()))
-            continue;
-        const auto found = kinds.find(game::test::Text(*node, "minigame"));
+    WalkTree(quest, [&](const mw::core::CSettingsGroup& node) {
+        if (!mw::core::CFixedString88("minigame_block").Equals(node.GetName()))
+            return;
+        const auto found = kinds.find(game::test::Text(node, "minigame"));
         if (found == kinds.end())
-            continue;
+            return;
         ++blocks;
         std::string path = "properties/minigames/cave_chest_game.xml";
         if (found->second.key != nullptr)
         {
-            const std::string value = Argument(*node, found->second.key);
+            const std::string value = Argument(node, found->second.key);
             path = found->second.kind == Kind::Bell || found->second.kind == Kind::Picture
                        ? value
                        : "properties/minigames/" + value;
@@ -498,9 +500,9 @@ int FollowQuestBlocks(const mw::core::CSettingsGroup& quest, const std::filesyst
         if (exists)
         {
             EXPECT_EQ(CheckDemoFile(data / path, sounds), found->second.kind) << found->first << " reads " << path;
-            CheckSceneLayout(*node, found->second.kind, data / path);
+            CheckSceneLayout(node, found->second.kind, data / path);
         }
-    }
+    });
     return blocks;
 }
 
