@@ -1,0 +1,608 @@
+// The toggle-and-cycle puzzles' rule of solvability, shown on small starts
+// that can and cannot be won, and applied to every settings file of these
+// kinds that the demo ships: none may be a dead end, none may be won before
+// the player has touched it.
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/Settings.h"
+#include "tests/game/minigames/ToggleCycleRules.h"
+
+namespace
+{
+
+using game::test::Verdict;
+
+const mw::core::CSettingsGroup& RootOf(mw::core::CSettings& doc, const std::string& body)
+{
+    const std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>" + body;
+    EXPECT_TRUE(doc.LoadXmlFromMemory(xml.data(), xml.size())) << xml;
+    return doc.GetFirstChild();
+}
+
+TEST(ToggleCycleRules, ToggleSystemsAreSolvedOverGf2)
+{
+    struct Case
+    {
+        const char* what;
+        game::test::ToggleSystem system;
+        bool winnable;
+        bool alreadyWon;
+    };
+    const std::vector<Case> cases = {
+        {"every cell its own switch", {3, {{0}, {1}, {2}}, {true, false, true}, {false, false, false}}, true, false},
+        {"start already the target", {2, {}, {true, false}, {true, false}}, true, true},
+        {"a cell no click reaches", {2, {{0}}, {false, true}, {false, false}}, false, false},
+        {"both clicks flip the same pair: odd parity",
+         {2, {{0, 1}, {0, 1}}, {true, false}, {false, false}},
+         false,
+         false},
+        {"a cell listed twice flips back", {1, {{0, 0}}, {true}, {false}}, false, false},
+        {"2x2 lights-out: each cell and its two neighbours",
+         {4, {{0, 1, 2}, {0, 1, 3}, {0, 2, 3}, {1, 2, 3}}, {true, false, false, false}, {false, false, false, false}},
+         true,
+         false},
+        {"ring of three, every click flips all: one bell off",
+         {3, {{0, 1, 2}, {1, 2, 0}, {2, 0, 1}}, {true, false, false}, {true, true, true}},
+         false,
+         false},
+        {"ring of three, every click flips all: all off",
+         {3, {{0, 1, 2}, {1, 2, 0}, {2, 0, 1}}, {false, false, false}, {true, true, true}},
+         true,
+         false},
+        {"a move past the last cell", {1, {{1}}, {true}, {false}}, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        const Verdict v = game::test::CheckToggles(c.system);
+        EXPECT_EQ(v.m_Winnable, c.winnable) << c.what << ": " << v.m_Why;
+        EXPECT_EQ(v.m_AlreadyWon, c.alreadyWon) << c.what;
+    }
+}
+
+// An abacus document: 7 columns with their clips unless cleared, `cells`
+// WinField children whose target and start are given as digit strings.
+std::string AbacusXml(const std::string& targets, const std::string& starts, int clipless = -1)
+{
+    std::string xml = "<Settings final_time=\"0\">";
+    for (int c = 0; c < 7; ++c)
+        xml += c == clipless ? "<Column loop=\"l\"/>"
+                             : "<Column red_in_white=\"a\" white_in_black=\"b\" "
+                               "black_in_red=\"c\" loop=\"l\"/>";
+    xml += "<WinField>";
+    for (size_t n = 0; n < targets.size(); ++n)
+    {
+        xml += "<cell";
+        if (targets[n] != '_')
+            xml += std::string(" true_value=\"") + targets[n] + "\"";
+        if (starts[n] != '_')
+            xml += std::string(" value=\"") + starts[n] + "\"";
+        xml += "/>";
+    }
+    return xml + "</WinField></Settings>";
+}
+
+TEST(ToggleCycleRules, AbacusCellsCycleToAnyOfTheirThreeColours)
+{
+    const std::string goal(42, '2');
+    auto with = [](std::string s, size_t at, char c) {
+        s[at] = c;
+        return s;
+    };
+    struct Case
+    {
+        const char* what;
+        std::string xml;
+        bool winnable;
+    };
+    const std::vector<Case> cases = {
+        {"every colour reachable in at most two clicks", AbacusXml(goal, with(with(goal, 0, '1'), 41, '3')), true},
+        {"a 43rd cell is not read", AbacusXml(goal + "9", with(goal, 5, '3') + "9"), true},
+        {"only 41 cells", AbacusXml(goal.substr(1), goal.substr(1)), false},
+        {"a start colour 4", AbacusXml(goal, with(goal, 9, '4')), false},
+        {"a target colour 0", AbacusXml(with(goal, 9, '0'), goal), false},
+        {"a cell without a value", AbacusXml(goal, with(goal, 20, '_')), false},
+        {"a cell without a target", AbacusXml(with(goal, 20, '_'), goal), false},
+        {"column 3 cannot be clicked and its cell 10 must turn", AbacusXml(goal, with(goal, 10, '1'), 3), false},
+        {"column 3 cannot be clicked but its cells are right", AbacusXml(goal, with(goal, 11, '1'), 3), true},
+    };
+    for (const Case& c : cases)
+    {
+        mw::core::CSettings doc;
+        const Verdict v = game::test::CheckAbacus(RootOf(doc, c.xml));
+        EXPECT_EQ(v.m_Winnable, c.winnable) << c.what << ": " << v.m_Why;
+    }
+}
+
+TEST(ToggleCycleRules, CaveChestStarsNeedTheirOwnSpotAndARadius)
+{
+    struct Case
+    {
+        const char* what;
+        const char* xml;
+        bool winnable;
+        bool alreadyWon;
+    };
+    const std::vector<Case> cases = {
+        {"two stars to switch",
+         R"(<Settings radius="40"><star pos="100 100" is_on="true"/><star pos="300 100" needed_value="true"/></Settings>)",
+         true, false},
+        {"a needed_value other than \"true\" must be dark",
+         R"(<Settings radius="40"><star pos="100 100" is_on="true" needed_value="True"/></Settings>)", true, false},
+        {"already matching: still winnable, but asks nothing",
+         R"(<Settings radius="40"><star pos="100 100" is_on="true" needed_value="true"/></Settings>)", true, true},
+        {"radius 0: no star takes a click",
+         R"(<Settings radius="0"><star pos="100 100" needed_value="true"/></Settings>)", false, false},
+        {"no radius at all", R"(<Settings><star pos="100 100" needed_value="true"/></Settings>)", false, false},
+        {"a second star under the first one",
+         R"(<Settings radius="40"><star pos="100 100"/><star pos="110 100" needed_value="true"/></Settings>)", false,
+         false},
+        {"a later sibling of another name is a star too, and shadowed",
+         R"(<Settings radius="40"><star pos="100 100"/><glint pos="100 100" needed_value="true"/></Settings>)", false,
+         false},
+        {"children before the first star are not stars",
+         R"(<Settings radius="40"><glint pos="100 100" needed_value="true"/><star pos="100 100"/></Settings>)", true,
+         true},
+        {"no star", R"(<Settings radius="40"/>)", false, false},
+    };
+    for (const Case& c : cases)
+    {
+        mw::core::CSettings doc;
+        const Verdict v = game::test::CheckCaveChest(RootOf(doc, c.xml));
+        EXPECT_EQ(v.m_Winnable, c.winnable) << c.what << ": " << v.m_Why;
+        EXPECT_EQ(v.m_AlreadyWon, c.alreadyWon) << c.what;
+    }
+}
+
+TEST(ToggleCycleRules, BellsSwitchWithTheirLinksUntilAllAreOn)
+{
+    // Bell n: area, start and links.
+    auto bell = [](bool on, std::vector<const char*> links, bool area = true) {
+        std::string xml = std::string("<bell") + (area ? " area_id=\"a\"" : "") + " obj_id=\"g\" start_state=\"" +
+                          (on ? "true" : "false") + "\">";
+        for (const char* id : links)
+            xml += std::string("<link id=\"") + id + "\"/>";
+        return xml + "</bell>";
+    };
+    auto doc = [](std::vector<std::string> bells) {
+        std::string xml = "<Settings drop_game_area=\"d\">";
+        for (const auto& b : bells)
+            xml += b;
+        return xml + "</Settings>";
+    };
+    struct Case
+    {
+        const char* what;
+        std::string xml;
+        bool winnable;
+    };
+    const std::vector<Case> cases = {
+        {"a ring of five, each with both neighbours",
+         doc({bell(true, {"2", "5"}), bell(false, {"1", "3"}), bell(true, {"2", "4"}), bell(false, {"3", "5"}),
+              bell(false, {"4", "1"})}),
+         true},
+        {"two bells linked to each other, one on", doc({bell(true, {"2"}), bell(false, {"1"})}), false},
+        {"the same pair, both off", doc({bell(false, {"2"}), bell(false, {"1"})}), true},
+        {"a link listed twice switches back", doc({bell(false, {"2", "2"}), bell(false, {}, false)}), false},
+        {"links 0 and empty are none", doc({bell(false, {"0", ""}), bell(false, {})}), true},
+        {"only the first three links count",
+         doc({bell(false, {"2", "2", "3", "3"}), bell(true, {}, false), bell(true, {}, false)}), false},
+        {"a link past the last bell", doc({bell(false, {"3"}), bell(true, {})}), false},
+        {"a negative link", doc({bell(false, {"-1"}), bell(true, {})}), false},
+        {"an off bell without a click area", doc({bell(false, {}, false), bell(true, {})}), false},
+        {"no bells", doc({}), false},
+    };
+    for (const Case& c : cases)
+    {
+        mw::core::CSettings settings;
+        const Verdict v = game::test::CheckBell(RootOf(settings, c.xml));
+        EXPECT_EQ(v.m_Winnable, c.winnable) << c.what << ": " << v.m_Why;
+    }
+}
+
+TEST(ToggleCycleRules, ArchivePlatesTurnOneByOneToTheirFalseFaces)
+{
+    std::array<bool, 16> start{};
+    std::array<bool, 16> clickable{};
+    clickable.fill(true);
+    EXPECT_TRUE(game::test::CheckArchivePlates(start, clickable).m_AlreadyWon);
+    start.fill(true);
+    EXPECT_TRUE(game::test::CheckArchivePlates(start, clickable).m_Winnable);
+    // A plate whose click area is missing cannot leave its true face.
+    clickable[7] = false;
+    EXPECT_FALSE(game::test::CheckArchivePlates(start, clickable).m_Winnable);
+    start[7] = false;
+    EXPECT_TRUE(game::test::CheckArchivePlates(start, clickable).m_Winnable);
+}
+
+TEST(ToggleCycleRules, TheReefBringsTheBoatAcrossOrProvesItCannot)
+{
+    constexpr uint16_t kAllDown = 0;
+    constexpr uint16_t kAllUp = 511;
+    // Bits: cell c up.
+    struct Case
+    {
+        const char* what;
+        uint16_t up;
+        size_t boat;
+        size_t target;
+        bool winnable;
+    };
+    const std::vector<Case> cases = {
+        {"all down: the boat sails straight over", kAllDown, 6, 2, true},
+        {"all up: flips open a way", kAllUp, 6, 2, true},
+        {"boxed in by its two neighbours", (1u << 3) | (1u << 7), 6, 2, true},
+        {"the target cell is never the boat's and can be flipped", 1u << 2, 6, 2, true},
+        {"a target off the grid", kAllDown, 6, 9, false},
+        {"a boat off the grid", kAllDown, 9, 2, false},
+    };
+    for (const Case& c : cases)
+    {
+        const Verdict v = game::test::CheckReef(c.up, c.boat, c.target);
+        EXPECT_EQ(v.m_Winnable, c.winnable) << c.what << ": " << v.m_Why;
+        EXPECT_FALSE(v.m_AlreadyWon) << c.what;
+    }
+    // The flips never touch the boat's cell, so the boat cannot be stranded:
+    // every layout of the stones can be won from the boat's starting cell.
+    for (uint16_t up = 0; up < 512; ++up)
+        EXPECT_TRUE(game::test::CheckReef(up).m_Winnable) << up;
+}
+
+// The settings files the demo ships, by kind. A file is of a kind by the
+// keys that only that kind reads; files of other minigames are left alone.
+enum class Kind
+{
+    Abacus,
+    CaveChest,
+    ArchivePlate,
+    Bell,
+    Picture,
+    Other
+};
+
+Kind KindOf(const std::filesystem::path& file, const mw::core::CSettingsGroup& root)
+{
+    using game::test::Text;
+    if (file.filename() == "cave_chest_game.xml")
+        return Kind::CaveChest;
+    if (root.FindChild(mw::core::CFixedString88("WinField")) != nullptr)
+        return Kind::Abacus;
+    if (!Text(root, "drop_game_area").empty())
+        return Kind::Bell;
+    if (!Text(root, "StoneArtGroup").empty())
+        return Kind::Picture;
+    if (!Text(root, "sound_rotate").empty())
+        return Kind::ArchivePlate;
+    return Kind::Other;
+}
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Calls visit on every node of the tree below and including root.
+template <typename Visit> void WalkTree(const mw::core::CSettingsGroup& root, Visit visit)
+{
+    std::vector<const mw::core::CSettingsGroup*> walk{&root};
+    while (!walk.empty())
+    {
+        const mw::core::CSettingsGroup* node = walk.back();
+        walk.pop_back();
+        for (const auto& child : node->GetChildren())
+            walk.push_back(child.get());
+        visit(*node);
+    }
+}
+
+std::set<std::string> DemoSoundIds()
+{
+    std::set<std::string> ids;
+    mw::core::CSettings doc;
+    const std::string bytes = ReadFile(std::filesystem::path(MW_SOURCE_DIR) / "data/properties/sounds.xml");
+    EXPECT_TRUE(doc.LoadXmlFromMemory(bytes.data(), bytes.size()));
+    WalkTree(doc, [&](const mw::core::CSettingsGroup& node) {
+        if (mw::core::CFixedString88("sound").Equals(node.GetName()))
+            ids.insert(game::test::Text(node, "id"));
+    });
+    return ids;
+}
+
+// Checks one settings file of the demo by the rule of its kind and answers
+// the kind (Other for the files of other minigames, which are not checked).
+Kind CheckDemoFile(const std::filesystem::path& file, const std::set<std::string>& sounds)
+{
+    // Keys naming sounds, per kind; each must be a sound the demo declares.
+    static const std::map<Kind, std::vector<const char*>> soundKeys = {
+        {Kind::Abacus, {"sound_on_click", "sound_on_move"}},
+        {Kind::CaveChest, {}},
+        {Kind::ArchivePlate, {"sound_button_click", "sound_button_move", "sound_rotate"}},
+        {Kind::Bell, {"drop_game_sound"}},
+        {Kind::Picture,
+         {"BoatClickSound", "BoatMoveSound", "KeyInsertSound", "ReefClickSound", "RotateLever", "SelenaLeverSound"}},
+    };
+    // Objects the picture looks up; each must be named.
+    static const std::vector<const char*> pictureObjects = {
+        "ZoomCursor",         "ZoomTest",           "MoonSunSwitchArea", "DropSelenaLever",
+        "DropSelenaLeverArt", "DropSelenaArt",      "KeyArea",           "OpenFrameArea",
+        "KeyGroup",           "BeastsGroup",        "StartBeast",        "MoonSunGroup",
+        "MoonSunLever",       "StoneArtGroup",      "StoneAreaGroup",    "DoorGroup",
+        "CheckKeyArt",        "TestDoor",           "CursorKeyArt",      "ShipArt",
+        "ShipLightArt",       "InsertKeyAnimation", "OpenKeyClip",       "CloseDoorClip",
+        "BlockArt",           "SayAreaSelena",      "BoatLight"};
+    const std::string name = file.filename().string();
+    const std::string bytes = ReadFile(file);
+    mw::core::CSettings doc;
+    EXPECT_TRUE(doc.LoadXmlFromMemory(bytes.data(), bytes.size())) << name;
+    const mw::core::CSettingsGroup& root = doc.GetFirstChild();
+    const Kind kind = KindOf(file, root);
+    if (kind == Kind::Other)
+        return kind;
+    Verdict v;
+    v.m_Winnable = true;
+    if (kind == Kind::Abacus)
+        v = game::test::CheckAbacus(root);
+    else if (kind == Kind::CaveChest)
+        v = game::test::CheckCaveChest(root);
+    else if (kind == Kind::Bell)
+        v = game::test::CheckBell(root);
+    // The plates' faces and the reef's stones are objects of the scene;
+    // every reef layout can be won (shown above) and every plate turns on
+    // its own, so the files themselves hold nothing that can block.
+    EXPECT_TRUE(v.m_Winnable) << name << ": " << v.m_Why;
+    EXPECT_FALSE(v.m_AlreadyWon) << name << " is won before the first click";
+    for (const char* key : soundKeys.at(kind))
+        EXPECT_EQ(sounds.count(game::test::Text(root, key)), 1u) << name << " " << key;
+    if (kind == Kind::CaveChest || kind == Kind::Bell)
+    {
+        const char* key = kind == Kind::Bell ? "bell_sound" : "sound_id";
+        for (const auto& child : root.GetChildren())
+            EXPECT_EQ(sounds.count(game::test::Text(*child, key)), 1u) << name << " " << key;
+    }
+    if (kind == Kind::Picture)
+    {
+        for (const char* key : pictureObjects)
+            EXPECT_FALSE(game::test::Text(root, key).empty()) << name << " " << key;
+    }
+    return kind;
+}
+
+TEST(DemoMinigameData, EveryToggleAndCyclePuzzleStartsSolvableAndUnsolved)
+{
+    const std::filesystem::path folder = std::filesystem::path(MW_SOURCE_DIR) / "data/properties/minigames";
+    const std::set<std::string> sounds = DemoSoundIds();
+    ASSERT_FALSE(sounds.empty());
+    std::map<Kind, int> seen;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        ++seen[CheckDemoFile(entry.path(), sounds)];
+    for (Kind kind : {Kind::Abacus, Kind::CaveChest, Kind::ArchivePlate, Kind::Bell, Kind::Picture})
+        EXPECT_GE(seen[kind], 1) << "no settings file of kind " << static_cast<int>(kind);
+}
+
+// A block argument by name; the last of a name wins, as the blocks read them.
+std::string Argument(const mw::core::CSettingsGroup& block, const char* key)
+{
+    std::string value;
+    for (const auto& argument : block.GetChild(mw::core::CFixedString88("arguments")).GetChildren())
+        if (game::test::Text(*argument, "key") == key)
+            value = game::test::Text(*argument, "value");
+    return value;
+}
+
+// The object of the block's scene with that element name and id, at any depth.
+const mw::core::CSettingsGroup* SceneObject(const mw::core::CSettingsGroup& block, const char* element,
+                                            const std::string& id)
+{
+    const mw::core::CSettingsGroup* scripts = block.GetParent();
+    const mw::core::CSettingsGroup* scene = scripts != nullptr ? scripts->GetParent() : nullptr;
+    if (scene == nullptr || id.empty())
+        return nullptr;
+    return scene->GetChild(mw::core::CFixedString88("objects"))
+        .FindChildByValue(mw::core::CFixedString88(element), mw::core::CFixedString88("id"), id, true);
+}
+
+// The layouts that live in the scene: the plates' faces (a plate shows its
+// true face while its false clip is hidden, flag 2) and click areas, the
+// picture's beasts and stone areas.
+void CheckSceneLayout(const mw::core::CSettingsGroup& block, Kind kind, const std::filesystem::path& settings)
+{
+    auto child = [](const mw::core::CSettingsGroup* group, const char* element, const std::string& id) {
+        return group == nullptr
+                   ? nullptr
+                   : group->FindChildByValue(mw::core::CFixedString88(element), mw::core::CFixedString88("id"), id);
+    };
+    if (kind == Kind::ArchivePlate)
+    {
+        const mw::core::CSettingsGroup* faces = SceneObject(block, "group", Argument(block, "false_group"));
+        const mw::core::CSettingsGroup* areas = SceneObject(block, "group", Argument(block, "click_areas"));
+        EXPECT_NE(faces, nullptr) << "false_group";
+        EXPECT_NE(areas, nullptr) << "click_areas";
+        std::array<bool, 16> start{};
+        std::array<bool, 16> clickable{};
+        for (size_t p = 0; p < 16; ++p)
+        {
+            const std::string id = (p < 9 ? "0" : "") + std::to_string(p + 1);
+            const mw::core::CSettingsGroup* face = child(faces, "clip", id);
+            EXPECT_NE(face, nullptr) << "false face " << id;
+            start[p] = face != nullptr && (game::test::Int(*face, "object_flags") & 2) != 0;
+            clickable[p] = child(areas, "area", id) != nullptr;
+        }
+        const Verdict v = game::test::CheckArchivePlates(start, clickable);
+        EXPECT_TRUE(v.m_Winnable) << v.m_Why;
+        EXPECT_FALSE(v.m_AlreadyWon) << "every plate already shows its false face";
+    }
+    else if (kind == Kind::Picture)
+    {
+        const std::string bytes = ReadFile(settings);
+        mw::core::CSettings doc;
+        doc.LoadXmlFromMemory(bytes.data(), bytes.size());
+        const mw::core::CSettingsGroup& root = doc.GetFirstChild();
+        const mw::core::CSettingsGroup* beasts = SceneObject(block, "group", game::test::Text(root, "BeastsGroup"));
+        const mw::core::CSettingsGroup* stones = SceneObject(block, "group", game::test::Text(root, "StoneAreaGroup"));
+        // The win wants beast "02" shown, which the key reaches by turning.
+        bool beast02 = false;
+        if (beasts != nullptr)
+            for (const auto& beast : beasts->GetChildren())
+                beast02 = beast02 || game::test::Text(*beast, "id") == "02";
+        EXPECT_TRUE(beast02) << "no beast \"02\" in BeastsGroup";
+        for (int c = 1; c <= 9; ++c)
+            EXPECT_NE(child(stones, "area", std::to_string(c)), nullptr) << "stone area " << c;
+    }
+}
+
+// Follows every minigame block of these kinds in a quest document to the
+// settings file it names (the bell and the picture take the whole path, the
+// others a name below "properties/minigames/", the cave chest a fixed one),
+// which must exist and be of the block's own kind; the last argument of a
+// name wins, as the blocks read them. Answers the number of blocks followed.
+int FollowQuestBlocks(const mw::core::CSettingsGroup& quest, const std::filesystem::path& data,
+                      const std::set<std::string>& sounds)
+{
+    struct Reads
+    {
+        Kind kind;
+        const char* key;
+    };
+    static const std::map<std::string, Reads> kinds = {
+        {"abacus_game", {Kind::Abacus, "settings"}},         {"cave_chest", {Kind::CaveChest, nullptr}},
+        {"archive_plate", {Kind::ArchivePlate, "settings"}}, {"bell_minigame", {Kind::Bell, "properties"}},
+        {"picture_minigame", {Kind::Picture, "properties"}},
+    };
+    int blocks = 0;
+    WalkTree(quest, [&](const mw::core::CSettingsGroup& node) {
+        if (!mw::core::CFixedString88("minigame_block").Equals(node.GetName()))
+            return;
+        const auto found = kinds.find(game::test::Text(node, "minigame"));
+        if (found == kinds.end())
+            return;
+        ++blocks;
+        std::string path = "properties/minigames/cave_chest_game.xml";
+        if (found->second.key != nullptr)
+        {
+            const std::string value = Argument(node, found->second.key);
+            path = found->second.kind == Kind::Bell || found->second.kind == Kind::Picture
+                       ? value
+                       : "properties/minigames/" + value;
+        }
+        const bool exists = !path.empty() && std::filesystem::is_regular_file(data / path);
+        EXPECT_TRUE(exists) << found->first << " reads \"" << path << "\", which is no file";
+        if (exists)
+        {
+            EXPECT_EQ(CheckDemoFile(data / path, sounds), found->second.kind) << found->first << " reads " << path;
+            CheckSceneLayout(node, found->second.kind, data / path);
+        }
+    });
+    return blocks;
+}
+
+// The failures the checks report on a quest document, caught instead of
+// failing the test.
+size_t FailuresFollowing(const std::string& quest)
+{
+    const std::filesystem::path data = std::filesystem::path(MW_SOURCE_DIR) / "data";
+    testing::TestPartResultArray failures;
+    {
+        testing::ScopedFakeTestPartResultReporter catcher(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        mw::core::CSettings doc;
+        RootOf(doc, quest);
+        FollowQuestBlocks(doc, data, DemoSoundIds());
+    }
+    return static_cast<size_t>(failures.size());
+}
+
+// A scene with an archive plate block: plate n shows its true face when
+// `trueFaces[n-1]` is '1'; plates listed in `noArea` have no click area.
+std::string PlateScene(const std::string& trueFaces, const std::set<int>& noArea = {})
+{
+    std::string faces;
+    std::string areas;
+    for (int p = 1; p <= 16; ++p)
+    {
+        const std::string id = (p < 10 ? "0" : "") + std::to_string(p);
+        faces += "<clip id=\"" + id + "\"" + (trueFaces[p - 1] == '1' ? " object_flags=\"2\"" : "") + "/>";
+        if (noArea.count(p) == 0)
+            areas += "<area id=\"" + id + "\"/>";
+    }
+    return "<quest><scene_content><objects><group id=\"plates_false\">" + faces + "</group><group id=\"plate_areas\">" +
+           areas +
+           "</group></objects><scripts><minigame_block minigame=\"archive_plate\"><arguments>"
+           "<arg key=\"settings\" value=\"archive_plate.xml\"/><arg key=\"false_group\" value=\"plates_false\"/>"
+           "<arg key=\"click_areas\" value=\"plate_areas\"/></arguments></minigame_block></scripts>"
+           "</scene_content></quest>";
+}
+
+// A scene with a picture block whose beasts are the given ids.
+std::string PictureScene(const std::vector<const char*>& beasts)
+{
+    std::string xml = "<quest><scene_content><objects><group id=\"pic_beasts\">";
+    for (const char* id : beasts)
+        xml += std::string("<clip id=\"") + id + "\"/>";
+    xml += "</group><group id=\"pic_stone_areas\">";
+    for (int c = 1; c <= 9; ++c)
+        xml += "<area id=\"" + std::to_string(c) + "\"/>";
+    return xml + "</group></objects><scripts><minigame_block minigame=\"picture_minigame\"><arguments>"
+                 "<arg key=\"properties\" value=\"properties/minigames/picture_minigame.xml\"/></arguments>"
+                 "</minigame_block></scripts></scene_content></quest>";
+}
+
+TEST(DemoMinigameData, TheQuestsBlocksNameSettingsOfTheirOwnKind)
+{
+    const std::filesystem::path data = std::filesystem::path(MW_SOURCE_DIR) / "data";
+    const std::set<std::string> sounds = DemoSoundIds();
+    const std::string bytes = ReadFile(data / "properties/quest.xml");
+    mw::core::CSettings quest;
+    ASSERT_TRUE(quest.LoadXmlFromMemory(bytes.data(), bytes.size()));
+    FollowQuestBlocks(quest, data, sounds);
+
+    // Blocks that read the demo's files right, and three that do not.
+    mw::core::CSettings good;
+    RootOf(good, R"(<quest><scene><scripts>
+        <minigame_block minigame="abacus_game"><arguments><arg key="settings" value="nothing.xml"/>
+          <arg key="settings" value="abacus_game.xml"/></arguments></minigame_block>
+        <minigame_block minigame="cave_chest"/>
+        <minigame_block minigame="bell_minigame"><arguments>
+          <arg key="properties" value="properties/minigames/bell_minigame.xml"/></arguments></minigame_block>
+        <minigame_block minigame="witch_lock"/></scripts></scene></quest>)");
+    EXPECT_EQ(FollowQuestBlocks(good, data, sounds), 3);
+    auto without = [](std::string xml, const std::string& part) { return xml.erase(xml.find(part), part.size()); };
+    struct Case
+    {
+        const char* what;
+        std::string quest;
+        bool sound;
+    };
+    const std::vector<Case> cases = {
+        {"the bell's path is whole, not a name below the minigames' folder",
+         R"(<quest><minigame_block minigame="bell_minigame"><arguments><arg key="properties" value="bell_minigame.xml"/>
+            </arguments></minigame_block></quest>)",
+         false},
+        {"a file of another kind",
+         R"(<quest><minigame_block minigame="abacus_game"><arguments><arg key="settings" value="bell_minigame.xml"/>
+            </arguments></minigame_block></quest>)",
+         false},
+        {"no settings at all", R"(<quest><minigame_block minigame="picture_minigame"/></quest>)", false},
+        {"plates to turn, each with its area", PlateScene("1001000011000001"), true},
+        {"every plate already on its false face", PlateScene("0000000000000000"), false},
+        {"a plate on its true face without an area", PlateScene("1001000011000001", {4}), false},
+        {"a plate without an area already right", PlateScene("1001000011000001", {5}), true},
+        {"a plate's false face missing", without(PlateScene("1001000011000001"), "<clip id=\"07\"/>"), false},
+        {"the beasts the key turns through", PictureScene({"01", "02", "03", "04"}), true},
+        {"no beast \"02\" for the win", PictureScene({"01", "03"}), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FailuresFollowing(c.quest) == 0, c.sound) << c.what;
+}
+
+} // namespace
