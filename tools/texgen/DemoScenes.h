@@ -40,5 +40,7 @@ std::vector<ScenePicture> SceneHudPictures();
 std::vector<ScenePicture> Level1HudPictures();
 // The notepad: its button, the open book's parts, strikes, notes and memorials.
 std::vector<ScenePicture> NotepadHudPictures();
+// Level2: the mill's loft, the hub its puzzles are reached from.
+std::vector<ScenePicture> Level2LoftPictures();
 
 } // namespace mw::tools
