@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "game/hud/Hud.h"
 #include "game/minigames/MinigamesManager.h"
@@ -71,6 +72,27 @@ TEST_F(WatchEyesDemoTest, TheOwlsAreNoMinigameOfTheHudNorOfTheSkip)
     EXPECT_NE(Owls(), nullptr) << "the skip passes the owls by";
     // A click on the owls goes on to the scene.
     EXPECT_FALSE(minigames.OnMouseClick(ScreenOf(1560, 160)));
+}
+
+// The owls keep nothing of their own, but they count among the saved
+// minigames: a game saved in the loft comes back with them watching.
+TEST_F(WatchEyesDemoTest, ASavedGameComesBackWithTheOwlsWatching)
+{
+    ASSERT_NE(Owls(), nullptr);
+    PointAt({200, 900});
+    ASSERT_TRUE(Window().Serialize());
+
+    NewWindow({"Level2"}).Start();
+    EXPECT_NE(Log().find("game restored Level2 scene s_mill_loft"), std::string::npos);
+    Frame();
+    RunScripts();
+    ASSERT_EQ(Top(), kLoft);
+    ASSERT_NE(Owls(), nullptr);
+    ASSERT_EQ(Owls()->GetEyeCount(), 3u);
+    EXPECT_EQ(Window().GetMinigamesManager().GetMinigameCount(), 1u);
+    PointAt({1900, 20});
+    const CWatchEyes::SEye& eye = Owls()->GetEye(0);
+    EXPECT_GT(eye.pupil->GetPosition().x, eye.centre.x + 5) << "looks to the right";
 }
 
 } // namespace
