@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "anim/ClipObject.h"
+#include "anim/ImageObject.h"
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "game/minigames/MinigameKit.h"
@@ -31,11 +31,11 @@ std::string EyeText(size_t index)
 }
 
 // The image object of the clip with that template name; null when none.
-mw::misc::anim::CClipObject* FindPupil(qe::CClipObject& clip, const mw::core::CFixedString88& name)
+mw::misc::anim::CImageObject* FindPupil(qe::CClipObject& clip, const mw::core::CFixedString88& name)
 {
     for (const auto& object : clip.GetClip().GetObjects())
         if (std::strcmp(object->GetTypeName(), mw::misc::anim::kImageTypeName) == 0 && name == object->GetName())
-            return object.get();
+            return static_cast<mw::misc::anim::CImageObject*>(object.get());
     return nullptr;
 }
 

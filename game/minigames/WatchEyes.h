@@ -13,7 +13,9 @@
 // units), "radius" (how far the pupil may move), "max_radius" (the pointer
 // distance at which it gets there) and "eye_clip_id" (the pupil, an image
 // object of the clip). The clip is to be placed so that its own units are
-// the scene's.
+// the scene's. A missing clip, a missing eye, a pupil the clip lacks and a
+// max_radius that is not above 0 are reported ("game", level 3); the eyes
+// that are whole still move, the others stay as the clip draws them.
 
 #include <array>
 #include <cstddef>
@@ -24,7 +26,7 @@
 
 namespace mw::misc::anim
 {
-class CClipObject;
+class CImageObject;
 }
 
 namespace game
@@ -39,7 +41,7 @@ public:
     {
         // An image object of the clip; not owned. Null when the settings
         // name none the clip has: the eye is then left out.
-        mw::misc::anim::CClipObject* pupil = nullptr;
+        mw::misc::anim::CImageObject* pupil = nullptr;
         mw::core::CPointF centre;
         float radius = 0.0f;
         // Positive for every eye that moves.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "anim/ImageObject.h"
 #include "game/hud/Hud.h"
 #include "game/minigames/MinigamesManager.h"
 #include "game/minigames/WatchEyes.h"

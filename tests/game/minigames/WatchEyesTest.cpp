@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "anim/ClipLibrary.h"
+#include "anim/ImageObject.h"
 #include "game/minigames/MinigameTypes.h"
 #include "game/minigames/WatchEyes.h"
 #include "qe/Scene.h"
