@@ -1,5 +1,6 @@
 #include "game/minigames/MinigameTypes.h"
 
+#include "game/minigames/WatchEyes.h"
 #include "qe/MinigameFactory.h"
 
 namespace game
@@ -8,7 +9,7 @@ namespace game
 void RegisterMinigameTypes(qe::CMinigameFactory& factory)
 {
     // One line per type, in the table's order.
-    (void)factory;
+    factory.Register("watch_eyes", &CreateMinigame<CWatchEyes>);
 }
 
 } // namespace game

@@ -42,5 +42,7 @@ std::vector<ScenePicture> Level1HudPictures();
 std::vector<ScenePicture> NotepadHudPictures();
 // Level2: the mill's loft, the hub its puzzles are reached from.
 std::vector<ScenePicture> Level2LoftPictures();
+// Level2: the owl and its owlet in the loft's rafters, and their pupils.
+std::vector<ScenePicture> Level2OwlPictures();
 
 } // namespace mw::tools
