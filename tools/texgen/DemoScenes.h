@@ -40,5 +40,8 @@ std::vector<ScenePicture> SceneHudPictures();
 std::vector<ScenePicture> Level1HudPictures();
 // The notepad: its button, the open book's parts, strikes, notes and memorials.
 std::vector<ScenePicture> NotepadHudPictures();
+// Level2's jigsaw: the drawing whole and torn into its pieces, the table, the
+// pieces' markers and the scraps in the loft.
+std::vector<ScenePicture> Level2JigsawPictures();
 
 } // namespace mw::tools
