@@ -1,5 +1,6 @@
 #include "game/minigames/MinigameTypes.h"
 
+#include "game/minigames/PuzzleGame.h"
 #include "qe/MinigameFactory.h"
 
 namespace game
@@ -9,6 +10,8 @@ void RegisterMinigameTypes(qe::CMinigameFactory& factory)
 {
     // One line per type, in the table's order.
     (void)factory;
+    // The jigsaw.
+    factory.Register("puzzle_game", &CreateMinigame<CPuzzleGame>);
 }
 
 } // namespace game
