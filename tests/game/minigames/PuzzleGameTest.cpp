@@ -16,14 +16,13 @@
 #include "game/hud/Hud.h"
 #include "game/minigames/MinigameKit.h"
 #include "game/minigames/PuzzleGame.h"
-#include "game/shell/CustomBlockRouting.h"
 #include "game/shell/GameCursor.h"
 #include "gui/CursorManager.h"
 #include "qe/ClipObject.h"
 #include "qe/GroupObject.h"
 #include "qe/StateBuffer.h"
 #include "qe/scripts/MinigameBlock.h"
-#include "tests/game/shell/GameWindowFixtures.h"
+#include "tests/game/minigames/DemoMinigameWindow.h"
 
 namespace game::test
 {
@@ -33,36 +32,27 @@ namespace
 using mw::core::CFixedString88;
 using mw::core::CPointF;
 
-class JigsawWindowTest : public GameWindowTest
+class JigsawWindowTest : public DemoMinigameWindowTest
 {
 protected:
-    // Level2 from its start (no saved game), the scraps in the loft clicked:
-    // the jigsaw on top.
-    void OpenJigsaw(unsigned seed = 7)
+    // The scraps in the loft clicked: the jigsaw on top.
+    void OpenJigsaw()
     {
-        std::filesystem::remove(SavePath());
-        // The types the game registers at start-up.
-        RegisterCustomBlocks();
-        std::srand(seed);
-        NewWindow({"Level2"}).Start();
+        ASSERT_TRUE(Open("ms_jigsaw"));
         Frame();
-        ASSERT_EQ(Top(), "s_mill_loft");
-        ASSERT_TRUE(ClickObject("torn_drawing"));
-        RunScripts();
-        Frame();
-        ASSERT_EQ(Top(), "ms_jigsaw");
         ASSERT_NE(Jigsaw(), nullptr);
         m_Block = Jigsaw()->GetBlock();
     }
-    // The active jigsaw; null once it has gone.
-    CPuzzleGame* Jigsaw() const
+    // A new game of Level2 in a new window, at the loft.
+    void Restart()
     {
-        CMinigamesManager& minigames = m_Window->GetMinigamesManager();
-        for (size_t i = 0; i < minigames.GetActiveCount(); ++i)
-            if (auto* game = dynamic_cast<CPuzzleGame*>(&minigames.GetActive(i)))
-                return game;
-        return nullptr;
+        ASSERT_TRUE(NewWindow({"Level2"}).StartNewGame());
+        Frame();
+        RunScripts();
+        ASSERT_EQ(Top(), kLoft);
     }
+    // The jigsaw of the loft; null once it has gone.
+    CPuzzleGame* Jigsaw() const { return MinigameOf<CPuzzleGame>("BJigsaw"); }
     const CPuzzleGame::SPiece& Piece(int index) const { return Jigsaw()->GetPieces()[size_t(index)]; }
     int IndexOf(const char* id) const
     {
@@ -72,23 +62,16 @@ protected:
                 return int(i);
         return -1;
     }
-    CPointF Screen(CPointF scene) const
-    {
-        return m_Window->GetSceneViewManager().GetTopView().SceneToScreen(scene.x, scene.y);
-    }
-    // Through the window, as the player's pointer and button do.
-    bool ClickAt(CPointF screen) { return m_Window->OnClick(screen); }
-    void MoveTo(CPointF screen) { m_Window->OnMouseMove({int(screen.x), int(screen.y)}, 0, 0); }
+    CPointF Screen(CPointF scene) const { return ScreenOf(scene.x, scene.y); }
     // Takes the piece at its centre, carries it so that it lands at the
-    // scene point, and puts it down.
+    // scene point and puts it down, by the window's mouse handlers.
     void Carry(const char* id, CPointF landing)
     {
         const int index = IndexOf(id);
         ASSERT_GE(index, 0) << id;
-        ClickAt(Screen(Piece(index).position));
+        ClickScene(Piece(index).position.x, Piece(index).position.y);
         ASSERT_EQ(Jigsaw()->GetHeld(), index) << id;
-        MoveTo(Screen(landing));
-        ClickAt(Screen(landing));
+        ClickScene(landing.x, landing.y);
         ASSERT_EQ(Jigsaw()->GetHeld(), -1) << id;
     }
     // "scene/object" or "scene/group/child".
@@ -335,6 +318,8 @@ TEST_F(JigsawWindowTest, SkipsEndInOneCompletionAlsoWhenTheyMeetAWin)
 {
     for (const bool win : {false, true})
     {
+        if (win)
+            Restart();
         OpenJigsaw();
         CPuzzleGame* jigsaw = Jigsaw();
         const int32_t before = Progress();
@@ -428,11 +413,8 @@ TEST_F(JigsawWindowTest, NothingIsSavedAndARestoredGameLaysThePuzzleOutAfresh)
     NewWindow({"Level2"}).Start();
     EXPECT_NE(Log().find("game restored Level2"), std::string::npos);
     Frame();
-    ASSERT_TRUE(ClickObject("torn_drawing"));
     RunScripts();
-    Frame();
-    ASSERT_EQ(Top(), "ms_jigsaw");
-    ASSERT_NE(Jigsaw(), nullptr);
+    OpenJigsaw();
     int fixed = 0;
     for (const auto& piece : Jigsaw()->GetPieces())
         fixed += piece.fixed ? 1 : 0;
