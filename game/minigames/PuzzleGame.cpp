@@ -78,8 +78,10 @@ bool CPuzzleGame::ReadSettings()
     if (ReadName(ValueOf(values, "right_place_group"), group) && !group.IsEmpty())
         m_RightPlaceGroup = scene->GetGroupObject(group);
 
+    int32_t number = 0;
     for (const auto& node : nodes.GetChildren())
     {
+        ++number;
         mw::core::CFixedString88 id;
         if (!ReadName(ValueOf(*node, "id"), id))
             continue;
@@ -98,6 +100,7 @@ bool CPuzzleGame::ReadSettings()
         piece.position = {x, Scatter(centre.y, radius)};
         PlacePieceObject(*piece.object, piece.position, nullptr);
         piece.placed = piece.fixed = ReadTrue(ValueOf(*node, "fixed"));
+        piece.number = number;
         m_Pieces.push_back(piece);
     }
     m_HudArea = scene->GetAreaObject(mw::core::CFixedString88("hud_area"));
@@ -149,7 +152,7 @@ void CPuzzleGame::UpdateRightPlaceClips()
     {
         SPiece& piece = m_Pieces[i];
         mw::core::CFixedString88 name;
-        if (m_RightPlaceGroup && FormatId(name, "%02i", int(i + 1)))
+        if (m_RightPlaceGroup && FormatId(name, "%02i", int(piece.number)))
         {
             qe::CClipObject* clip = m_RightPlaceGroup->GetClipObject(name);
             const bool shown = !clip->HasStateFlag(qe::StateHidden);
@@ -327,6 +330,7 @@ void CPuzzleGame::Skip()
         SetPieceMarker(int32_t(i), MarkerPlaced);
     }
     m_FinishMs = 0;
+    LogParts();
 }
 
 void CPuzzleGame::Attach(qe::CSceneView& view)
@@ -404,6 +408,13 @@ void CPuzzleGame::LogParts() const
         return;
     for (const SPiece& piece : m_Pieces)
         LogMinigamePart(m_View, piece.object);
+    // The places, by the right-place clip of each piece ("01", ...).
+    for (size_t i = 0; m_RightPlaceGroup && i < m_Pieces.size(); ++i)
+    {
+        mw::core::CFixedString88 name;
+        if (FormatId(name, "%02i", int(m_Pieces[i].number)))
+            LogMinigamePart(m_View, m_RightPlaceGroup->FindChild(name));
+    }
 }
 
 } // namespace game

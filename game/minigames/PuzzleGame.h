@@ -52,6 +52,9 @@ public:
         bool fixed = false;
         // The marker shown; -1 before the first.
         int32_t marker = -1;
+        // 1-based place in the settings file, which names its right-place
+        // clip; the drawing order changes, this does not.
+        int32_t number = 0;
     };
 
     // The time from the win (or a skip) to the block's completion.
@@ -118,8 +121,8 @@ private:
     int32_t m_FinishMs = -1;
     // The scene's (not owned): no corner of a carried piece may lie in it.
     qe::CSceneObject* m_HudArea = nullptr;
-    // The scene's (not owned): one clip per piece, "01", "02", ..., shown
-    // once that piece is fixed; null for none.
+    // The scene's (not owned): one clip per piece, "01", "02", ... by the
+    // piece's number, shown once that piece is fixed; null for none.
     qe::CGroupObject* m_RightPlaceGroup = nullptr;
     // Marker child ids by Marker: "on", "azure", "press".
     mw::core::CFixedString88 m_MarkerIds[3];

@@ -63,15 +63,18 @@ protected:
         return -1;
     }
     CPointF Screen(CPointF scene) const { return ScreenOf(scene.x, scene.y); }
-    // Takes the piece at its centre, carries it so that it lands at the
-    // scene point and puts it down, by the window's mouse handlers.
+    // Takes the piece where no other covers it, carries it so that it lands
+    // at the scene point and puts it down, by the window's mouse handlers.
     void Carry(const char* id, CPointF landing)
     {
         const int index = IndexOf(id);
         ASSERT_GE(index, 0) << id;
-        ClickScene(Piece(index).position.x, Piece(index).position.y);
+        CPointF at;
+        ASSERT_TRUE(UncoveredPoint(index, at)) << id << " is covered";
+        const CPointF pointer = landing - (Piece(index).position - at);
+        ClickScene(at.x, at.y);
         ASSERT_EQ(Jigsaw()->GetHeld(), index) << id;
-        ClickScene(landing.x, landing.y);
+        ClickScene(pointer.x, pointer.y);
         ASSERT_EQ(Jigsaw()->GetHeld(), -1) << id;
     }
     // "scene/object" or "scene/group/child".
@@ -240,6 +243,15 @@ TEST_F(JigsawWindowTest, APieceIsTakenCarriedWithinItsFieldAndPutDownBesideItsPl
     // It is now the one a click at that spot finds.
     EXPECT_FALSE(jigsaw.OnMouseClick(Screen({1000, 500})));
     EXPECT_EQ(jigsaw.GetHeld(), now);
+    EXPECT_TRUE(jigsaw.OnMouseClick(Screen({1000, 500})));
+
+    // The piece that moved down into its drawing place still lights its own
+    // place when it snaps, and the piece on top keeps its place dark.
+    const std::string next = qe::scripts::CharsOf(Piece(index).object->GetId());
+    Carry(next.c_str(), Piece(index).end);
+    ASSERT_TRUE(Piece(IndexOf(next.c_str())).fixed);
+    EXPECT_TRUE(Shown("ms_jigsaw/jig_places/0" + next.substr(next.size() - 1))) << next;
+    EXPECT_FALSE(Shown("ms_jigsaw/jig_places/0" + id.substr(id.size() - 1))) << id;
 }
 
 TEST_F(JigsawWindowTest, APieceSnapsAtTheSnapDistanceWhileTheSolvedTestWantsLess)
