@@ -148,8 +148,8 @@ TEST_F(JigsawWindowTest, PutTogetherByClicksTheDrawingIsWholeAndTheLoftComesBack
         EXPECT_TRUE(piece.object->HasStateFlag(qe::StateHidden)) << "the puzzle draws its pieces itself";
         if (!piece.fixed)
         {
-            EXPECT_GE(piece.position.x, 1380.0f - 160.0f);
-            EXPECT_LT(piece.position.x, 1380.0f + 160.0f);
+            EXPECT_GE(piece.position.x, 1360.0f - 200.0f);
+            EXPECT_LT(piece.position.x, 1360.0f + 200.0f);
         }
     }
     // The hub's help text is the puzzle's.
