@@ -62,7 +62,8 @@ bool CPuzzleGame::ReadSettings()
     const mw::core::CSettingsGroup& none = mw::core::CSettingsGroup::GetEmpty();
     if (&values == &none || &nodes == &none)
     {
-        Log().Print("game", 3, "puzzle_game: %s has no \"%s\" element", file, &values == &none ? "settings" : "puzzle_nodes");
+        Log().Print("game", 3, "puzzle_game: %s has no \"%s\" element", file,
+                    &values == &none ? "settings" : "puzzle_nodes");
         return false;
     }
     m_Fault = ReadInt(ValueOf(values, "fault"));

@@ -49,7 +49,8 @@ void PaintDrawing(CPainter& p)
         hill.push_back({x, 300 - 70 * std::sin((x - 20) / 560.0f * 3.14159f) + 8 * (Fbm(x * 0.03f, 1, 3, 72u) - 0.5f)});
     hill.push_back({580, 428});
     hill.push_back({20, 428});
-    p.Polygon(hill, [](float x, float y) { return Mix(Hex(0x8aa05a), Hex(0x5a7a3a), Fbm(x * 0.02f, y * 0.03f, 3, 73u)); });
+    p.Polygon(hill,
+              [](float x, float y) { return Mix(Hex(0x8aa05a), Hex(0x5a7a3a), Fbm(x * 0.02f, y * 0.03f, 3, 73u)); });
     p.Polygon({{20, 372}, {580, 350}, {580, 398}, {20, 416}}, WithAlpha(Hex(0x4a84b0), 0.8f), 3);
     for (int i = 0; i < 6; ++i)
         p.Line(60.0f + 90.0f * float(i), 392.0f - 3.0f * float(i), 100.0f + 90.0f * float(i), 388.0f - 3.0f * float(i),
