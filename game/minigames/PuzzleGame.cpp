@@ -1,5 +1,6 @@
 #include "game/minigames/PuzzleGame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -30,6 +31,19 @@ mw::core::CLog& Log()
 void SetCursor(int32_t id)
 {
     mw::gui::CCursorManager::GetInstance().SetCursor(id);
+}
+
+// Scene units beyond any scene: numbers of a file past them are brought back
+// here, so that every position and size stays a whole number of the screen.
+constexpr float kFarthest = 65536.0f;
+
+float SceneUnits(float value)
+{
+    return std::clamp(value, -kFarthest, kFarthest);
+}
+mw::core::CPointF SceneUnits(mw::core::CPointF point)
+{
+    return {SceneUnits(point.x), SceneUnits(point.y)};
 }
 
 // One coordinate of the scatter: round the centre, within -R .. R - 1 of it;
@@ -67,8 +81,8 @@ bool CPuzzleGame::ReadSettings()
         return false;
     }
     m_Fault = ReadInt(ValueOf(values, "fault"));
-    const mw::core::CPointF centre = ReadFloatPair(ValueOf(values, "rand_pos"));
-    const int32_t radius = ReadInt(ValueOf(values, "rand_radius"));
+    const mw::core::CPointF centre = SceneUnits(ReadFloatPair(ValueOf(values, "rand_pos")));
+    const int32_t radius = std::min(ReadInt(ValueOf(values, "rand_radius")), int32_t(kFarthest));
     ReadName(ValueOf(values, "take_sound"), m_TakeSound);
     ReadName(ValueOf(values, "put_sound"), m_PutSound);
     ReadName(ValueOf(values, "right_sound"), m_RightSound);
@@ -94,8 +108,8 @@ bool CPuzzleGame::ReadSettings()
                         scene->GetId().c_str());
             continue;
         }
-        piece.size = {ReadFloat(ValueOf(*node, "xsize")), ReadFloat(ValueOf(*node, "ysize"))};
-        piece.end = ReadFloatPair(ValueOf(*node, "end_pos"));
+        piece.size = SceneUnits({ReadFloat(ValueOf(*node, "xsize")), ReadFloat(ValueOf(*node, "ysize"))});
+        piece.end = SceneUnits(ReadFloatPair(ValueOf(*node, "end_pos")));
         // Two draws of the generator, x first.
         const float x = Scatter(centre.x, radius);
         piece.position = {x, Scatter(centre.y, radius)};

@@ -145,6 +145,8 @@ TEST_F(PuzzleSettingsTest, DataItCannotUseIsReportedAndThePuzzleStillEndsOnASkip
                               std::string(120, 'x') + R"("/><piece/></puzzle_nodes></puzzle>)");
     Write("numbers.xml", R"(<puzzle><settings fault="near" rand_pos="x y" rand_radius="-5"/><puzzle_nodes>
         <piece id="p1" xsize="1e99" ysize="nan" end_pos="inf 3" fixed="TRUE"/></puzzle_nodes></puzzle>)");
+    Write("far.xml", R"(<puzzle><settings fault="30" rand_pos="1e30 -3e38" rand_radius="2147483647"/><puzzle_nodes>
+        <piece id="p1" xsize="3e38" ysize="-3e38" end_pos="1e30 1e30"/></puzzle_nodes></puzzle>)");
     Write("no_group.xml", R"(<puzzle><settings fault="30" right_place_group="gone"/><puzzle_nodes>
         <piece id="p1" end_pos="350 350"/></puzzle_nodes></puzzle>)");
     struct Case
@@ -165,6 +167,7 @@ TEST_F(PuzzleSettingsTest, DataItCannotUseIsReportedAndThePuzzleStillEndsOnASkip
         {"pieces the scene has not", Settings("stranger.xml"), 1,
          "puzzle_game: stranger.xml names the piece \"nobody\", which ms_j has not"},
         {"numbers that are none", Settings("numbers.xml"), 1, nullptr},
+        {"numbers past any scene", Settings("far.xml"), 1, nullptr},
         {"a right-place group the scene has not", Settings("no_group.xml"), 1, "gone"},
         {"the last settings argument wins", Settings("none.xml") + Settings("good.xml"), 2, nullptr},
     };
