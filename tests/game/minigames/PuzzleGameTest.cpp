@@ -20,6 +20,7 @@
 #include "gui/CursorManager.h"
 #include "qe/ClipObject.h"
 #include "qe/GroupObject.h"
+#include "graphics/Renderer.h"
 #include "qe/StateBuffer.h"
 #include "qe/scripts/MinigameBlock.h"
 #include "tests/game/minigames/DemoMinigameWindow.h"
@@ -322,6 +323,45 @@ TEST_F(JigsawWindowTest, LeavingThePuzzleWithAPieceInHandLaysItBack)
     EXPECT_EQ(jigsaw->GetPieces()[size_t(top)].position, lying);
     EXPECT_EQ(jigsaw->GetPieces()[size_t(top)].object->GetPosition(), lying);
     EXPECT_TRUE(FindChildOf(jigsaw->GetPieces()[size_t(top)].object, "press")->HasStateFlag(qe::StateHidden));
+}
+
+// The puzzle draws its pieces itself: the loose and fixed ones where they
+// lie, the held one on the pointer, each with only the markers it shows.
+TEST_F(JigsawWindowTest, PiecesAreDrawnWhereTheyLieOrOnThePointerWithTheirShownMarkersOnly)
+{
+    OpenJigsaw();
+    CPuzzleGame& jigsaw = *Jigsaw();
+    mw::graphics::CRenderer& renderer = m_Screen->Renderer();
+    auto draw = [&] {
+        EXPECT_TRUE(renderer.BeginFrame());
+        jigsaw.Render(renderer);
+        std::vector<uint32_t> pixels = m_Screen->ReadPixels();
+        renderer.EndFrame();
+        return pixels;
+    };
+    auto at = [&](const std::vector<uint32_t>& pixels, CPointF scene) {
+        const CPointF p = Screen(scene);
+        return m_Screen->At(pixels, unsigned(p.x), unsigned(p.y));
+    };
+    const int top = TopmostLoose();
+    const CPointF lying = Piece(top).position;
+    // Inside the piece's box on its left edge, where the hover rim runs.
+    const CPointF rim{lying.x - Piece(top).size.x / 2 + 4, lying.y};
+    const std::vector<uint32_t> plain = draw();
+    EXPECT_NE(at(plain, lying), 0u) << "a loose piece";
+    EXPECT_NE(at(plain, Piece(IndexOf("jig_piece_1")).end), 0u) << "the piece in place";
+    EXPECT_EQ(at(plain, {800, 150}), 0u) << "the puzzle draws nothing else";
+    SetShown(FindChildOf(Piece(top).object, "on"), true);
+    const std::vector<uint32_t> hovered = draw();
+    EXPECT_NE(at(hovered, rim), at(plain, rim)) << "a shown marker is drawn, a hidden one is not";
+    SetShown(FindChildOf(Piece(top).object, "on"), false);
+
+    jigsaw.OnMouseClick(Screen(lying));
+    jigsaw.OnMouseMove(Screen({800, 480}));
+    ASSERT_EQ(jigsaw.GetHeld(), top);
+    const std::vector<uint32_t> held = draw();
+    EXPECT_NE(at(held, {800, 480}), 0u) << "the held piece rides on the pointer";
+    EXPECT_EQ(at(plain, {800, 480}), 0u);
 }
 
 // A skip ends in one completion whenever it comes: mid-game with a piece in
