@@ -347,7 +347,9 @@ TEST(DemoStrings, EveryLanguageHoldsEveryTextAndTheReferencesResolve)
                        // The miller's bedroom.
                        1010, 1011, 1012, 1013, 1014, 1015, 1016,
                        // The notepad's tasks and reminders.
-                       1100, 1101, 1102, 1110, 1111, 1112};
+                       1100, 1101, 1102, 1110, 1111, 1112,
+                       // Level2's jigsaw.
+                       1340, 1341, 1342};
     for (const char* language : {"en", "de"})
     {
         CResourceFileSystem files(language);
