@@ -1,5 +1,6 @@
 #include "game/minigames/MinigameTypes.h"
 
+#include "game/minigames/PuzzleGame.h"
 #include "game/minigames/WatchEyes.h"
 #include "qe/MinigameFactory.h"
 
@@ -9,6 +10,7 @@ namespace game
 void RegisterMinigameTypes(qe::CMinigameFactory& factory)
 {
     // One line per type, in the table's order.
+    factory.Register("puzzle_game", &CreateMinigame<CPuzzleGame>);
     factory.Register("watch_eyes", &CreateMinigame<CWatchEyes>);
 }
 

@@ -349,7 +349,9 @@ TEST(DemoStrings, EveryLanguageHoldsEveryTextAndTheReferencesResolve)
                        // The notepad's tasks and reminders.
                        1100, 1101, 1102, 1110, 1111, 1112,
                        // Level2's loft: its lines, tasks, reminders and places.
-                       1380, 1381, 1382, 1383, 1384, 1385, 1386, 1387, 1388};
+                       1380, 1381, 1382, 1383, 1384, 1385, 1386, 1387, 1388,
+                       // Level2's jigsaw.
+                       1340, 1341, 1342};
     for (const char* language : {"en", "de"})
     {
         CResourceFileSystem files(language);

@@ -44,5 +44,8 @@ std::vector<ScenePicture> NotepadHudPictures();
 std::vector<ScenePicture> Level2LoftPictures();
 // Level2: the owl and its owlet in the loft's rafters, and their pupils.
 std::vector<ScenePicture> Level2OwlPictures();
+// Level2's jigsaw: the drawing whole and torn into its pieces, the table, the
+// pieces' markers and the scraps in the loft.
+std::vector<ScenePicture> Level2JigsawPictures();
 
 } // namespace mw::tools

@@ -198,6 +198,9 @@ int main(int argc, char** argv)
     // Level2: the owls in the loft.
     for (ScenePicture& picture : Level2OwlPictures())
         pictures.push_back(std::move(picture));
+    // Level2's jigsaw.
+    for (ScenePicture& picture : Level2JigsawPictures())
+        pictures.push_back(std::move(picture));
     for (const ScenePicture& picture : pictures)
     {
         const std::filesystem::path path = folder / picture.File;

@@ -198,12 +198,37 @@ std::string KitBoardObjects()
     return xml;
 }
 
+// The jigsaw's: three pieces (groups of a square area and a picture without
+// a surface, and the three markers), the HUD's band and the places' clips.
+std::string PuzzleObjects()
+{
+    std::string xml = Area("hud_area", 0, 930, 150);
+    for (int i = 1; i <= 3; ++i)
+    {
+        const std::string id = "piece_" + std::to_string(i);
+        xml += "<group id=\"" + id + "\" guid=\"P" + id + "\">";
+        for (const char* marker : {"on", "azure", "press"})
+            xml += "<image id=\"" + std::string(marker) + "\" guid=\"M" + marker[0] + std::to_string(i) +
+                   "\" object_flags=\"2\" image_id=\"x\" offset=\"0 0\" size=\"200 200\"/>";
+        xml += Area("pic", 300 * i, 300, 200) + "<image id=\"img\" guid=\"I" + id +
+               "\" image_id=\"x\" offset=\"0 0\" size=\"200 200\"/></group>";
+    }
+    xml += "<group id=\"places\" guid=\"GPlaces\">";
+    for (int i = 1; i <= 3; ++i)
+        xml += "<clip id=\"0" + std::to_string(i) + "\" guid=\"C" + std::to_string(i) +
+               "\" object_flags=\"2\" clip_id=\"x\" offset=\"0 0\" size=\"200 200\"/>";
+    return xml + "</group>";
+}
+
 // One row per kind; each puzzle adds its own.
 const std::vector<SKind>& Kinds()
 {
     static const std::vector<SKind> kinds = {
         {"fuzz_kit_board", "properties/minigames/fuzz_kit_board.xml", {{"settings", "fuzz_kit_board.xml"}},
          {"prefix", "music", "description", "name"}, KitBoardObjects()},
+        // The jigsaw.
+        {"puzzle_game", "properties/minigames/fuzz_puzzle_game.xml", {{"settings", "fuzz_puzzle_game.xml"}},
+         {"hint_object", "name", "music"}, PuzzleObjects()},
         {"watch_eyes", "properties/minigames/fuzz_watch_eyes.xml", {{"settings", "fuzz_watch_eyes.xml"}},
          {"hint_object", "name"}, game::test::kWatchEyesObjects},
     };

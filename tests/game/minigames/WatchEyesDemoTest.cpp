@@ -90,7 +90,12 @@ TEST_F(WatchEyesDemoTest, ASavedGameComesBackWithTheOwlsWatching)
     ASSERT_EQ(Top(), kLoft);
     ASSERT_NE(Owls(), nullptr);
     ASSERT_EQ(Owls()->GetEyeCount(), 3u);
-    EXPECT_EQ(Window().GetMinigamesManager().GetMinigameCount(), 1u);
+    // One owls' block, not a second one beside the restored.
+    const CMinigamesManager& minigames = Window().GetMinigamesManager();
+    size_t owls = 0;
+    for (size_t i = 0; i < minigames.GetMinigameCount(); ++i)
+        owls += dynamic_cast<const CWatchEyes*>(&minigames.GetMinigame(i)) != nullptr;
+    EXPECT_EQ(owls, 1u);
     PointAt({1900, 20});
     const CWatchEyes::SEye& eye = Owls()->GetEye(0);
     EXPECT_GT(eye.pupil->GetPosition().x, eye.centre.x + 5) << "looks to the right";
