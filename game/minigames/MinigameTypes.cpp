@@ -1,5 +1,7 @@
 #include "game/minigames/MinigameTypes.h"
 
+#include "game/minigames/CycleAnimationGame.h"
+#include "game/minigames/PickTenGame.h"
 #include "qe/MinigameFactory.h"
 
 namespace game
@@ -8,7 +10,8 @@ namespace game
 void RegisterMinigameTypes(qe::CMinigameFactory& factory)
 {
     // One line per type, in the table's order.
-    (void)factory;
+    factory.Register("pick_ten_game", &CreateMinigame<CPickTenGame>);
+    factory.Register("cycle_animation", &CreateMinigame<CCycleAnimationGame>);
 }
 
 } // namespace game
