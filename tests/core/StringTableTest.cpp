@@ -347,7 +347,9 @@ TEST(DemoStrings, EveryLanguageHoldsEveryTextAndTheReferencesResolve)
                        // The miller's bedroom.
                        1010, 1011, 1012, 1013, 1014, 1015, 1016,
                        // The notepad's tasks and reminders.
-                       1100, 1101, 1102, 1110, 1111, 1112};
+                       1100, 1101, 1102, 1110, 1111, 1112,
+                       // Level2's mill model and cellar.
+                       1350, 1351, 1352, 1353, 1354, 1355, 1356, 1357, 1358, 1359, 1360, 1361};
     for (const char* language : {"en", "de"})
     {
         CResourceFileSystem files(language);
