@@ -1,0 +1,175 @@
+#pragma once
+
+// A game window on the demo's Level2 with the demo's sound types, for the
+// tests of the mill model and the cellar's pick-ten block. A test may add
+// scenes of its own to Level2 (their structure lines and scene contents):
+// the window then plays on a copy of the data folder whose quest has them.
+
+#include <filesystem>
+#include <string>
+
+#include "core/StringTable.h"
+#include "game/hud/Hud.h"
+#include "game/shell/CustomBlockRouting.h"
+#include "game/shell/SceneViewManager.h"
+#include "qe/GroupObject.h"
+#include "qe/SceneView.h"
+#include "qe/scripts/MinigameBlock.h"
+#include "sound/AudioManager.h"
+#include "sound/SoundClock.h"
+#include "sound/SoundRegistry.h"
+#include "tests/game/shell/GameWindowFixtures.h"
+#include "tests/qe/scripts/BlockWorld.h"
+
+namespace game::test
+{
+
+class MillBlocksWindowTest : public GameWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        GameWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The game's custom-block types, as its start-up registers them.
+        RegisterCustomBlocks();
+        UseDemoSounds();
+    }
+
+    void TearDown() override
+    {
+        // The process's manager outlives the fixture's channels: its sounds
+        // go before them.
+        m_Window = nullptr;
+        Audio().StopAll(0);
+        Audio().Update();
+        GameWindowTest::TearDown();
+    }
+
+    // Level2 from its start (the loft) in a new window.
+    void StartLevel2()
+    {
+        NewWindow({"Level2"}).Start();
+        Frame();
+    }
+
+    // Level2 with more scenes: structure lines (<scene .../>) and their
+    // scene_content elements, in a copy of the data folder.
+    void AddScenes(const std::string& structure, const std::string& contents)
+    {
+        const std::filesystem::path data = std::filesystem::path(MW_SOURCE_DIR) / "data";
+        for (const auto& entry : std::filesystem::directory_iterator(data))
+            if (entry.path().filename() != "properties")
+                std::filesystem::create_directory_symlink(entry.path(), m_Copy.Path() / entry.path().filename());
+        std::filesystem::create_directory(m_Copy.Path() / "properties");
+        for (const auto& entry : std::filesystem::directory_iterator(data / "properties"))
+            if (entry.path().filename() != "quest.xml" && entry.path().extension() != ".bindump")
+            {
+                if (entry.is_directory())
+                    std::filesystem::create_directory_symlink(entry.path(), m_Copy.Path() / "properties" /
+                                                                                 entry.path().filename());
+                else
+                    std::filesystem::create_symlink(entry.path(), m_Copy.Path() / "properties" / entry.path().filename());
+            }
+        std::string quest = mw::test::ReadFileBytes(data / "properties" / "quest.xml");
+        const std::string level2 = "<quest id=\"Level2\">";
+        const size_t at = quest.find(level2);
+        ASSERT_NE(at, std::string::npos);
+        quest.insert(at + level2.size(), structure);
+        const size_t end = quest.rfind("</quest_data>");
+        ASSERT_NE(end, std::string::npos);
+        quest.insert(end, contents);
+        m_Copy.Write("properties/quest.xml", quest);
+        std::filesystem::current_path(m_Copy.Path());
+        m_Database.Load();
+        qe::scripts::CScriptDatabase::GetInstance().Load();
+    }
+
+    // Makes a scene of Level2 the top scene (as a passage to it would).
+    void Open(const char* scene)
+    {
+        Window().GetSceneViewManager().OpenSceneByName(mw::core::CFixedString88(scene), false);
+        Run(1500);
+        Frame();
+        ASSERT_EQ(Top(), scene);
+    }
+
+    qe::CSceneView& TopView() { return Window().GetSceneViewManager().GetTopView(); }
+    qe::CScene& TopScene() { return *TopView().GetScene(); }
+
+    // Clicks a scene point of the top scene through the window.
+    bool ClickScene(float x, float y) { return Window().OnClick(TopView().SceneToScreen(x, y)); }
+    // Clicks the centre of a child of a group of the top scene.
+    bool ClickChild(const char* group, const char* child)
+    {
+        qe::CSceneObject* object = Child(group, child);
+        if (!object)
+            return false;
+        const mw::core::CPointF centre = object->GetPosition();
+        return ClickScene(centre.x, centre.y);
+    }
+    qe::CSceneObject* Child(const char* group, const char* child)
+    {
+        qe::CGroupObject* g = nullptr;
+        if (!TopScene().TryGetGroupObject(mw::core::CFixedString88(group), g))
+            return nullptr;
+        return g->FindChild(mw::core::CFixedString88(child));
+    }
+    bool Shown(const char* group, const char* child)
+    {
+        qe::CSceneObject* object = Child(group, child);
+        EXPECT_NE(object, nullptr) << group << "/" << child;
+        return object && !object->HasStateFlag(qe::StateHidden);
+    }
+
+    qe::scripts::CMinigameBlock* Block(const char* guid) const
+    {
+        return mw::test::CBlockWorld::FindIn<qe::scripts::CMinigameBlock>(*m_Window->GetLevelQuest(), guid);
+    }
+    // The block's minigame; null once it has none.
+    template <typename T>
+    T* MinigameOf(const char* guid) const
+    {
+        qe::scripts::CMinigameBlock* block = Block(guid);
+        return block ? dynamic_cast<T*>(block->GetCustomBlock()) : nullptr;
+    }
+
+    // The manager the minigames play their sounds through.
+    static mw::sound::CAudioManager& Audio() { return mw::sound::CAudioManager::GetInstance(); }
+    // Frames of 20 ms of the sound clock and of that manager.
+    static void AudioFrames(int ms)
+    {
+        for (int t = 0; t < ms; t += 20)
+        {
+            mw::sound::GetSoundClockGroup()->Advance(20);
+            Audio().Update();
+        }
+    }
+
+    // The text the HUD's description line last showed.
+    std::u16string Said() { return Window().GetHud().GetDescriptionLine().GetText(); }
+    static std::u16string Text(int32_t id)
+    {
+        const char16_t* text = mw::core::CStringTable::GetInstance().GetString(id);
+        return text ? mw::core::CStringTable::GetInstance().Expand(text) : std::u16string();
+    }
+
+private:
+    // The demo's sound types in place of the fixture's, in the window's
+    // manager and in the process's (which the minigames play through).
+    void UseDemoSounds()
+    {
+        mw::sound::CSoundRegistry registry;
+        ASSERT_TRUE(registry.Load());
+        Audio().LoadSoundTypes(registry);
+        m_Manager.reset();
+        m_Manager = std::make_unique<mw::sound::CAudioManager>(false);
+        m_Manager->LoadSoundTypes(registry);
+        mw::misc::anim::SetClipAudioManager(m_Manager.get());
+    }
+
+    mw::test::CTempDir m_Copy;
+};
+
+} // namespace game::test
