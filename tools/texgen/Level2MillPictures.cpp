@@ -132,17 +132,17 @@ Picture Cellar()
 // The ten things, each 100 x 100 about its centre.
 void Horseshoe(CPainter& p)
 {
-    // An arch open at the bottom, with its nail holes.
+    // An arch open at the bottom, with its nail holes; its crown is the middle.
     for (int i = 0; i < 24; ++i)
     {
         const float a0 = kPi * (-0.15f + 1.3f * float(i) / 24.0f), a1 = kPi * (-0.15f + 1.3f * float(i + 1) / 24.0f);
-        p.Line(50 + 30 * std::cos(a0), 56 - 30 * std::sin(a0), 50 + 30 * std::cos(a1), 56 - 30 * std::sin(a1), 13,
+        p.Line(50 + 34 * std::cos(a0), 84 - 34 * std::sin(a0), 50 + 34 * std::cos(a1), 84 - 34 * std::sin(a1), 13,
                Hex(0x5a5a66));
     }
     for (int i = 0; i < 6; ++i)
     {
         const float a = kPi * (0.05f + 0.18f * float(i));
-        p.Ellipse(50 + 30 * std::cos(a), 56 - 30 * std::sin(a), 2.5f, 2.5f, Hex(0x202028));
+        p.Ellipse(50 + 34 * std::cos(a), 84 - 34 * std::sin(a), 2.5f, 2.5f, Hex(0x202028));
     }
 }
 void Spoon(CPainter& p)

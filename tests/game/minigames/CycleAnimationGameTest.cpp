@@ -133,13 +133,7 @@ TEST_F(MillModelTest, OnlyASkipByNameEndsItAndTheShownStepStays)
     // A skip by name, twice in one frame, ends it once.
     Window().GetMinigamesManager().SkipByName(mw::core::CFixedString88("mill_model"));
     Window().GetMinigamesManager().SkipByName(mw::core::CFixedString88("mill_model"));
-    Frame();
-    Frame();
-    EXPECT_TRUE(Block("BMillModel")->IsDone());
-    EXPECT_EQ(MinigameOf<CCycleAnimationGame>("BMillModel"), nullptr);
-    EXPECT_EQ(Window().GetHud().GetMap().GetProgress(), progress + 1);
-    RunScripts();
-    EXPECT_FALSE(Window().GetCurrentQuest()->IsScriptRunning());
+    ExpectCompletedOnce("BMillModel", progress);
     EXPECT_TRUE(Shown("mill_model", "final2"));
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/StringTable.h"
 #include "game/hud/Hud.h"
+#include "game/hud/Map.h"
 #include "game/shell/CustomBlockRouting.h"
 #include "game/shell/SceneViewManager.h"
 #include "qe/GroupObject.h"
@@ -133,6 +134,20 @@ protected:
     {
         qe::scripts::CMinigameBlock* block = Block(guid);
         return block ? dynamic_cast<T*>(block->GetCustomBlock()) : nullptr;
+    }
+
+    // Two frames on, the block is done, its minigame destroyed, the map's
+    // progress up by one (from `progress`) and no command tree left running:
+    // the block was completed once.
+    void ExpectCompletedOnce(const char* guid, int32_t progress)
+    {
+        Frame();
+        Frame();
+        EXPECT_TRUE(Block(guid)->IsDone());
+        EXPECT_EQ(Block(guid)->GetCustomBlock(), nullptr);
+        EXPECT_EQ(Window().GetHud().GetMap().GetProgress(), progress + 1);
+        RunScripts();
+        EXPECT_FALSE(Window().GetCurrentQuest()->IsScriptRunning());
     }
 
     // The manager the minigames play their sounds through.
