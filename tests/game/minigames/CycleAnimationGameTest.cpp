@@ -36,7 +36,6 @@ using MillModelTest = MillBlocksWindowTest;
 
 TEST_F(MillModelTest, ClicksTurnTheSailsThroughEveryStepAndBackToTheFirst)
 {
-    StartLevel2();
     ASSERT_EQ(Top(), "s_mill_loft");
     CCycleAnimationGame* model = MinigameOf<CCycleAnimationGame>("BMillModel");
     ASSERT_NE(model, nullptr);
@@ -80,7 +79,6 @@ TEST_F(MillModelTest, ClicksTurnTheSailsThroughEveryStepAndBackToTheFirst)
 
 TEST_F(MillModelTest, LeavingTheLoftMidStepEndsTheStepAtOnceAndFadesItsSound)
 {
-    StartLevel2();
     CCycleAnimationGame* model = MinigameOf<CCycleAnimationGame>("BMillModel");
     ASSERT_NE(model, nullptr);
     ASSERT_TRUE(ClickScene(kModelX, kModelY));
@@ -106,10 +104,7 @@ TEST_F(MillModelTest, LeavingTheLoftMidStepEndsTheStepAtOnceAndFadesItsSound)
     // Through the trapdoor the same happens by the game's own leaving.
     ASSERT_TRUE(ClickScene(kModelX, kModelY));
     Step(100);
-    ASSERT_TRUE(ClickObject("trapdoor"));
-    for (int i = 0; i < 200 && Top() != "s_mill_cellar"; ++i)
-        Step(20);
-    ASSERT_EQ(Top(), "s_mill_cellar");
+    ASSERT_TRUE(Open("s_mill_cellar"));
     EXPECT_FALSE(model->IsStepRunning());
     qe::CGroupObject* group =
         Window().GetLevelQuest()->FindScene(mw::core::CFixedString88("s_mill_loft"))->GetGroupObject(
@@ -120,7 +115,6 @@ TEST_F(MillModelTest, LeavingTheLoftMidStepEndsTheStepAtOnceAndFadesItsSound)
 
 TEST_F(MillModelTest, OnlyASkipByNameEndsItAndTheShownStepStays)
 {
-    StartLevel2();
     ASSERT_NE(MinigameOf<CCycleAnimationGame>("BMillModel"), nullptr);
     ASSERT_TRUE(ClickScene(kModelX, kModelY));
     Run(1000);
@@ -139,7 +133,6 @@ TEST_F(MillModelTest, OnlyASkipByNameEndsItAndTheShownStepStays)
 
 TEST_F(MillModelTest, ARestoredGameShowsTheStepItWasSavedAtAndTurnsOnFromThere)
 {
-    StartLevel2();
     for (int i = 0; i < 2; ++i)
     {
         ASSERT_TRUE(ClickScene(kModelX, kModelY));
@@ -237,8 +230,7 @@ protected:
         AddScenes("<scene id=\"s_toys\" guid=\"SToys\" flags=\"0\" size=\"1920 1080\" work_area=\"0 0 1920 1080\"/>",
                   "<scene_content guid=\"SToys\"><objects>" + objects + "</objects><scripts>" + scripts +
                       "</scripts></scene_content>");
-        StartLevel2();
-        Open("s_toys");
+        ASSERT_TRUE(Open("s_toys"));
     }
     CCycleAnimationGame* Toy(const char* guid) { return MinigameOf<CCycleAnimationGame>(guid); }
 };
@@ -293,7 +285,7 @@ TEST_F(ToysTest, TheStepsAreTheCompleteOnesOfTheGroupAndOnePictureShows)
 TEST_F(ToysTest, AOneStepGroupPlaysItsOwnClipAgainAndKeepsItShown)
 {
     CCycleAnimationGame* one = Toy("BToyOne");
-    ASSERT_TRUE(ClickChild("toy_one", "area1"));
+    ASSERT_TRUE(ClickPart(std::string("toy_one/") + "area1"));
     EXPECT_EQ(one->GetCurrentStep(), 0);
     EXPECT_TRUE(Shown("toy_one", "clip1"));
     EXPECT_TRUE(IsPlaying(Child("toy_one", "clip1")));
@@ -306,7 +298,7 @@ TEST_F(ToysTest, AOneStepGroupPlaysItsOwnClipAgainAndKeepsItShown)
     // Without a final picture the clip stays; without a time the step ends
     // at the next update.
     CCycleAnimationGame* bare = Toy("BToyBare");
-    ASSERT_TRUE(ClickChild("toy_bare", "area1"));
+    ASSERT_TRUE(ClickPart(std::string("toy_bare/") + "area1"));
     EXPECT_TRUE(bare->IsStepRunning());
     EXPECT_TRUE(Shown("toy_bare", "clip1"));
     EXPECT_TRUE(IsPlaying(Child("toy_bare", "clip1")));
@@ -328,11 +320,9 @@ TEST_F(ToysTest, ClicksWithAnItemInHandOrOnAStepNotShownAreLeftToTheScene)
     EXPECT_FALSE(two->IsStepRunning());
     Window().GetHud().GetItemInHand().Drop();
     // Outside its scene.
-    Window().GetSceneViewManager().OpenSceneByName(mw::core::CFixedString88("s_mill_loft"), false);
-    Run(1500);
-    ASSERT_EQ(Top(), "s_mill_loft");
+    ASSERT_TRUE(Open("s_mill_loft"));
     EXPECT_FALSE(two->OnMouseClick(TopView().SceneToScreen(1100, 300)));
-    Open("s_toys");
+    ASSERT_TRUE(Open("s_toys"));
 
     ASSERT_TRUE(two->OnMouseClick(TopView().SceneToScreen(1100, 300)));
     EXPECT_TRUE(Shown("toy_two", "clip2"));

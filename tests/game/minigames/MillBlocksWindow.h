@@ -1,9 +1,10 @@
 #pragma once
 
-// A game window on the demo's Level2 with the demo's sound types, for the
-// tests of the mill model and the cellar's pick-ten block. A test may add
-// scenes of its own to Level2 (their structure lines and scene contents):
-// the window then plays on a copy of the data folder whose quest has them.
+// The demo's Level2 window (DemoMinigameWindowTest) with the demo's sound
+// types, for the tests of the mill model and the cellar's pick-ten block. A
+// test may add scenes of its own to Level2 (their structure lines and scene
+// contents): the window then plays on a copy of the data folder whose quest
+// has them.
 
 #include <filesystem>
 #include <string>
@@ -11,7 +12,6 @@
 #include "core/StringTable.h"
 #include "game/hud/Hud.h"
 #include "game/hud/Map.h"
-#include "game/shell/CustomBlockRouting.h"
 #include "game/shell/SceneViewManager.h"
 #include "qe/GroupObject.h"
 #include "qe/SceneView.h"
@@ -19,23 +19,25 @@
 #include "sound/AudioManager.h"
 #include "sound/SoundClock.h"
 #include "sound/SoundRegistry.h"
-#include "tests/game/shell/GameWindowFixtures.h"
-#include "tests/qe/scripts/BlockWorld.h"
+#include "tests/game/minigames/DemoMinigameWindow.h"
 
 namespace game::test
 {
 
-class MillBlocksWindowTest : public GameWindowTest
+class MillBlocksWindowTest : public DemoMinigameWindowTest
 {
 protected:
     void SetUp() override
     {
-        GameWindowTest::SetUp();
+        DemoMinigameWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        // The game's custom-block types, as its start-up registers them.
-        RegisterCustomBlocks();
-        UseDemoSounds();
+        // The demo's sound types beside the fixture's, in the window's
+        // manager and in the process's (which the minigames play through).
+        mw::sound::CSoundRegistry registry;
+        ASSERT_TRUE(registry.Load());
+        Audio().LoadSoundTypes(registry);
+        m_Manager->LoadSoundTypes(registry);
     }
 
     void TearDown() override
@@ -45,18 +47,12 @@ protected:
         m_Window = nullptr;
         Audio().StopAll(0);
         Audio().Update();
-        GameWindowTest::TearDown();
+        DemoMinigameWindowTest::TearDown();
     }
 
-    // Level2 from its start (the loft) in a new window.
-    void StartLevel2()
-    {
-        NewWindow({"Level2"}).Start();
-        Frame();
-    }
-
-    // Level2 with more scenes: structure lines (<scene .../>) and their
-    // scene_content elements, in a copy of the data folder.
+    // Level2 with more scenes, from its start in a new window: structure
+    // lines (<scene .../>) and their scene_content elements, in a copy of
+    // the data folder.
     void AddScenes(const std::string& structure, const std::string& contents)
     {
         const std::filesystem::path data = std::filesystem::path(MW_SOURCE_DIR) / "data";
@@ -65,14 +61,15 @@ protected:
                 std::filesystem::create_directory_symlink(entry.path(), m_Copy.Path() / entry.path().filename());
         std::filesystem::create_directory(m_Copy.Path() / "properties");
         for (const auto& entry : std::filesystem::directory_iterator(data / "properties"))
-            if (entry.path().filename() != "quest.xml" && entry.path().extension() != ".bindump")
-            {
-                if (entry.is_directory())
-                    std::filesystem::create_directory_symlink(entry.path(), m_Copy.Path() / "properties" /
-                                                                                 entry.path().filename());
-                else
-                    std::filesystem::create_symlink(entry.path(), m_Copy.Path() / "properties" / entry.path().filename());
-            }
+        {
+            const std::filesystem::path link = m_Copy.Path() / "properties" / entry.path().filename();
+            if (entry.path().filename() == "quest.xml" || entry.path().extension() == ".bindump")
+                continue;
+            if (entry.is_directory())
+                std::filesystem::create_directory_symlink(entry.path(), link);
+            else
+                std::filesystem::create_symlink(entry.path(), link);
+        }
         std::string quest = mw::test::ReadFileBytes(data / "properties" / "quest.xml");
         const std::string level2 = "<quest id=\"Level2\">";
         const size_t at = quest.find(level2);
@@ -85,37 +82,18 @@ protected:
         std::filesystem::current_path(m_Copy.Path());
         m_Database.Load();
         qe::scripts::CScriptDatabase::GetInstance().Load();
-    }
-
-    // Makes a scene of Level2 the top scene (as a passage to it would).
-    void Open(const char* scene)
-    {
-        Window().GetSceneViewManager().OpenSceneByName(mw::core::CFixedString88(scene), false);
-        Run(1500);
+        ASSERT_TRUE(NewWindow({"Level2"}).StartNewGame());
         Frame();
-        ASSERT_EQ(Top(), scene);
+        RunScripts();
     }
 
     qe::CSceneView& TopView() { return Window().GetSceneViewManager().GetTopView(); }
     qe::CScene& TopScene() { return *TopView().GetScene(); }
 
-    // Clicks a scene point of the top scene through the window.
-    bool ClickScene(float x, float y) { return Window().OnClick(TopView().SceneToScreen(x, y)); }
-    // Clicks the centre of a child of a group of the top scene.
-    bool ClickChild(const char* group, const char* child)
-    {
-        qe::CSceneObject* object = Child(group, child);
-        if (!object)
-            return false;
-        const mw::core::CPointF centre = object->GetPosition();
-        return ClickScene(centre.x, centre.y);
-    }
+    // A child of a group of the top scene, shown or not.
     qe::CSceneObject* Child(const char* group, const char* child)
     {
-        qe::CGroupObject* g = nullptr;
-        if (!TopScene().TryGetGroupObject(mw::core::CFixedString88(group), g))
-            return nullptr;
-        return g->FindChild(mw::core::CFixedString88(child));
+        return Part(std::string(group) + "/" + child);
     }
     bool Shown(const char* group, const char* child)
     {
@@ -124,27 +102,19 @@ protected:
         return object && !object->HasStateFlag(qe::StateHidden);
     }
 
-    qe::scripts::CMinigameBlock* Block(const char* guid) const
+    qe::scripts::CMinigameBlock* BlockOf(const char* guid) const
     {
-        return mw::test::CBlockWorld::FindIn<qe::scripts::CMinigameBlock>(*m_Window->GetLevelQuest(), guid);
+        return dynamic_cast<qe::scripts::CMinigameBlock*>(Block(guid));
     }
-    // The block's minigame; null once it has none.
-    template <typename T>
-    T* MinigameOf(const char* guid) const
-    {
-        qe::scripts::CMinigameBlock* block = Block(guid);
-        return block ? dynamic_cast<T*>(block->GetCustomBlock()) : nullptr;
-    }
-
     // Two frames on, the block is done, its minigame destroyed, the map's
     // progress up by one (from `progress`) and no command tree left running:
     // the block was completed once.
     void ExpectCompletedOnce(const char* guid, int32_t progress)
     {
-        Frame();
-        Frame();
-        EXPECT_TRUE(Block(guid)->IsDone());
-        EXPECT_EQ(Block(guid)->GetCustomBlock(), nullptr);
+        Frames(2);
+        ASSERT_NE(BlockOf(guid), nullptr) << guid;
+        EXPECT_TRUE(BlockOf(guid)->IsDone());
+        EXPECT_EQ(BlockOf(guid)->GetCustomBlock(), nullptr);
         EXPECT_EQ(Window().GetHud().GetMap().GetProgress(), progress + 1);
         RunScripts();
         EXPECT_FALSE(Window().GetCurrentQuest()->IsScriptRunning());
@@ -162,7 +132,7 @@ protected:
         }
     }
 
-    // The text the HUD's description line last showed.
+    // The text the HUD's description line last showed, and a string's text.
     std::u16string Said() { return Window().GetHud().GetDescriptionLine().GetText(); }
     static std::u16string Text(int32_t id)
     {
@@ -171,19 +141,6 @@ protected:
     }
 
 private:
-    // The demo's sound types in place of the fixture's, in the window's
-    // manager and in the process's (which the minigames play through).
-    void UseDemoSounds()
-    {
-        mw::sound::CSoundRegistry registry;
-        ASSERT_TRUE(registry.Load());
-        Audio().LoadSoundTypes(registry);
-        m_Manager.reset();
-        m_Manager = std::make_unique<mw::sound::CAudioManager>(false);
-        m_Manager->LoadSoundTypes(registry);
-        mw::misc::anim::SetClipAudioManager(m_Manager.get());
-    }
-
     mw::test::CTempDir m_Copy;
 };
 

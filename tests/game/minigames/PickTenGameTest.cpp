@@ -27,8 +27,7 @@ protected:
     // Down the trapdoor from the loft, as the player goes.
     void GoDown()
     {
-        StartLevel2();
-        ASSERT_TRUE(ClickObject("trapdoor"));
+            ASSERT_TRUE(ClickObject("trapdoor"));
         for (int i = 0; i < 200 && Top() != "s_mill_cellar"; ++i)
             Frame();
         ASSERT_EQ(Top(), "s_mill_cellar");
@@ -64,7 +63,7 @@ TEST_F(CellarTest, TheTenThingsClickedOneByOneWinTheBlockAndShowTheKeepsakeBox)
     for (int i = 0; i < 10; ++i)
     {
         SCOPED_TRACE(kFinds[i]);
-        ASSERT_TRUE(ClickChild("cellar_finds", kFinds[i]));
+        ASSERT_TRUE(ClickPart(std::string("cellar_finds/") + kFinds[i])) << kFinds[i];
         EXPECT_FALSE(Shown("cellar_finds", kFinds[i]));
         EXPECT_TRUE(Shown("cellar_find_clips", kFinds[i]));
         EXPECT_TRUE(Clip("cellar_find_clips", kFinds[i])->IsPlaying());
@@ -99,7 +98,7 @@ TEST_F(CellarTest, ASkipEndsItLeavingWhatIsNotFound)
 {
     GoDown();
     for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(ClickChild("cellar_finds", kFinds[i]));
+        ASSERT_TRUE(ClickPart(std::string("cellar_finds/") + kFinds[i])) << kFinds[i];
     const int32_t progress = Window().GetHud().GetMap().GetProgress();
     Window().GetMinigamesManager().SkipActiveMinigame();
     ExpectCompletedOnce("BPickTen", progress);
@@ -125,7 +124,7 @@ TEST_F(CellarTest, AGameSavedHalfWayCountsOnFromWhereItWas)
 {
     GoDown();
     for (int i = 0; i < 4; ++i)
-        ASSERT_TRUE(ClickChild("cellar_finds", kFinds[i]));
+        ASSERT_TRUE(ClickPart(std::string("cellar_finds/") + kFinds[i])) << kFinds[i];
     // The block keeps nothing of its own; the objects' flags are the state.
     qe::CStateWriter writer;
     writer.Allocate(64);
@@ -145,10 +144,10 @@ TEST_F(CellarTest, AGameSavedHalfWayCountsOnFromWhereItWas)
     EXPECT_EQ(m_Game->GetCounterText(), "4 / 10");
     EXPECT_FALSE(Shown("cellar_finds", kFinds[0]));
     for (int i = 4; i < 10; ++i)
-        ASSERT_TRUE(ClickChild("cellar_finds", kFinds[i]));
+        ASSERT_TRUE(ClickPart(std::string("cellar_finds/") + kFinds[i])) << kFinds[i];
     Frame();
     Frame();
-    EXPECT_TRUE(Block("BPickTen")->IsDone());
+    EXPECT_TRUE(BlockOf("BPickTen")->IsDone());
 }
 
 TEST_F(CellarTest, TheHandShowsOverWhatCanBePickedAndTheMoveIsNeverTaken)
@@ -223,8 +222,7 @@ protected:
         AddScenes("<scene id=\"s_picks\" guid=\"SPicks\" flags=\"0\" size=\"1920 1080\" work_area=\"0 0 1920 1080\"/>",
                   "<scene_content guid=\"SPicks\"><objects>" + objects + "</objects><scripts>" + scripts +
                       "</scripts></scene_content>");
-        StartLevel2();
-        Open("s_picks");
+        ASSERT_TRUE(Open("s_picks"));
     }
 };
 
@@ -251,7 +249,8 @@ TEST_F(PicksTest, BadArgumentsAreReportedAndWhatIsLeftToPickIsCountedWhateverThe
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.guid);
-        EXPECT_EQ(Block(c.guid)->IsDone(), c.done);
+        ASSERT_NE(BlockOf(c.guid), nullptr);
+        EXPECT_EQ(BlockOf(c.guid)->IsDone(), c.done);
         if (c.logged)
         {
             EXPECT_NE(Log().find(c.logged), std::string::npos) << Log();
@@ -287,7 +286,7 @@ TEST_F(PicksTest, OneClickPicksOnlyTheFirstThingUnderItAndAThingWithoutClipStill
     EXPECT_EQ(pair->GetRemaining(), 0);
     Frame();
     Frame();
-    EXPECT_TRUE(Block("BPair")->IsDone());
+    EXPECT_TRUE(BlockOf("BPair")->IsDone());
 }
 
 } // namespace
