@@ -43,7 +43,7 @@ bool CPickTenGame::OnMouseClick(mw::core::CPointF point)
     if (!picked)
         return false;
     SetShown(picked, false);
-    if (group < m_ClipGroups.size())
+    if (group < m_ClipGroups.size() && m_ClipGroups[group])
     {
         qe::CClipObject* clip = m_ClipGroups[group]->GetClipObject(picked->GetId());
         SetShown(clip, true);
@@ -92,8 +92,12 @@ void CPickTenGame::LoadSettings()
         {
             const std::string_view key = qe::scripts::CharsOf(arguments.GetKey(i));
             const mw::core::CFixedString& value = arguments.GetValue(i);
+            // A missing group is the quest's empty placeholder (and reported).
             if (key == "click_group")
-                m_ClickGroups.push_back(scene->GetGroupObject(value));
+            {
+                if (qe::CGroupObject* group = scene->GetGroupObject(value))
+                    m_ClickGroups.push_back(group);
+            }
             else if (key == "clip_group")
                 m_ClipGroups.push_back(scene->GetGroupObject(value));
             else if (key == "effect_clip")
