@@ -2,6 +2,7 @@
 
 #include "game/minigames/CycleAnimationGame.h"
 #include "game/minigames/PickTenGame.h"
+#include "game/minigames/WatchEyes.h"
 #include "qe/MinigameFactory.h"
 
 namespace game
@@ -11,6 +12,7 @@ void RegisterMinigameTypes(qe::CMinigameFactory& factory)
 {
     // One line per type, in the table's order.
     factory.Register("pick_ten_game", &CreateMinigame<CPickTenGame>);
+    factory.Register("watch_eyes", &CreateMinigame<CWatchEyes>);
     factory.Register("cycle_animation", &CreateMinigame<CCycleAnimationGame>);
 }
 

@@ -40,6 +40,8 @@ std::vector<ScenePicture> SceneHudPictures();
 std::vector<ScenePicture> Level1HudPictures();
 // The notepad: its button, the open book's parts, strikes, notes and memorials.
 std::vector<ScenePicture> NotepadHudPictures();
+// Level2: the owl and its owlet in the loft's rafters, and their pupils.
+std::vector<ScenePicture> Level2OwlPictures();
 // Level2's mill model, its sails and trapdoor in the loft; the cellar, its ten
 // hidden things, the tally board and the keepsake box.
 std::vector<ScenePicture> Level2MillPictures();

@@ -192,6 +192,9 @@ int main(int argc, char** argv)
         pictures.push_back(std::move(picture));
     for (ScenePicture& picture : NotepadHudPictures())
         pictures.push_back(std::move(picture));
+    // Level2: the owls in the loft.
+    for (ScenePicture& picture : Level2OwlPictures())
+        pictures.push_back(std::move(picture));
     // Level2: the mill model in the loft and the cellar below it.
     for (ScenePicture& picture : Level2MillPictures())
         pictures.push_back(std::move(picture));
