@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/FileHelpers.h"
 #include "game/minigames/PickTenGame.h"
 #include "gui/CursorManager.h"
 #include "qe/ClipObject.h"
@@ -148,6 +150,47 @@ TEST_F(CellarTest, AGameSavedHalfWayCountsOnFromWhereItWas)
     Frame();
     Frame();
     EXPECT_TRUE(BlockOf("BPickTen")->IsDone());
+}
+
+// The minigames' save section with the level's blocks (the cellar's and the
+// loft's keep nothing of their own): as saved it loads; bytes in an entry of
+// a block that keeps none, or its entry read by a block of another kind, are
+// refused.
+TEST_F(CellarTest, TheSavedSectionIsRefusedWithBytesTheBlocksDoNotKeep)
+{
+    GoDown();
+    CMinigamesManager& minigames = Window().GetMinigamesManager();
+    qe::CStateWriter writer;
+    writer.Allocate(size_t(minigames.GetMaxSaveSize()));
+    minigames.SaveState(writer);
+    const std::vector<uint8_t> saved(writer.GetData(), writer.GetData() + writer.GetLength());
+    auto tag = [](const char* type) { return mw::core::Crc32(type, std::strlen(type)) & 0xFFFFu; };
+    // The offset of the pick-ten block's entry header.
+    size_t entry = 4;
+    while (entry + 4 <= saved.size())
+    {
+        uint32_t header = 0;
+        std::memcpy(&header, saved.data() + entry, 4);
+        if ((header >> 16) == tag("pick_ten_game"))
+            break;
+        entry += 4 + (header & 0xFFFFu);
+    }
+    ASSERT_LT(entry + 4, saved.size() + 1);
+    auto load = [&](std::vector<uint8_t> bytes) {
+        qe::CStateReader reader(bytes.data(), bytes.size());
+        return minigames.LoadState(reader) && reader.GetRemaining() == 0;
+    };
+    EXPECT_TRUE(load(saved));
+    std::vector<uint8_t> extra = saved;
+    const uint32_t withBytes = (tag("pick_ten_game") << 16) | 4u;
+    std::memcpy(extra.data() + entry, &withBytes, 4);
+    extra.insert(extra.begin() + std::ptrdiff_t(entry + 4), {1, 0, 0, 0});
+    EXPECT_FALSE(load(extra));
+    std::vector<uint8_t> otherKind = saved;
+    const uint32_t cycle = tag("cycle_animation") << 16;
+    std::memcpy(otherKind.data() + entry, &cycle, 4);
+    EXPECT_FALSE(load(otherKind));
+    EXPECT_FALSE(load(std::vector<uint8_t>(saved.begin(), saved.begin() + std::ptrdiff_t(entry + 2))));
 }
 
 TEST_F(CellarTest, TheHandShowsOverWhatCanBePickedAndTheMoveIsNeverTaken)
