@@ -349,7 +349,9 @@ TEST(DemoStrings, EveryLanguageHoldsEveryTextAndTheReferencesResolve)
                        // The notepad's tasks and reminders.
                        1100, 1101, 1102, 1110, 1111, 1112,
                        // Level2's jigsaw.
-                       1340, 1341, 1342};
+                       1340, 1341, 1342,
+                       // Level2's mill model and cellar.
+                       1350, 1351, 1352, 1353, 1354, 1355, 1356, 1357, 1358, 1359, 1360, 1361};
     for (const char* language : {"en", "de"})
     {
         CResourceFileSystem files(language);
