@@ -1,5 +1,7 @@
 #include "game/minigames/MinigameTypes.h"
 
+#include "game/minigames/CycleAnimationGame.h"
+#include "game/minigames/PickTenGame.h"
 #include "game/minigames/PuzzleGame.h"
 #include "game/minigames/WatchEyes.h"
 #include "qe/MinigameFactory.h"
@@ -10,8 +12,10 @@ namespace game
 void RegisterMinigameTypes(qe::CMinigameFactory& factory)
 {
     // One line per type, in the table's order.
+    factory.Register("pick_ten_game", &CreateMinigame<CPickTenGame>);
     factory.Register("puzzle_game", &CreateMinigame<CPuzzleGame>);
     factory.Register("watch_eyes", &CreateMinigame<CWatchEyes>);
+    factory.Register("cycle_animation", &CreateMinigame<CCycleAnimationGame>);
 }
 
 } // namespace game

@@ -351,7 +351,9 @@ TEST(DemoStrings, EveryLanguageHoldsEveryTextAndTheReferencesResolve)
                        // Level2's loft: its lines, tasks, reminders and places.
                        1380, 1381, 1382, 1383, 1384, 1385, 1386, 1387, 1388,
                        // Level2's jigsaw.
-                       1340, 1341, 1342};
+                       1340, 1341, 1342,
+                       // Level2's mill model and cellar.
+                       1350, 1351, 1352, 1353, 1354, 1355, 1356, 1357, 1358, 1359, 1360, 1361};
     for (const char* language : {"en", "de"})
     {
         CResourceFileSystem files(language);

@@ -201,6 +201,9 @@ int main(int argc, char** argv)
     // Level2's jigsaw.
     for (ScenePicture& picture : Level2JigsawPictures())
         pictures.push_back(std::move(picture));
+    // Level2: the mill model in the loft and the cellar below it.
+    for (ScenePicture& picture : Level2MillPictures())
+        pictures.push_back(std::move(picture));
     for (const ScenePicture& picture : pictures)
     {
         const std::filesystem::path path = folder / picture.File;
