@@ -237,15 +237,12 @@ Picture Loft()
 
     // What hangs on the walls and stands in the room, where the loft's areas lie.
     PaintReefPicture(p, 620, 180, 920, 420);
-    PaintCountingFrame(p, 180, 420, 480, 720);
+    PaintCountingFrame(p, 700, 450, 1000, 690);
     PaintShelf(p, 1130, 1420, 600);
     PaintTable(p, 1440, 1690, 760);
     PaintChest(p, 1080, 740, 1420, 1000);
     PaintTrapdoor(p, 620, 870, 900, 1000);
-    // Odds and ends: a sack slumped by the wall, cobwebs in the roof's corner.
-    p.Ellipse(820, 770, 60, 16, WithAlpha(Hex(0x0c0804), 0.5f), 12.0f);
-    p.Ellipse(820, 726, 56, 50, Mottled(Hex(0x9a8a6a), 0.2f, 0.04f, 687u), 3.0f);
-    p.Line(800, 680, 840, 680, 8, Hex(0x7a6a4a));
+    // Cobwebs in the roof's corner.
     for (int i = 0; i < 6; ++i)
     {
         const float a = float(i) * kPi / 12.0f;
