@@ -347,7 +347,9 @@ TEST(DemoStrings, EveryLanguageHoldsEveryTextAndTheReferencesResolve)
                        // The miller's bedroom.
                        1010, 1011, 1012, 1013, 1014, 1015, 1016,
                        // The notepad's tasks and reminders.
-                       1100, 1101, 1102, 1110, 1111, 1112};
+                       1100, 1101, 1102, 1110, 1111, 1112,
+                       // Level2's toggle locks.
+                       1300, 1301, 1302, 1303, 1304, 1305, 1306, 1307, 1308};
     for (const char* language : {"en", "de"})
     {
         CResourceFileSystem files(language);
