@@ -1,5 +1,8 @@
 #include "game/minigames/MinigameTypes.h"
 
+#include "game/minigames/ArchivePlateGame.h"
+#include "game/minigames/BellMinigame.h"
+#include "game/minigames/CaveChest.h"
 #include "qe/MinigameFactory.h"
 
 namespace game
@@ -8,7 +11,9 @@ namespace game
 void RegisterMinigameTypes(qe::CMinigameFactory& factory)
 {
     // One line per type, in the table's order.
-    (void)factory;
+    factory.Register("archive_plate", &CreateMinigame<CArchivePlateGame>);
+    factory.Register("cave_chest", &CreateMinigame<CCaveChest>);
+    factory.Register("bell_minigame", &CreateMinigame<CBellMinigame>);
 }
 
 } // namespace game
