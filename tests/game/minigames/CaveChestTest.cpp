@@ -53,7 +53,6 @@ protected:
         ASSERT_NE(Chest(), nullptr);
     }
     CCaveChest* Chest() const { return m_World->Game<CCaveChest>(); }
-    int Opened() const { return int(std::count(Events().begin(), Events().end(), "opened")); }
 
     mw::test::CLogFile m_Log;
     std::unique_ptr<CToggleLockWorld> m_World;
@@ -104,19 +103,18 @@ TEST_F(CaveChestTest, TheChestOpensWhenEveryStarHasItsNeededStateAfterAClick)
     EXPECT_TRUE(m_World->Click(800, 500));
     EXPECT_FALSE(chest.IsLit(1));
     EXPECT_TRUE(chest.IsWon());
-    m_World->Frames(3);
-    EXPECT_TRUE(m_World->Done());
-    EXPECT_EQ(Opened(), 1);
+    m_World->ExpectDoneOnce("opened");
 
-    // A layout that matches from the start waits for a click; any click
-    // that leaves it matching opens it.
-    Start(ChestSettings("40", {{500, 500, true, true}, {800, 500, false, true}}));
+    // A layout that matches from the start waits for a click; the click
+    // that makes it match again opens it.
+    Start(ChestSettings("40", {{500, 500, true, true}, {800, 500, true, true}}));
     m_World->Frames(10);
     EXPECT_FALSE(m_World->Done());
     EXPECT_FALSE(Chest()->IsWon());
-    EXPECT_TRUE(m_World->Click(800, 500));
-    m_World->Frames(3);
-    EXPECT_TRUE(m_World->Done());
+    EXPECT_TRUE(m_World->Click(500, 500));
+    EXPECT_FALSE(Chest()->IsWon());
+    EXPECT_TRUE(m_World->Click(500, 500));
+    m_World->ExpectDoneOnce("opened");
 }
 
 TEST_F(CaveChestTest, ASkipCompletesOnceEvenWhenItMeetsTheWin)
@@ -130,10 +128,7 @@ TEST_F(CaveChestTest, ASkipCompletesOnceEvenWhenItMeetsTheWin)
         // The developer key and a script's skip in the same frame.
         m_World->Manager().SkipActiveMinigame();
         m_World->Manager().SkipByName(mw::core::CFixedString88("chest"));
-        m_World->Frames(5);
-        EXPECT_TRUE(m_World->Done()) << winFirst;
-        EXPECT_EQ(Opened(), 1) << winFirst;
-        EXPECT_FALSE(m_World->IsScriptRunning()) << "a completion left counted";
+        m_World->ExpectDoneOnce("opened", winFirst ? "won, then skipped" : "skipped");
         EXPECT_EQ(m_World->Manager().GetMinigameCount(), 0u);
     }
 }
@@ -148,24 +143,15 @@ TEST_F(CaveChestTest, TheStarsAreSavedAndBadStatesRefused)
     EXPECT_FALSE(Chest()->IsLit(1));
 
     // Into a fresh chest of the same settings: the lit stars come back.
-    qe::CStateWriter state;
-    state.Allocate(CMinigame::kMaxStateBytes);
-    Chest()->SaveState(state);
-    const std::vector<uint8_t> saved(state.GetData(), state.GetData() + state.GetLength());
+    const std::vector<uint8_t> saved = SavedState(*Chest());
     Start(ChestSettings("40", {{500, 500, false, true}, {800, 500, false, true}, {1100, 500, true, true}}));
-    qe::CStateReader reader(saved.data(), saved.size());
-    ASSERT_TRUE(Chest()->LoadState(reader));
+    ASSERT_TRUE(Accepts(*Chest(), saved));
     EXPECT_TRUE(Chest()->IsLit(0));
     EXPECT_TRUE(m_World->Click(800, 500));
-    m_World->Frames(3);
-    EXPECT_TRUE(m_World->Done());
+    m_World->ExpectDoneOnce("opened");
 
     Start(ChestSettings("40", {{500, 500, false, true}, {800, 500, false, true}, {1100, 500, true, true}}));
-    const struct
-    {
-        const char* what;
-        std::vector<uint8_t> bytes;
-    } bad[] = {
+    const SBadState bad[] = {
         {"nothing", {}},
         {"another star count", {2, 0, 0, 0, 1, 0}},
         {"a state beyond lit", {3, 0, 0, 0, 1, 2, 0}},
@@ -173,8 +159,7 @@ TEST_F(CaveChestTest, TheStarsAreSavedAndBadStatesRefused)
     };
     for (const auto& c : bad)
     {
-        qe::CStateReader bytes(c.bytes.data(), c.bytes.size());
-        EXPECT_FALSE(Chest()->LoadState(bytes)) << c.what;
+        EXPECT_FALSE(Accepts(*Chest(), c.bytes)) << c.what;
         EXPECT_FALSE(Chest()->IsLit(0)) << c.what << " changed the stars";
     }
 }
@@ -222,10 +207,7 @@ TEST_F(CaveChestTest, BrokenSettingsAreReportedAndLeaveAChestThatCanBeSkipped)
             m_World->Manager().OnMouseMove({x, 500});
             m_World->Click(x, 500);
         }
-        m_World->Frames(2);
-        m_World->Manager().SkipActiveMinigame();
-        m_World->Frames(3);
-        EXPECT_TRUE(m_World->Done()) << c.what;
+        m_World->SkipAndExpectDone("opened", c.what);
     }
 }
 

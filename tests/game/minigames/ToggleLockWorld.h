@@ -8,6 +8,7 @@
 // minigame reads its settings from there; the demo's clips are loaded once
 // for the stars.
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -122,6 +123,22 @@ public:
         }
     }
     bool Click(float x, float y) { return m_Host.Minigames.OnMouseClick({x, y}); }
+    // A few frames on: the block is done, its follow-up (which marks `mark`)
+    // ran once and no completion is left counted.
+    void ExpectDoneOnce(const char* mark, const std::string& what = "")
+    {
+        Frames(5);
+        EXPECT_TRUE(Done()) << what;
+        EXPECT_EQ(std::count(Events().begin(), Events().end(), mark), 1) << what;
+        EXPECT_FALSE(IsScriptRunning()) << what << ": a completion left counted";
+    }
+    // The skip button, then the same.
+    void SkipAndExpectDone(const char* mark, const std::string& what)
+    {
+        Frames(1);
+        m_Host.Minigames.SkipActiveMinigame();
+        ExpectDoneOnce(mark, what);
+    }
     // Saves the minigames section and loads it back into the same minigames.
     bool SaveAndLoad(std::vector<uint8_t>* bytes = nullptr)
     {
@@ -152,5 +169,28 @@ private:
     CTestHost m_Host;
     std::unique_ptr<qe::CQuest> m_Quest;
 };
+
+// What the minigame's SaveState writes.
+inline std::vector<uint8_t> SavedState(CMinigame& minigame)
+{
+    qe::CStateWriter state;
+    state.Allocate(CMinigame::kMaxStateBytes);
+    minigame.SaveState(state);
+    return std::vector<uint8_t>(state.GetData(), state.GetData() + state.GetLength());
+}
+
+// Saved bytes a minigame's LoadState must refuse, and why.
+struct SBadState
+{
+    const char* what;
+    std::vector<uint8_t> bytes;
+};
+
+// Whether LoadState accepts the bytes and reads them all.
+inline bool Accepts(CMinigame& minigame, const std::vector<uint8_t>& bytes)
+{
+    qe::CStateReader reader(bytes.data(), bytes.size());
+    return minigame.LoadState(reader) && reader.GetRemaining() == 0;
+}
 
 } // namespace game::test
