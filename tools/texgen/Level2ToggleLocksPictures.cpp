@@ -86,15 +86,15 @@ Picture StarChest()
         p.Polygon(StarShape(s.X, s.Y, 44), Hex(0x9a7a3a), 2.0f);
         p.Polygon(StarShape(s.X, s.Y, 38), Hex(0x0a0e1c), 1.5f);
     }
-    // The miller's sign carved in the brass plaque at the bottom left: the
+    // The miller's sign carved in the brass plaque right of the plate: the
     // stars that must shine, filled; the others, rings.
-    p.Polygon(Rect(90, 690, 410, 900), Hex(0x6a4a1a), 3.0f);
-    p.Polygon(Rect(100, 700, 400, 890), Mottled(Hex(0xc89a48), 0.2f, 0.05f, 1306u), 2.0f);
+    p.Polygon(Rect(1350, 360, 1650, 580), Hex(0x6a4a1a), 3.0f);
+    p.Polygon(Rect(1360, 370, 1640, 570), Mottled(Hex(0xc89a48), 0.2f, 0.05f, 1306u), 2.0f);
     for (const StarSpot& s : kStars)
     {
-        const float mx = 250 + (s.X - 960) * 0.55f, my = 795 + (s.Y - 515) * 0.55f;
+        const float mx = 1500 + (s.X - 960) * 0.45f, my = 470 + (s.Y - 515) * 0.45f;
         if (s.Lit)
-            p.Polygon(StarShape(mx, my, 22), Hex(0x3a2008), 1.2f);
+            p.Polygon(StarShape(mx, my, 18), Hex(0x3a2008), 1.2f);
         else
             p.Ellipse(mx, my, 8, 8, Hex(0x5a3a14));
     }
@@ -144,15 +144,15 @@ Picture PlateBox()
     return Finish(p, 0.1f, 0.35f, 1313u);
 }
 
-// A plate on its true face: dark iron with a scratched rune, 150 x 150.
+// A plate on its true face: dark iron with a rusty ring, 150 x 150.
 Picture PlateTrue()
 {
     CPainter p(150, 150);
     p.Polygon(Rect(3, 3, 147, 147), Mottled(Hex(0x34343c), 0.35f, 0.08f, 1314u), 2.0f);
     p.Polygon(Rect(3, 3, 147, 12), Hex(0x50505a));
-    p.Line(40, 40, 110, 110, 8, Hex(0x8a3a20));
-    p.Line(110, 40, 40, 110, 8, Hex(0x8a3a20));
-    p.Ellipse(75, 75, 14, 14, Hex(0x1a1a1e));
+    p.Ellipse(75, 75, 40, 40, Hex(0x9a3a20), 2.0f);
+    p.Ellipse(75, 75, 30, 30, Mottled(Hex(0x34343c), 0.35f, 0.08f, 1316u), 2.0f);
+    p.Ellipse(75, 75, 10, 10, Hex(0x1a1a1e));
     return p.ToPicture();
 }
 
@@ -164,7 +164,7 @@ Picture PlateFalse()
     p.Polygon(Rect(3, 3, 147, 12), Hex(0xf0d080));
     for (int i = 0; i < 4; ++i)
     {
-        const float a = kPi / 4.0f + float(i) * kPi / 2.0f;
+        const float a = float(i) * kPi / 2.0f;
         const float c = std::cos(a), s = std::sin(a);
         p.Polygon({{75 + 10 * s, 75 - 10 * c}, {75 + 58 * c + 10 * s, 75 + 58 * s - 10 * c},
                    {75 + 58 * c - 8 * s, 75 + 58 * s + 8 * c}, {75 - 8 * s, 75 + 8 * c}},
@@ -208,8 +208,8 @@ Picture BellFrame()
         p.Ellipse(hx, kBellHookY, 10, 10, Hex(0x5a5a60));
     }
     // The lever's slot on the right post.
-    p.Polygon(Rect(1640, 360, 1680, 780), Hex(0x1a0e06), 2.0f);
-    p.Polygon(Rect(1610, 740, 1710, 800), Mottled(Hex(0x4a4a50), 0.2f, 0.05f, 1324u), 2.0f);
+    p.Polygon(Rect(1540, 360, 1580, 780), Hex(0x1a0e06), 2.0f);
+    p.Polygon(Rect(1510, 740, 1610, 800), Mottled(Hex(0x4a4a50), 0.2f, 0.05f, 1324u), 2.0f);
     return Finish(p, 0.1f, 0.4f, 1325u);
 }
 
