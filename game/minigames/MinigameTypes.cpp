@@ -3,6 +3,7 @@
 #include "game/minigames/ArchivePlateGame.h"
 #include "game/minigames/BellMinigame.h"
 #include "game/minigames/CaveChest.h"
+#include "game/minigames/WatchEyes.h"
 #include "qe/MinigameFactory.h"
 
 namespace game
@@ -13,6 +14,7 @@ void RegisterMinigameTypes(qe::CMinigameFactory& factory)
     // One line per type, in the table's order.
     factory.Register("archive_plate", &CreateMinigame<CArchivePlateGame>);
     factory.Register("cave_chest", &CreateMinigame<CCaveChest>);
+    factory.Register("watch_eyes", &CreateMinigame<CWatchEyes>);
     factory.Register("bell_minigame", &CreateMinigame<CBellMinigame>);
 }
 

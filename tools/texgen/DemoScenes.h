@@ -40,5 +40,7 @@ std::vector<ScenePicture> SceneHudPictures();
 std::vector<ScenePicture> Level1HudPictures();
 // The notepad: its button, the open book's parts, strikes, notes and memorials.
 std::vector<ScenePicture> NotepadHudPictures();
+// Level2: the owl and its owlet in the loft's rafters, and their pupils.
+std::vector<ScenePicture> Level2OwlPictures();
 
 } // namespace mw::tools

@@ -196,6 +196,9 @@ int main(int argc, char** argv)
     // Level2's toggle locks: the star chest, the plate box, the bell frame.
     for (ScenePicture& picture : Level2ToggleLocksPictures())
         pictures.push_back(std::move(picture));
+    // Level2: the owls in the loft.
+    for (ScenePicture& picture : Level2OwlPictures())
+        pictures.push_back(std::move(picture));
     for (const ScenePicture& picture : pictures)
     {
         const std::filesystem::path path = folder / picture.File;

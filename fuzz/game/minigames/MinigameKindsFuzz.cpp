@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "anim/ClipLibrary.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "fuzz/support/CustomBlockHost.h"
@@ -42,6 +43,7 @@
 #include "qe/SceneView.h"
 #include "qe/StateBuffer.h"
 #include "qe/scripts/ScriptDatabase.h"
+#include "tests/game/minigames/WatchEyesFixtures.h"
 
 namespace
 {
@@ -244,6 +246,8 @@ const std::vector<SKind>& Kinds()
     static const std::vector<SKind> kinds = {
         {"fuzz_kit_board", "properties/minigames/fuzz_kit_board.xml", {{"settings", "fuzz_kit_board.xml"}},
          {"prefix", "music", "description", "name"}, KitBoardObjects()},
+        {"watch_eyes", "properties/minigames/fuzz_watch_eyes.xml", {{"settings", "fuzz_watch_eyes.xml"}},
+         {"hint_object", "name"}, game::test::kWatchEyesObjects},
         // The toggle locks.
         {"archive_plate", "properties/minigames/plates.xml", {{"settings", "plates.xml"}},
          {"click_areas", "true_group", "false_group", "break_area", "button_group", "music"}, ArchivePlateObjects()},
@@ -389,6 +393,15 @@ struct CProcess
 {
     CProcess()
     {
+        // The clips of the kinds' scenes, read once from a folder of their own.
+        const std::filesystem::path previous = std::filesystem::current_path();
+        const std::filesystem::path root = mw::fuzz::FreshFuzzFolder();
+        const std::string clips = game::test::kWatchEyesClips;
+        mw::fuzz::WriteFuzzFile(root / "properties/clips.xml", reinterpret_cast<const uint8_t*>(clips.data()),
+                                clips.size());
+        std::filesystem::current_path(root);
+        mw::misc::anim::CClipLibrary::GetInstance().Load();
+        std::filesystem::current_path(previous);
         game::RegisterCustomBlocks();
         qe::CMinigameFactory::GetInstance().Register("fuzz_kit_board", &game::CreateMinigame<CKitBoardGame>);
     }

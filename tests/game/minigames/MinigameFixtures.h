@@ -34,18 +34,20 @@ class MinigamesFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The game's types first: the stand-ins of the tests replace some of them.
+        RegisterCustomBlocks();
         for (const char* type : {"test_game", "abacus_game", "watch_eyes"})
             qe::CMinigameFactory::GetInstance().Register(
                 type, [](const mw::core::CFixedString&) { return std::make_unique<CTestMinigame>(); });
         CTestMinigame::Calls().clear();
     }
 
-    // The quest of the scripts; s_a is the top scene.
-    void Start(const SceneScripts& scripts)
+    // The quest of the scripts, with more objects in every scene; s_a is the top scene.
+    void Start(const SceneScripts& scripts, const std::string& objects = "")
     {
         m_Host.View.SetScene(nullptr);
         m_World.reset();
-        m_World = std::make_unique<CCustomBlockWorld>(scripts);
+        m_World = std::make_unique<CCustomBlockWorld>(scripts, objects, false);
         Manager().SetHost(&m_Host);
         Show("s_a");
     }
