@@ -81,10 +81,11 @@ TEST_F(ToggleLocksDemoTest, TheStarChestOpensByClicksAndEndsTheLevel)
     const std::vector<size_t> wrong = {1, 2, 4, 5, 7};
     for (size_t star : wrong)
     {
-        EXPECT_FALSE(chest->IsWon());
-        ClickStar(*chest, star);
+        ASSERT_FALSE(chest->IsWon());
         Frames(2);
+        ClickStar(*chest, star);
     }
+    // Won by the last click; the minigame goes once its block is done.
     EXPECT_TRUE(chest->IsWon());
     Frames(3);
     EXPECT_TRUE(BlockDone("BStarChest"));

@@ -81,6 +81,7 @@ TEST_F(WatchEyesDemoTest, ASavedGameComesBackWithTheOwlsWatching)
 {
     ASSERT_NE(Owls(), nullptr);
     PointAt({200, 900});
+    const size_t minigames = Window().GetMinigamesManager().GetMinigameCount();
     ASSERT_TRUE(Window().Serialize());
 
     NewWindow({"Level2"}).Start();
@@ -90,7 +91,7 @@ TEST_F(WatchEyesDemoTest, ASavedGameComesBackWithTheOwlsWatching)
     ASSERT_EQ(Top(), kLoft);
     ASSERT_NE(Owls(), nullptr);
     ASSERT_EQ(Owls()->GetEyeCount(), 3u);
-    EXPECT_EQ(Window().GetMinigamesManager().GetMinigameCount(), 1u);
+    EXPECT_EQ(Window().GetMinigamesManager().GetMinigameCount(), minigames);
     PointAt({1900, 20});
     const CWatchEyes::SEye& eye = Owls()->GetEye(0);
     EXPECT_GT(eye.pupil->GetPosition().x, eye.centre.x + 5) << "looks to the right";
