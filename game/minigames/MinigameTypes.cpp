@@ -1,5 +1,8 @@
 #include "game/minigames/MinigameTypes.h"
 
+#include "game/minigames/ArchivePlateGame.h"
+#include "game/minigames/BellMinigame.h"
+#include "game/minigames/CaveChest.h"
 #include "game/minigames/CycleAnimationGame.h"
 #include "game/minigames/PickTenGame.h"
 #include "game/minigames/PuzzleGame.h"
@@ -12,9 +15,12 @@ namespace game
 void RegisterMinigameTypes(qe::CMinigameFactory& factory)
 {
     // One line per type, in the table's order.
+    factory.Register("archive_plate", &CreateMinigame<CArchivePlateGame>);
+    factory.Register("cave_chest", &CreateMinigame<CCaveChest>);
     factory.Register("pick_ten_game", &CreateMinigame<CPickTenGame>);
     factory.Register("puzzle_game", &CreateMinigame<CPuzzleGame>);
     factory.Register("watch_eyes", &CreateMinigame<CWatchEyes>);
+    factory.Register("bell_minigame", &CreateMinigame<CBellMinigame>);
     factory.Register("cycle_animation", &CreateMinigame<CCycleAnimationGame>);
 }
 

@@ -406,7 +406,7 @@ TEST_F(DemoQuestData, TheLevelsUseEveryObjectAndBlockKindAndEngineCommand)
 TEST_F(DemoQuestData, EveryLevelCanBePlayedToItsEndAndEveryBlockIsReached)
 {
     // Level2 keeps the chest's ring lock, and its blocks, off the player's
-    // path; its end is still to come.
+    // path; it ends when the star chest opens.
     const struct
     {
         const char* id;
@@ -414,7 +414,7 @@ TEST_F(DemoQuestData, EveryLevelCanBePlayedToItsEndAndEveryBlockIsReached)
         std::set<std::string> aside, asideBlocks;
     } levels[] = {
         {"Level1", true, {}, {}},
-        {"Level2", false, {"ms_chest_lock"}, {"BLock", "open_lid"}},
+        {"Level2", true, {"ms_chest_lock"}, {"BLock", "open_lid"}},
     };
     for (const auto& l : levels)
     {

@@ -124,3 +124,13 @@ mkdir -p fuzz/seeds/sound_OggStreamFuzz
 # All ten found: a rising chord.
 "$gen" --channels 1 --amplitude 0.45 --fade 0.02 -o data/sounds/pick_ten_done.ogg \
   chord:523.25+659.25:0.2 chord:659.25+783.99:0.2 chord:783.99+1046.5+1318.5:0.6
+# Level2's toggle locks (data/properties/minigames/cave_chest_game.xml,
+# archive_plate.xml, bell_minigame.xml): a star of the chest lit or put out
+# (a glassy chime), a plate of the archive box turning (stone on wood), the
+# bell frame's lever pulled (a clunk and a ratchet).
+"$gen" --channels 1 --amplitude 0.4 --fade 0.01 -o data/sounds/star_chime.ogg \
+  chord:1568+2352:0.08 chord:1976+2964:0.3
+"$gen" --channels 1 --amplitude 0.45 --fade 0.01 --seed 41 -o data/sounds/plate_turn.ogg \
+  noise:0.05 sweep:220:160:0.35 noise:0.06
+"$gen" --channels 1 --amplitude 0.5 --fade 0.005 --seed 43 -o data/sounds/lever_pull.ogg \
+  tone:180:0.05 noise:0.03 silence:0.04 tone:900:0.02 silence:0.03 tone:900:0.02 silence:0.03 tone:900:0.02

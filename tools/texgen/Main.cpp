@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "tools/texgen/DemoScenes.h"
+#include "tools/texgen/Level2ToggleLocksPictures.h"
 #include "tools/texgen/TextureWriters.h"
 
 using namespace mw::tools;
@@ -194,6 +195,9 @@ int main(int argc, char** argv)
         pictures.push_back(std::move(picture));
     // Level2's loft.
     for (ScenePicture& picture : Level2LoftPictures())
+        pictures.push_back(std::move(picture));
+    // Level2's toggle locks: the star chest, the plate box, the bell frame.
+    for (ScenePicture& picture : Level2ToggleLocksPictures())
         pictures.push_back(std::move(picture));
     // Level2: the owls in the loft.
     for (ScenePicture& picture : Level2OwlPictures())

@@ -258,6 +258,47 @@ std::string CycleAnimationObjects()
            clip("clip1", false) + Area("area1", 900, 400, 200) + clip("clip2", false) + image("final2", false) +
            "</group>";
 }
+// The archive's sixteen plates: their areas and both faces, the break
+// button and its looks.
+std::string ArchivePlateObjects()
+{
+    std::string areas, trues, falses;
+    for (int p = 1; p <= 16; ++p)
+    {
+        const std::string id = (p < 10 ? "0" : "") + std::to_string(p);
+        const int x = 100 + 110 * ((p - 1) % 8), y = 100 + 110 * ((p - 1) / 8);
+        areas += Area(id, x, y, 100);
+        for (const char* face : {"t", "f"})
+            (face[0] == 't' ? trues : falses) += "<clip id=\"" + id + "\" guid=\"C" + face + id + "\"" +
+                                                 (p % 3 == 0 && face[0] == 'f' ? " object_flags=\"2\"" : "") +
+                                                 " clip_id=\"none\" offset=\"" + std::to_string(x + 50) + " " +
+                                                 std::to_string(y + 50) + "\" size=\"100 100\"/>";
+    }
+    return "<group id=\"plate_areas\" guid=\"GPA\">" + areas + "</group><group id=\"plates_true\" guid=\"GPT\">" +
+           trues + "</group><group id=\"plates_false\" guid=\"GPF\">" + falses + "</group>" +
+           Area("plate_break", 1450, 450, 100) +
+           "<group id=\"plate_look\" guid=\"GPL\"><image id=\"over\" guid=\"IPO\" offset=\"1500 500\" "
+           "size=\"10 10\"/><image id=\"press\" guid=\"IPP\" offset=\"1500 500\" size=\"10 10\"/></group>";
+}
+
+// Five bells with their areas and looks, and the lever.
+std::string BellObjects()
+{
+    std::string xml = Area("bell_drop_area", 1450, 450, 100) +
+                      "<group id=\"bell_drop_button\" guid=\"GBD\"><image id=\"normal\" guid=\"IBN\" offset=\"1500 "
+                      "500\" size=\"10 10\"/><image id=\"down\" guid=\"IBD\" offset=\"1500 500\" size=\"10 "
+                      "10\"/></group>";
+    for (int b = 1; b <= 5; ++b)
+    {
+        const std::string n = std::to_string(b);
+        xml += Area("bell_area_" + n, 250 * b, 300, 150) + "<group id=\"bell_" + n + "\" guid=\"GB" + n + "\">";
+        for (const char* look : {"01", "02"})
+            xml += std::string("<clip id=\"") + look + "\" guid=\"CB" + n + look + "\" clip_id=\"none\" offset=\"" +
+                   std::to_string(250 * b + 75) + " 300\" size=\"150 150\"/>";
+        xml += "</group>";
+    }
+    return xml;
+}
 
 // One row per kind; each puzzle adds its own.
 const std::vector<SKind>& Kinds()
@@ -275,6 +316,12 @@ const std::vector<SKind>& Kinds()
          "clip_group", "effect_clip", "sign_clip", "name"}, PickTenObjects()},
         {"cycle_animation", "properties/minigames/unused.xml", {}, {"group", "sound1", "time1", "say2", "time2",
          "sound3", "name"}, CycleAnimationObjects()},
+        // The toggle locks.
+        {"archive_plate", "properties/minigames/plates.xml", {{"settings", "plates.xml"}},
+         {"click_areas", "true_group", "false_group", "break_area", "button_group", "music"}, ArchivePlateObjects()},
+        {"cave_chest", "properties/minigames/cave_chest_game.xml", {}, {"music", "name"}, ""},
+        {"bell_minigame", "properties/minigames/bells.xml", {{"properties", "properties/minigames/bells.xml"}},
+         {"name"}, BellObjects()},
     };
     return kinds;
 }

@@ -443,6 +443,35 @@ void CheckSceneLayout(const mw::core::CSettingsGroup& block, Kind kind, const st
         const Verdict v = game::test::CheckArchivePlates(start, clickable);
         EXPECT_TRUE(v.m_Winnable) << v.m_Why;
         EXPECT_FALSE(v.m_AlreadyWon) << "every plate already shows its false face";
+        // The true faces and the break button with its two looks.
+        const mw::core::CSettingsGroup* trueFaces = SceneObject(block, "group", Argument(block, "true_group"));
+        for (size_t p = 0; p < 16; ++p)
+            EXPECT_NE(child(trueFaces, "clip", (p < 9 ? "0" : "") + std::to_string(p + 1)), nullptr) << "true face " << p + 1;
+        EXPECT_NE(SceneObject(block, "area", Argument(block, "break_area")), nullptr) << "break_area";
+        const mw::core::CSettingsGroup* button = SceneObject(block, "group", Argument(block, "button_group"));
+        for (const char* look : {"over", "press"})
+            EXPECT_NE(child(button, "image", look), nullptr) << "button_group " << look;
+    }
+    else if (kind == Kind::Bell && block.GetParent() != nullptr && block.GetParent()->GetParent() != nullptr &&
+             block.GetParent()->GetParent()->FindChild(mw::core::CFixedString88("objects")) != nullptr)
+    {
+        // Where the block's scene lists its objects, the bells, their looks
+        // and the lever the settings name are among them.
+        const std::string bytes = ReadFile(settings);
+        mw::core::CSettings doc;
+        doc.LoadXmlFromMemory(bytes.data(), bytes.size());
+        const mw::core::CSettingsGroup& root = doc.GetFirstChild();
+        EXPECT_NE(SceneObject(block, "area", game::test::Text(root, "drop_game_area")), nullptr) << "drop_game_area";
+        const mw::core::CSettingsGroup* lever = SceneObject(block, "group", game::test::Text(root, "drop_game_button_group"));
+        for (const char* look : {"normal", "down"})
+            EXPECT_NE(child(lever, "image", look), nullptr) << "drop_game_button_group " << look;
+        for (const auto& bell : root.GetChildren())
+        {
+            EXPECT_NE(SceneObject(block, "area", game::test::Text(*bell, "area_id")), nullptr) << game::test::Text(*bell, "area_id");
+            const mw::core::CSettingsGroup* looks = SceneObject(block, "group", game::test::Text(*bell, "obj_id"));
+            for (const char* look : {"01", "02"})
+                EXPECT_NE(child(looks, "clip", look), nullptr) << game::test::Text(*bell, "obj_id") << " " << look;
+        }
     }
     else if (kind == Kind::Picture)
     {
@@ -529,20 +558,41 @@ size_t FailuresFollowing(const std::string& quest)
 std::string PlateScene(const std::string& trueFaces, const std::set<int>& noArea = {})
 {
     std::string faces;
+    std::string trueClips;
     std::string areas;
     for (int p = 1; p <= 16; ++p)
     {
         const std::string id = (p < 10 ? "0" : "") + std::to_string(p);
         faces += "<clip id=\"" + id + "\"" + (trueFaces[p - 1] == '1' ? " object_flags=\"2\"" : "") + "/>";
+        trueClips += "<clip id=\"" + id + "\"/>";
         if (noArea.count(p) == 0)
             areas += "<area id=\"" + id + "\"/>";
     }
     return "<quest><scene_content><objects><group id=\"plates_false\">" + faces + "</group><group id=\"plate_areas\">" +
            areas +
+           "</group><group id=\"plates_true\">" + trueClips +
+           "</group><area id=\"plate_break\"/><group id=\"plate_look\"><image id=\"over\"/><image id=\"press\"/>"
            "</group></objects><scripts><minigame_block minigame=\"archive_plate\"><arguments>"
            "<arg key=\"settings\" value=\"archive_plate.xml\"/><arg key=\"false_group\" value=\"plates_false\"/>"
+           "<arg key=\"true_group\" value=\"plates_true\"/><arg key=\"break_area\" value=\"plate_break\"/>"
+           "<arg key=\"button_group\" value=\"plate_look\"/>"
            "<arg key=\"click_areas\" value=\"plate_areas\"/></arguments></minigame_block></scripts>"
            "</scene_content></quest>";
+}
+
+// A scene with the demo's bell block and the objects its file names; the
+// bell `noRinging` (1..5) lacks its ringing look.
+std::string BellScene(int noRinging = 0)
+{
+    std::string objects = "<area id=\"bell_drop_area\"/><group id=\"bell_drop_button\"><image id=\"normal\"/>"
+                          "<image id=\"down\"/></group>";
+    for (int b = 1; b <= 5; ++b)
+        objects += "<area id=\"bell_area_" + std::to_string(b) + "\"/><group id=\"bell_" + std::to_string(b) +
+                   "\"><clip id=\"01\"/>" + (b == noRinging ? "" : "<clip id=\"02\"/>") + "</group>";
+    return "<quest><scene_content><objects>" + objects +
+           "</objects><scripts><minigame_block minigame=\"bell_minigame\"><arguments>"
+           "<arg key=\"properties\" value=\"properties/minigames/bell_minigame.xml\"/></arguments>"
+           "</minigame_block></scripts></scene_content></quest>";
 }
 
 // A scene with a picture block whose beasts are the given ids.
@@ -600,6 +650,10 @@ TEST(DemoMinigameData, TheQuestsBlocksNameSettingsOfTheirOwnKind)
         {"a plate on its true face without an area", PlateScene("1001000011000001", {4}), false},
         {"a plate without an area already right", PlateScene("1001000011000001", {5}), true},
         {"a plate's false face missing", without(PlateScene("1001000011000001"), "<clip id=\"07\"/>"), false},
+        {"no break button", without(PlateScene("1001000011000001"), "<area id=\"plate_break\"/>"), false},
+        {"the bells and the lever the file names", BellScene(), true},
+        {"a bell without its ringing look", BellScene(3), false},
+        {"no lever", without(BellScene(), "<area id=\"bell_drop_area\"/>"), false},
         {"the beasts the key turns through", PictureScene({"01", "02", "03", "04"}), true},
         {"no beast \"02\" for the win", PictureScene({"01", "03"}), false},
     };

@@ -208,14 +208,14 @@ TEST_F(DemoLevelTwoScripts, TheLoftLeadsNoWayIntoTheRingLock)
     game.Open(m_Quest->Quest().GetPlaceholderScene());
     ASSERT_EQ(TopId(), "s_mill_loft");
     ASSERT_TRUE(m_Quest->RunUntilIdle(m_Clock));
-    // The chest takes no click: its lock waits for a later day.
+    // The chest opens its star lock; the ring lock waits for a later day.
     GetStandInGame().Top()->OnClick(1250, 870, CFixedString88());
     ASSERT_TRUE(m_Quest->RunUntilIdle(m_Clock));
-    EXPECT_EQ(TopId(), "s_mill_loft");
+    EXPECT_EQ(TopId(), "ms_star_chest");
     EXPECT_EQ(game.LevelsCompleted, 0);
     EXPECT_EQ(m_Quest->SceneScripts("ms_chest_lock")->GetAvailableBlocks().GetAvailableMinigameCount(), 0u);
-    // Only the loft's jigsaw is made; the ring lock is not.
-    EXPECT_EQ(game.CustomBlocks, std::vector<std::string>{"puzzle_game"}) << "the ring lock was made";
+    for (const std::string& made : game.CustomBlocks)
+        EXPECT_NE(made, "witch_lock") << "the ring lock was made";
 }
 
 } // namespace
