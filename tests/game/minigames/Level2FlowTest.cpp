@@ -1,6 +1,7 @@
 // Level2's own flow in a game window on the demo: the loft's first block
-// shows the HUD, lists the level's task under its parent and says the
-// loft's first line.
+// lists the level's task under its parent and says the loft's first line;
+// the miller's chest, once its star lock is won, strikes the task, says the
+// closing line and ends the level, the last one of the game.
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,26 @@ TEST_F(Level2Flow, TheLoftOpensWithItsLineAndTheLevelsTask)
     EXPECT_TRUE(Lists(notepad, "t_open_star_chest", "t_miller_secret", false));
     EXPECT_EQ(notepad.GetTasks().size(), 2u);
     EXPECT_EQ(Log().find("is not in properties/tasks.xml"), std::string::npos) << Log();
+}
+
+TEST_F(Level2Flow, TheStarChestWonStrikesTheTaskSaysTheClosingLineAndEndsTheGame)
+{
+    ASSERT_TRUE(Open("ms_star_chest"));
+    Frames(5);
+    EXPECT_EQ(Log().find("game ended"), std::string::npos);
+    Window().GetMinigamesManager().SkipActiveMinigame();
+    CHud& hud = Window().GetHud();
+    const std::u16string closing = mw::core::CStringTable::GetInstance().GetString(1381);
+    bool said = false;
+    for (int t = 0; t < 10000 && Log().find("game ended") == std::string::npos && !HasFatalFailure(); t += 20)
+    {
+        Frame();
+        said |= hud.GetDescriptionLine().GetText() == closing;
+    }
+    EXPECT_TRUE(said);
+    EXPECT_NE(Log().find("game ended Level2"), std::string::npos) << Log();
+    EXPECT_TRUE(Lists(hud.GetNotepad(), "t_open_star_chest", "t_miller_secret", true));
+    EXPECT_TRUE(Lists(hud.GetNotepad(), "t_miller_secret", "", true));
 }
 
 } // namespace
