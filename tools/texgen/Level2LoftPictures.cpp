@@ -126,14 +126,15 @@ void PaintChest(CPainter& p, float x0, float y0, float x1, float y1)
     p.Polygon({{cx - 4, cy - 2}, {cx + 4, cy - 2}, {cx + 6, cy + 14}, {cx - 6, cy + 14}}, Hex(0x140c06));
 }
 
-// The shelf over the chest with jars, books and a candle stub.
+// A shelf on the wall with books and jars.
 void PaintShelf(CPainter& p, float x0, float x1, float y)
 {
     for (const float bx : {x0 + 30, x1 - 30})
         p.Polygon({{bx - 8, y}, {bx + 8, y}, {bx + 8, y + 40}, {bx - 8, y + 16}}, Hex(0x2e1e12));
     p.Polygon(Rect(x0, y - 4, x1, y + 14), Wood(Hex(0x7a5434), 18, false, 641u));
+    // Books from the left end, then jars as far as the shelf reaches.
     float x = x0 + 24;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 4; ++i)
     {
         const float h = 60 + 26 * Hash01(i, 0, 642u), w = 20 + 10 * Hash01(i, 1, 642u);
         const Rgba spine = Mix(Hex(0x6a2a20), Hex(0x2a4a3a), Hash01(i, 2, 642u));
@@ -141,25 +142,24 @@ void PaintShelf(CPainter& p, float x0, float x1, float y)
         p.Line(x + 4, y - h + 6, x + w - 4, y - h + 6, 2, Hex(0xc0a060));
         x += w + 2;
     }
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; x + 30 + float(i) * 54 + 40 < x1 - 10; ++i)
     {
         const float jx = x + 30 + float(i) * 54, jh = 56 + 14 * float(i % 2);
         p.Polygon(Rect(jx, y - 4 - jh, jx + 40, y - 4), Rgba{0.5f, 0.58f, 0.44f, 0.8f});
         p.Polygon(Rect(jx - 3, y - 12 - jh, jx + 43, y - 2 - jh), Hex(0x7a5a3a));
         p.Polygon(Rect(jx + 6, y - jh + 4, jx + 12, y - 12), Rgba{0.9f, 0.95f, 0.85f, 0.3f});
     }
-    p.Polygon(Rect(x1 - 60, y - 40, x1 - 44, y - 4), Hex(0xe0d8c0));
-    p.Line(x1 - 52, y - 40, x1 - 52, y - 48, 2, Hex(0x201810));
 }
 
-// The miller's work table on the right with papers, a quill and a candle.
-void PaintTable(CPainter& p, float x0, float x1, float top)
+// The miller's work table against the wall, its front feet on the floor at
+// `foot`, with papers, a quill and a candle.
+void PaintTable(CPainter& p, float x0, float x1, float top, float foot)
 {
-    p.Ellipse((x0 + x1) / 2, top + 210, (x1 - x0) / 2 + 20, 22, WithAlpha(Hex(0x0c0804), 0.5f), 16.0f);
-    for (const float lx : {x0 + 24, x1 - 24, x0 + 60, x1 - 60})
+    p.Ellipse((x0 + x1) / 2, foot, (x1 - x0) / 2 + 20, 18, WithAlpha(Hex(0x0c0804), 0.5f), 16.0f);
+    for (const float lx : {x0 + 60, x1 - 60, x0 + 24, x1 - 24})
     {
         const bool back = lx == x0 + 60 || lx == x1 - 60;
-        p.Polygon(Rect(lx - 10, top + 10, lx + 10, top + (back ? 170.0f : 210.0f)),
+        p.Polygon(Rect(lx - 10, top + 10, lx + 10, back ? foot - 30 : foot),
                   Wood(Scale(Hex(0x5a3a20), back ? 0.6f : 1.0f), 20, true, 651u));
     }
     p.Polygon({{x0 + 20, top - 20}, {x1 - 20, top - 20}, {x1, top + 10}, {x0, top + 10}},
@@ -194,6 +194,21 @@ void PaintTrapdoor(CPainter& p, float x0, float y0, float x1, float y1)
         const float a0 = float(i) * kPi / 10.0f, a1 = a0 + kPi / 10.0f + 0.02f;
         p.Line(cx + 22 * std::cos(a0), cy + 12 * std::sin(a0), cx + 22 * std::cos(a1), cy + 12 * std::sin(a1), 5,
                Hex(0x2a2a30));
+    }
+}
+
+// Flour sacks slumped against the wall, their feet on the floor at `foot`.
+void PaintSacks(CPainter& p, float x, float foot)
+{
+    p.Ellipse(x + 110, foot, 150, 22, WithAlpha(Hex(0x0c0804), 0.55f), 16.0f);
+    for (int i = 0; i < 3; ++i)
+    {
+        const float sx = x + 40 + float(i) * 80 + (i == 2 ? -40.0f : 0.0f), sy = i == 2 ? foot - 130 : foot - 60;
+        p.Ellipse(sx, sy, 56, 64, [i, sy](float px, float py) {
+            const float shade = 0.75f + 0.25f * std::clamp(1.0f - (py - sy + 60.0f) / 140.0f, 0.0f, 1.0f);
+            return Scale(Hex(0x9a8a6a), shade * (0.9f + 0.2f * Fbm(px * 0.04f, py * 0.04f, 3, 692u + uint32_t(i))));
+        }, 3.0f);
+        p.Line(sx - 16, sy - 62, sx + 16, sy - 62, 8, Hex(0x7a6a4a));
     }
 }
 
@@ -235,13 +250,17 @@ Picture Loft()
     p.Polygon({{1000, 250}, {1140, 250}, {1260, kFloorY + 240}, {840, kFloorY + 240}}, Rgba{0.6f, 0.66f, 0.9f, 0.08f},
               40.0f);
 
-    // What hangs on the walls and stands in the room, where the loft's areas lie.
+    // What hangs on the walls and stands in the room, where the loft's areas
+    // and pictures lie: the reef picture and the counting frame are only
+    // areas, the plate box stands on the table, the star chest's and the
+    // trapdoor's own pictures lie over theirs.
     PaintReefPicture(p, 620, 180, 920, 420);
-    PaintCountingFrame(p, 700, 450, 1000, 690);
-    PaintShelf(p, 1130, 1420, 600);
-    PaintTable(p, 1440, 1690, 760);
-    PaintChest(p, 1080, 740, 1420, 1000);
+    PaintCountingFrame(p, 1000, 380, 1300, 640);
+    PaintShelf(p, 520, 700, 610);
+    PaintTable(p, 730, 1030, 712, 830);
+    PaintChest(p, 1070, 720, 1430, 940);
     PaintTrapdoor(p, 620, 870, 900, 1000);
+    PaintSacks(p, 1470, 800);
     // Cobwebs in the roof's corner.
     for (int i = 0; i < 6; ++i)
     {
@@ -252,7 +271,7 @@ Picture Loft()
 
     // The night outside, the candle's and the lantern's warmth inside.
     p.Fill([](float, float y) { return Rgba{0.04f, 0.05f, 0.14f, std::clamp(0.35f - y / 2400.0f, 0.0f, 0.35f)}; });
-    p.Glow(1610, 690, 380, Hex(0xffb060), 0.3f, 1.6f);
+    p.Glow(1010, 650, 380, Hex(0xffb060), 0.3f, 1.6f);
     p.Glow(960, 700, 900, Hex(0xffb070), 0.1f, 1.5f);
     p.Glow(1070, 180, 160, Hex(0xa0b0ff), 0.15f);
     p.Brush(0.12f, 690u);
