@@ -41,4 +41,8 @@ std::vector<ScenePicture> Level1HudPictures();
 // The notepad: its button, the open book's parts, strikes, notes and memorials.
 std::vector<ScenePicture> NotepadHudPictures();
 
+// Level2's counting frame and reef picture (the loft's two cycle puzzles).
+std::vector<ScenePicture> Level2AbacusPictures();
+std::vector<ScenePicture> Level2PicturePictures();
+
 } // namespace mw::tools

@@ -192,6 +192,11 @@ int main(int argc, char** argv)
         pictures.push_back(std::move(picture));
     for (ScenePicture& picture : NotepadHudPictures())
         pictures.push_back(std::move(picture));
+    // Level2's counting frame and reef picture.
+    for (ScenePicture& picture : Level2AbacusPictures())
+        pictures.push_back(std::move(picture));
+    for (ScenePicture& picture : Level2PicturePictures())
+        pictures.push_back(std::move(picture));
     for (const ScenePicture& picture : pictures)
     {
         const std::filesystem::path path = folder / picture.File;
