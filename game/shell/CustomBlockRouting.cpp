@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "game/brewing/ProgressSystem.h"
+#include "game/minigames/MinigameTypes.h"
 #include "game/minigames/MinigamesManager.h"
 #include "game/shell/CustomBlockHost.h"
 #include "game/shell/CustomBlockList.h"
@@ -39,6 +40,7 @@ void RegisterCustomBlocks(qe::CMinigameFactory& factory)
     factory.Register("event_listener", &Create<CEventListener>);
     factory.Register("tutorial_step", &Create<CCustomBlockTutorialStep>);
     factory.Register("morph_object", &Create<CMorphObject>);
+    RegisterMinigameTypes(factory);
 }
 
 void RegisterCustomBlocks()

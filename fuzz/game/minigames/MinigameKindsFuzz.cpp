@@ -1,0 +1,398 @@
+// Every kind of minigame on made-up data: the input picks a kind from the
+// table, brings its settings file and the values of the block arguments the
+// kind reads, then a few hundred made-up mouse moves, clicks, frames,
+// layouts, skips and save-and-load round trips, all through the game's
+// routing and its minigames manager on a scene of the kind's own objects.
+//
+// Whatever the data, nothing crashes or reads out of bounds; a saved state
+// fits its budget, is accepted back, and saves again to the same bytes.
+//
+// Input: byte 0 the kind (mod the table's size); u16 length (LE) and the
+// settings file; per argument key of the kind a byte length and the value;
+// then events of five bytes: the kind of event, two u16 numbers.
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/Settings.h"
+#include "core/TextHelpers.h"
+#include "fuzz/support/CustomBlockHost.h"
+#include "fuzz/support/DataFolder.h"
+#include "game/hud/Hud.h"
+#include "game/minigames/CellBoard.h"
+#include "game/minigames/Minigame.h"
+#include "game/minigames/MinigameKit.h"
+#include "game/minigames/MinigameTypes.h"
+#include "game/minigames/MinigamesManager.h"
+#include "game/shell/CustomBlockRouting.h"
+#include "qe/MinigameFactory.h"
+#include "qe/Quest.h"
+#include "qe/Scene.h"
+#include "qe/QuestDatabase.h"
+#include "qe/SceneView.h"
+#include "qe/StateBuffer.h"
+#include "qe/scripts/ScriptDatabase.h"
+
+namespace
+{
+
+void Check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+// A kind of the kit's own, so that the harness runs the kit's readers, board
+// and looks before the puzzles join the table: a board of "cell" elements
+// (start, target) below "board" (states), each cell the group "cell_NN" of
+// the scene whose children "s0", "s1", ... are its looks; a click on a cell
+// steps it and the cells its "links" name ("%i %i").
+class CKitBoardGame : public game::CMinigame
+{
+public:
+    void Skip() override { Complete(); }
+    void Attach(qe::CSceneView& view) override
+    {
+        m_View = &view;
+        for (qe::CSceneObject* cell : m_Cells)
+            game::LogMinigamePart(m_View, cell);
+    }
+    void Detach() override { m_View = nullptr; }
+    void Update(int32_t) override
+    {
+        StartMusic(m_View != nullptr);
+        if (m_View && m_Board.IsAtTarget())
+            Complete();
+    }
+    void Render(mw::graphics::CRenderer&) override {}
+    bool OnMouseClick(mw::core::CPointF point) override
+    {
+        const int32_t cell = CellAt(point);
+        if (cell < 0 || IsWon())
+            return false;
+        const int32_t cells[3] = {cell, m_Links[size_t(cell)].x, m_Links[size_t(cell)].y};
+        if (!m_Board.Apply(cells))
+            m_Board.Apply(std::span<const int32_t>(cells, 1));
+        ShowLooks();
+        return true;
+    }
+    bool OnMouseMove(mw::core::CPointF point) override
+    {
+        const int32_t cell = CellAt(point);
+        m_Hover.Hover(cell);
+        game::SetMinigameCursor(cell >= 0);
+        return cell >= 0;
+    }
+    void Resize(int32_t, int32_t, float) override {}
+    void SaveState(qe::CStateWriter& writer) override { m_Board.SaveState(writer); }
+    bool LoadState(qe::CStateReader& reader) override
+    {
+        if (!m_Board.LoadState(reader))
+            return false;
+        ShowLooks();
+        return true;
+    }
+
+protected:
+    void LoadSettings() override
+    {
+        game::CMinigameSettings settings;
+        settings.LoadFile(GetBlockValue("settings"));
+        const mw::core::CSettingsGroup& board = settings.Element("board");
+        std::vector<int32_t> start;
+        std::vector<int32_t> target;
+        for (const auto& cell : board.GetChildren())
+        {
+            mw::core::CFixedString88 id;
+            if (!game::FormatId(id, "%s%02i", GetBlockValue("prefix"), int(start.size())))
+                break;
+            m_Cells.push_back(GetScene() ? GetScene()->FindObject(id) : nullptr);
+            m_Links.push_back(game::ReadIntPair(game::ValueOf(*cell, "links")));
+            start.push_back(game::ReadInt(game::ValueOf(*cell, "start")));
+            target.push_back(game::ReadInt(game::ValueOf(*cell, "target")));
+        }
+        (void)game::ReadFloatPair(game::ValueOf(board, "origin"));
+        (void)game::ReadColor(game::ValueOf(board, "color"));
+        (void)game::ReadTrue(game::ValueOf(board, "wrap"));
+        if (!m_Board.Reset(game::ReadInt(game::ValueOf(board, "states")), start, target))
+        {
+            m_Cells.clear();
+            m_Links.clear();
+        }
+        ShowLooks();
+    }
+
+private:
+    int32_t CellAt(mw::core::CPointF screen) const
+    {
+        mw::core::CPointF point;
+        if (!game::ToScene(m_View, screen, point))
+            return -1;
+        for (size_t i = 0; i < m_Cells.size(); ++i)
+            if (game::HitsObject(m_Cells[i], point))
+                return int32_t(i);
+        return -1;
+    }
+    void ShowLooks()
+    {
+        for (size_t i = 0; i < m_Cells.size(); ++i)
+        {
+            mw::core::CFixedString88 look;
+            if (game::FormatId(look, "s%i", int(m_Board.GetState(int32_t(i)))))
+                game::ShowOnly(m_Cells[i], look.view());
+        }
+    }
+
+    qe::CSceneView* m_View = nullptr;
+    game::CCellBoard m_Board;
+    // The scene's (not owned); null where the scene has no such cell.
+    std::vector<qe::CSceneObject*> m_Cells;
+    std::vector<game::CPointI> m_Links;
+    game::CHoverLatch m_Hover;
+};
+
+// A kind of minigame: its type, the settings file the input brings (a path
+// of the data folder), the block arguments it is always given, the argument
+// keys whose values the input brings, and the objects of its scene.
+struct SKind
+{
+    const char* type;
+    const char* settingsPath;
+    std::vector<std::pair<const char*, const char*>> fixedArguments;
+    std::vector<const char*> fuzzedKeys;
+    std::string objects;
+};
+
+std::string Area(const std::string& id, int x, int y, int size)
+{
+    const std::string l = std::to_string(x), t = std::to_string(y), r = std::to_string(x + size),
+                      b = std::to_string(y + size);
+    return "<area id=\"" + id + "\" guid=\"A" + id + l + t + "\"><point offset=\"" + l + " " + t +
+           "\"/><point offset=\"" + r + " " + t + "\"/><point offset=\"" + r + " " + b + "\"/><point offset=\"" +
+           l + " " + b + "\"/></area>";
+}
+
+std::string KitBoardObjects()
+{
+    std::string xml;
+    for (int i = 0; i < 6; ++i)
+    {
+        const std::string id = "cell_0" + std::to_string(i);
+        xml += "<group id=\"" + id + "\" guid=\"G" + id + "\">";
+        for (int s = 0; s < 3; ++s)
+            xml += Area("s" + std::to_string(s), 200 + 250 * i, 400, 200);
+        xml += "</group>";
+    }
+    return xml;
+}
+
+// One row per kind; each puzzle adds its own.
+const std::vector<SKind>& Kinds()
+{
+    static const std::vector<SKind> kinds = {
+        {"fuzz_kit_board", "properties/minigames/fuzz_kit_board.xml", {{"settings", "fuzz_kit_board.xml"}},
+         {"prefix", "music", "description", "name"}, KitBoardObjects()},
+    };
+    return kinds;
+}
+
+class CHost : public game::CMinigamesHost
+{
+public:
+    qe::CSceneView* GetTopView() override { return &View; }
+    game::CHud* GetHud() override { return &Hud; }
+
+    qe::CSceneView View;
+    game::CHud Hud;
+};
+
+// Reads the input from its start; past the end every read is 0 or empty.
+class CInput
+{
+public:
+    CInput(const uint8_t* data, size_t size) : m_Data(data), m_Size(size) {}
+    uint8_t Byte() { return m_At < m_Size ? m_Data[m_At++] : 0; }
+    uint16_t Word()
+    {
+        const uint16_t low = Byte();
+        return uint16_t(low | (Byte() << 8));
+    }
+    std::string Text(size_t length)
+    {
+        length = std::min(length, m_Size - m_At);
+        std::string text(reinterpret_cast<const char*>(m_Data + m_At), length);
+        m_At += length;
+        return text;
+    }
+    bool AtEnd() const { return m_At >= m_Size; }
+
+private:
+    const uint8_t* m_Data;
+    size_t m_Size;
+    size_t m_At = 0;
+};
+
+// An attribute value of the input's bytes: control bytes dropped, the rest escaped.
+std::string AttributeText(const std::string& bytes)
+{
+    std::string kept;
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x20)
+            kept += c;
+    return mw::core::XmlEscape(kept);
+}
+
+std::string QuestXml(const SKind& kind, const std::vector<std::pair<std::string, std::string>>& arguments)
+{
+    std::string xml = R"(<?xml version="1.0" encoding="utf-8"?>
+<quest_data><Structure><quest id="Q"><scene id="s_k" guid="SK" flags="1" size="1920 1080"/></quest></Structure>
+<scene_content guid="SK"><objects>)" + kind.objects +
+                      R"(</objects><scripts><minigame_block guid="MK" minigame=")" + kind.type +
+                      R"("><arguments>)";
+    for (const auto& [key, value] : arguments)
+        xml += "<argument key=\"" + key + "\" value=\"" + value + "\"/>";
+    return xml + "</arguments></minigame_block></scripts></scene_content></quest_data>";
+}
+
+// The screen point of two input numbers: the screen and a margin around it.
+mw::core::CPointF PointOf(uint16_t x, uint16_t y)
+{
+    return {float(x % 2300) - 190.0f, float(y % 1400) - 160.0f};
+}
+
+// Saves the minigames, loads the bytes back and saves again: the same bytes.
+void RoundTrip(game::CMinigamesManager& minigames)
+{
+    qe::CStateWriter first;
+    first.Allocate(size_t(minigames.GetMaxSaveSize()));
+    minigames.SaveState(first);
+    Check(!first.Failed());
+    qe::CStateReader reader(first.GetData(), first.GetLength());
+    Check(minigames.LoadState(reader));
+    Check(reader.GetRemaining() == 0);
+    qe::CStateWriter second;
+    second.Allocate(size_t(minigames.GetMaxSaveSize()));
+    minigames.SaveState(second);
+    Check(second.GetLength() == first.GetLength());
+    Check(std::equal(first.GetData(), first.GetData() + first.GetLength(), second.GetData()));
+}
+
+void Play(CInput& input, CHost& host, game::CMinigamesManager& minigames, qe::CQuest& quest)
+{
+    for (int events = 0; events < 400 && !input.AtEnd(); ++events)
+    {
+        const uint8_t what = input.Byte();
+        const uint16_t x = input.Word();
+        const uint16_t y = input.Word();
+        switch (what % 9)
+        {
+        case 0:
+        case 1:
+            minigames.OnMouseMove(PointOf(x, y));
+            break;
+        case 2:
+            minigames.OnMouseClick(PointOf(x, y));
+            break;
+        case 3:
+        case 4:
+            quest.Update();
+            minigames.Update(int32_t(x % 200));
+            break;
+        case 5:
+            RoundTrip(minigames);
+            break;
+        case 6:
+        {
+            const int width = 320 + x % 2000;
+            const int height = 240 + y % 1200;
+            host.View.SetViewSize(width, height);
+            minigames.Resize(width, height, float(height) / 1080.0f);
+            break;
+        }
+        case 7:
+            if (x % 4 == 0)
+                minigames.SkipActiveMinigame();
+            else
+                minigames.ActivateForScene(host.View);
+            break;
+        default:
+        {
+            constexpr float kOdd[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                      -1e30f, 1e30f};
+            minigames.OnMouseMove({kOdd[x % 4], kOdd[y % 4]});
+            minigames.OnMouseClick({kOdd[y % 4], float(x)});
+            break;
+        }
+        }
+    }
+}
+
+struct CProcess
+{
+    CProcess()
+    {
+        game::RegisterCustomBlocks();
+        qe::CMinigameFactory::GetInstance().Register("fuzz_kit_board", &game::CreateMinigame<CKitBoardGame>);
+    }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static CProcess process;
+    CInput input(data, size);
+    const SKind& kind = Kinds()[input.Byte() % Kinds().size()];
+    const std::string settings = input.Text(input.Word());
+    std::vector<std::pair<std::string, std::string>> arguments;
+    for (const auto& [key, value] : kind.fixedArguments)
+        arguments.emplace_back(key, value);
+    for (const char* key : kind.fuzzedKeys)
+        arguments.emplace_back(key, AttributeText(input.Text(input.Byte())));
+
+    const std::filesystem::path previous = std::filesystem::current_path();
+    const std::filesystem::path root = mw::fuzz::FreshFuzzFolder();
+    const std::string quest = QuestXml(kind, arguments);
+    mw::fuzz::WriteFuzzFile(root / qe::CQuestDatabase::kXmlPath, reinterpret_cast<const uint8_t*>(quest.data()),
+                            quest.size());
+    mw::fuzz::WriteFuzzFile(root / kind.settingsPath, reinterpret_cast<const uint8_t*>(settings.data()),
+                            settings.size());
+    std::filesystem::current_path(root);
+    {
+        qe::CQuestDatabase database;
+        database.Load();
+        qe::scripts::CScriptDatabase::GetInstance().Load();
+        CHost host;
+        auto window = std::make_unique<mw::fuzz::CCustomBlockHost>();
+        window->Minigames.SetHost(&host);
+        qe::CMinigameFactory::GetInstance().SetCreatedCallback(&game::OnCustomBlockCreated,
+                                                               static_cast<game::CCustomBlockHost*>(window.get()));
+        std::unique_ptr<qe::CQuest> level = database.CreateQuest(mw::core::CFixedString88("Q"), nullptr, nullptr);
+        if (level)
+        {
+            host.View.SetViewSize(1920, 1080);
+            host.View.SetScene(level->FindScene(mw::core::CFixedString88("s_k")));
+            level->StartScripts();
+            window->Minigames.ActivateForScene(host.View);
+            Play(input, host, window->Minigames, *level);
+            RoundTrip(window->Minigames);
+        }
+        qe::CMinigameFactory::GetInstance().SetCreatedCallback(nullptr, nullptr);
+        host.View.SetScene(nullptr);
+        window.reset();
+        level.reset();
+        qe::scripts::CScriptDatabase::GetInstance().Clear();
+    }
+    std::filesystem::current_path(previous);
+    return 0;
+}
