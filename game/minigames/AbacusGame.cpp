@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/Log.h"
+#include <cstdio>
+#include "anim/Clip.h"
 #include "core/SettingsGroup.h"
 #include "graphics/Renderer.h"
 #include "gui/CursorManager.h"
@@ -17,19 +19,19 @@ namespace game
 namespace
 {
 
-const mw::core::CFixedString88 kColumnKeys[] = {mw::core::CFixedString88("red_in_white"),
-                                                mw::core::CFixedString88("white_in_black"),
-                                                mw::core::CFixedString88("black_in_red")};
+// The transition clips of a column, by the colour they start from.
+const char* const kColumnKeys[] = {"red_in_white", "white_in_black", "black_in_red"};
 
 // A colour of the file (1 red, 2 white, 3 black) as an index; anything else
 // is reported and read as red.
-int32_t ColourIndex(const std::string& text, int cell, const char* key)
+int32_t ColourIndex(const mw::core::CSettingsGroup& cell, const char* key, int n)
 {
+    const std::string_view text = ValueOf(cell, key);
     const int32_t value = ReadInt(text);
     if (value >= 1 && value <= 3)
         return value - 1;
-    mw::core::CLog::GetInstance().Print("game", 2, "abacus: cell %d has %s \"%s\", not 1..3; red is used", cell, key,
-                                        text.c_str());
+    mw::core::CLog::GetInstance().Print("game", 2, "abacus: cell %d has %s \"%.*s\", not 1..3; red is used", n, key,
+                                        int(text.size()), text.data());
     return 0;
 }
 
@@ -97,25 +99,22 @@ void CAccAbacusGame::LoadSettings()
     CMinigameSettings settings;
     settings.LoadFile(GetBlockValue("settings"));
     const mw::core::CSettingsGroup& root = settings.Root();
-    auto value = [](const mw::core::CSettingsGroup& node, const char* key) -> const std::string& {
-        return node.GetValue(mw::core::CFixedString88(key));
-    };
-    const mw::core::CPointF first = ReadFloatPair(value(root, "left_up_center_pos"));
-    const mw::core::CPointF offset = ReadFloatPair(value(root, "offset"));
-    m_FinalTimeMs = ReadInt(value(root, "final_time"));
-    ReadName(value(root, "sound_on_click"), m_ClickSound);
-    ReadName(value(root, "sound_on_move"), m_MoveSound);
-    m_StillColour = ReadInt(value(root, "not_rotating_cell")) - 1;
+    const mw::core::CPointF first = ReadFloatPair(ValueOf(root, "left_up_center_pos"));
+    const mw::core::CPointF offset = ReadFloatPair(ValueOf(root, "offset"));
+    m_FinalTimeMs = ReadInt(ValueOf(root, "final_time"));
+    ReadName(ValueOf(root, "sound_on_click"), m_ClickSound);
+    ReadName(ValueOf(root, "sound_on_move"), m_MoveSound);
+    m_StillColour = ReadInt(ValueOf(root, "not_rotating_cell")) - 1;
     mw::core::CFixedString88 name;
     const qe::CScene* scene = GetScene();
     const mw::core::CPointF centre =
         scene ? mw::core::CPointF{scene->GetWidth() * 0.5f, scene->GetHeight() * 0.5f} : mw::core::CPointF{};
-    ReadName(value(root, "final_anim"), name);
+    ReadName(ValueOf(root, "final_anim"), name);
     Place(m_Final, name, centre);
-    ReadName(value(root, "glow_clip_id"), name);
+    ReadName(ValueOf(root, "glow_clip_id"), name);
     Place(m_Glow, name, {0.0f, 0.0f});
     m_Answer = nullptr;
-    if (scene && ReadName(value(root, "answer_object"), name) && name.Length() > 0)
+    if (scene && ReadName(ValueOf(root, "answer_object"), name) && name.Length() > 0)
         m_Answer = scene->GetImageObject(name);
 
     // The clip names of each column, the first seven `Column` children.
@@ -126,8 +125,8 @@ void CAccAbacusGame::LoadSettings()
         if (columnCount == kColumns || !mw::core::CFixedString88("Column").Equals(child->GetName()))
             continue;
         for (int k = 0; k < kColours; ++k)
-            ReadName(child->GetValue(kColumnKeys[k]), columns[size_t(columnCount)][size_t(k)]);
-        ReadName(value(*child, "loop"), columns[size_t(columnCount)][kColours]);
+            ReadName(ValueOf(*child, kColumnKeys[k]), columns[size_t(columnCount)][size_t(k)]);
+        ReadName(ValueOf(*child, "loop"), columns[size_t(columnCount)][kColours]);
         ++columnCount;
     }
     if (columnCount < kColumns)
@@ -142,10 +141,10 @@ void CAccAbacusGame::LoadSettings()
     std::array<int32_t, kCells> target{};
     for (int n = 0; n < kCells && size_t(n) < cells.size(); ++n)
     {
-        target[size_t(n)] = ColourIndex(value(*cells[size_t(n)], "true_value"), n, "true_value");
-        start[size_t(n)] = ColourIndex(value(*cells[size_t(n)], "value"), n, "value");
+        target[size_t(n)] = ColourIndex(*cells[size_t(n)], "true_value", n);
+        start[size_t(n)] = ColourIndex(*cells[size_t(n)], "value", n);
     }
-    m_Board.SetLayout(start, target);
+    m_Board.Reset(kColours, start, target);
 
     for (int n = 0; n < kCells; ++n)
     {
@@ -155,8 +154,8 @@ void CAccAbacusGame::LoadSettings()
         for (int k = 0; k < kColours; ++k)
             Place(cell.steps[size_t(k)], names[size_t(k)], cell.centre);
         Place(cell.loop, names[kColours], cell.centre);
-        cell.final = m_Board.GetTarget(size_t(n)) != 1;
-        cell.shown = m_Board.GetState(size_t(n));
+        cell.final = m_Board.GetTarget(n) != 1;
+        cell.shown = m_Board.GetState(n);
         cell.stepMs = -1;
         cell.looping = false;
         // Every clip rests on its first frame until the bead turns.
@@ -235,7 +234,7 @@ void CAccAbacusGame::Update(int32_t ms)
         if (m_FinalMs < m_FinalTimeMs)
         {
             for (size_t n = 0; n < m_Cells.size(); ++n)
-                if (m_Board.GetTarget(n) != m_StillColour)
+                if (m_Board.GetTarget(int32_t(n)) != m_StillColour)
                     ClosingStep(m_Cells[n], ms);
         }
         else
@@ -254,8 +253,9 @@ void CAccAbacusGame::Update(int32_t ms)
         cell.stepMs -= ms;
         if (cell.stepMs <= 0)
         {
-            m_Board.Turn(n);
-            cell.shown = m_Board.GetState(n);
+            const int32_t turned[] = {int32_t(n)};
+            m_Board.Apply(turned);
+            cell.shown = m_Board.GetState(int32_t(n));
             cell.stepMs = -1;
             if (auto* clip = cell.steps[size_t(cell.shown)].GetClip())
                 clip->Stop();
@@ -273,7 +273,7 @@ void CAccAbacusGame::Update(int32_t ms)
     else if (m_AutoSolve)
     {
         for (size_t n = 0; n < m_Cells.size(); ++n)
-            if (m_Board.GetState(n) != m_Board.GetTarget(n))
+            if (m_Board.GetState(int32_t(n)) != m_Board.GetTarget(int32_t(n)))
                 StartStep(m_Cells[n]);
         m_StepPending = true;
     }
@@ -311,7 +311,7 @@ bool CAccAbacusGame::OnMouseClick(mw::core::CPointF point)
     mw::core::CPointF scene;
     if (!ToScene(m_View, point, scene))
         return false;
-    if (m_Answer && HitsObject(*m_Answer, scene))
+    if (m_Answer && HitsObject(m_Answer, scene))
         return false;
     const int n = CellAt(scene);
     if (n < 0)
@@ -337,14 +337,14 @@ bool CAccAbacusGame::OnMouseMove(mw::core::CPointF point)
         SetMinigameCursor(true);
         m_Glow.SetPosition(m_Cells[size_t(n)].centre);
         m_GlowShown = true;
-        if (m_Hover.Enter(n))
+        if (m_Hover.Hover(n))
             PlaySound(m_MoveSound);
         return true;
     }
     m_GlowShown = false;
     SetMinigameCursor(false);
     m_Hover.Reset();
-    return m_Answer && HitsObject(*m_Answer, scene);
+    return m_Answer && HitsObject(m_Answer, scene);
 }
 
 void CAccAbacusGame::SaveState(qe::CStateWriter& writer)
@@ -359,7 +359,7 @@ bool CAccAbacusGame::LoadState(qe::CStateReader& reader)
     for (size_t n = 0; n < m_Cells.size(); ++n)
     {
         Cell& cell = m_Cells[n];
-        cell.shown = m_Board.GetState(n);
+        cell.shown = m_Board.GetState(int32_t(n));
         cell.stepMs = -1;
         cell.looping = false;
         if (auto* clip = cell.steps[size_t(cell.shown)].GetClip())
@@ -376,9 +376,13 @@ void CAccAbacusGame::LogParts() const
         return;
     for (int n = 0; n < kCells; ++n)
     {
+        const CSelfScalingClip& bead = m_Cells[size_t(n)].steps[0];
+        if (!bead.GetRect())
+            continue;
+        const CScreenPlacement& box = bead.GetRect()->GetLogical();
         char id[16];
         std::snprintf(id, sizeof id, "bead_%02d", n);
-        LogMinigamePart(m_View, id, m_Cells[size_t(n)].steps[0]);
+        LogMinigamePart(m_View, id, box.centre, {box.width, box.height});
     }
 }
 

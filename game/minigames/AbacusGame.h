@@ -51,8 +51,8 @@ public:
     bool LoadState(qe::CStateReader& reader) override;
 
     // Colour index of the bead (0 red, 1 white, 2 black).
-    int32_t GetColour(int cell) const { return m_Board.GetState(size_t(cell)); }
-    int32_t GetTarget(int cell) const { return m_Board.GetTarget(size_t(cell)); }
+    int32_t GetColour(int cell) const { return m_Board.GetState(cell); }
+    int32_t GetTarget(int cell) const { return m_Board.GetTarget(cell); }
     // The bead's turn still runs.
     bool IsTurning(int cell) const { return m_Cells[size_t(cell)].stepMs != -1; }
     // The bead's centre in scene units.
@@ -99,7 +99,7 @@ private:
     qe::CSceneView* m_View = nullptr;
     std::array<Cell, kCells> m_Cells;
     // Colours and targets of the beads.
-    CCellBoard m_Board{size_t(kCells), kColours};
+    CCellBoard m_Board;
     CSelfScalingClip m_Glow;
     CSelfScalingClip m_Final;
     bool m_GlowShown = false;

@@ -47,11 +47,6 @@ bool IsShown(const qe::CSceneObject* object)
     return object != nullptr && !object->HasStateFlag(qe::StateHidden);
 }
 
-qe::CSceneObject* Child(const qe::CGroupObject* group, const char* id)
-{
-    return group ? group->FindChild(mw::core::CFixedString88(id)) : nullptr;
-}
-
 qe::CClipObject* AsClip(qe::CSceneObject* object)
 {
     return object && object->GetKind() == qe::KindClip ? static_cast<qe::CClipObject*>(object) : nullptr;
@@ -61,20 +56,14 @@ void ShowAndPlay(qe::CSceneObject* object)
 {
     if (!object)
         return;
-    SetShown(*object, true);
+    SetShown(object, true);
     if (qe::CClipObject* clip = AsClip(object))
         clip->Play();
 }
 
-void Hide(qe::CSceneObject* object)
+bool Hits(qe::CSceneObject* object, mw::core::CPointF scene)
 {
-    if (object)
-        SetShown(*object, false);
-}
-
-bool Hits(const qe::CSceneObject* object, mw::core::CPointF scene)
-{
-    return object != nullptr && HitsObject(*object, scene);
+    return HitsObject(object, scene);
 }
 
 void SetWhiteAlpha(qe::CClipObject* clip, int32_t alpha)
@@ -104,7 +93,7 @@ void CPictureMinigame::LoadSettings()
     qe::CScene* scene = GetScene();
     auto name = [&](const char* key) {
         mw::core::CFixedString88 id;
-        ReadName(root.GetValue(mw::core::CFixedString88(key)), id);
+        ReadName(ValueOf(root, key), id);
         return id;
     };
     if (!scene)
@@ -153,19 +142,19 @@ void CPictureMinigame::LoadSettings()
     m_BlockArt = scene->FindObject(name("BlockArt"));
     m_SayArea = scene->GetAreaObject(name("SayAreaSelena"));
     m_BoatLights = scene->GetGroupObject(name("BoatLight"));
-    ReadName(root.GetValue(mw::core::CFixedString88("BoatClickSound")), m_BoatClickSound);
-    ReadName(root.GetValue(mw::core::CFixedString88("BoatMoveSound")), m_BoatMoveSound);
-    ReadName(root.GetValue(mw::core::CFixedString88("KeyInsertSound")), m_KeyInsertSound);
-    ReadName(root.GetValue(mw::core::CFixedString88("ReefClickSound")), m_ReefClickSound);
-    ReadName(root.GetValue(mw::core::CFixedString88("RotateLever")), m_RotateLeverSound);
-    ReadName(root.GetValue(mw::core::CFixedString88("SelenaLeverSound")), m_LeverSound);
+    ReadName(ValueOf(root, "BoatClickSound"), m_BoatClickSound);
+    ReadName(ValueOf(root, "BoatMoveSound"), m_BoatMoveSound);
+    ReadName(ValueOf(root, "KeyInsertSound"), m_KeyInsertSound);
+    ReadName(ValueOf(root, "ReefClickSound"), m_ReefClickSound);
+    ReadName(ValueOf(root, "RotateLever"), m_RotateLeverSound);
+    ReadName(ValueOf(root, "SelenaLeverSound"), m_LeverSound);
 
     if (m_ShipGlow && m_Ship)
     {
         const mw::core::CPointF at = m_Ship->GetPosition();
         m_ShipGlow->SetPosition(at.x, at.y);
     }
-    Hide(Child(m_Ship, "right"));
+    SetShown(FindChildOf(m_Ship, "right"), false);
     for (int c = 0; c < kCells; ++c)
     {
         m_Neighbours[size_t(c)].clear();
@@ -182,12 +171,12 @@ void CPictureMinigame::LoadSettings()
             m_Neighbours[size_t(c)].push_back(c + 3);
     }
     for (const char* id : {"02", "01"})
-        if (qe::CClipObject* clip = AsClip(Child(m_MoonSunLever, id)))
+        if (qe::CClipObject* clip = AsClip(FindChildOf(m_MoonSunLever, id)))
             clip->GetClip().Seek(1000);
     mw::core::CFixedString88 toHide = name("ToHide");
-    Hide(toHide.Length() > 0 ? scene->FindObject(toHide) : nullptr);
+    SetShown(toHide.Length() > 0 ? scene->FindObject(toHide) : nullptr, false);
     if (m_MoonSunLever)
-        SetShown(*m_MoonSunLever, true);
+        SetShown(m_MoonSunLever, true);
     m_LeverAngle = m_LeverArt ? m_LeverArt->GetAngle() : 0.0f;
     HideHighlights();
     SetLeverPosition(2);
@@ -201,49 +190,49 @@ void CPictureMinigame::SetLeverPosition(int32_t position)
     m_LeverPosition = position;
     if (m_View && !m_Done)
         PlaySound(m_LeverSound);
-    qe::CSceneObject* right = Child(m_Figure, "right");
+    qe::CSceneObject* right = FindChildOf(m_Figure, "right");
     if (position == 1 || position == 3)
         ShowAndPlay(right);
     else
-        Hide(right);
+        SetShown(right, false);
 }
 
 void CPictureMinigame::ApplySwitch()
 {
-    qe::CSceneObject* on = Child(m_MoonSunLever, "02");
-    qe::CSceneObject* off = Child(m_MoonSunLever, "01");
+    qe::CSceneObject* on = FindChildOf(m_MoonSunLever, "02");
+    qe::CSceneObject* off = FindChildOf(m_MoonSunLever, "01");
     if (!IsShown(on))
     {
         ShowAndPlay(on);
-        Hide(off);
+        SetShown(off, false);
     }
     else
     {
         ShowAndPlay(off);
-        Hide(on);
+        SetShown(on, false);
     }
-    qe::CSceneObject* sun = Child(m_MoonSun, "02");
-    qe::CSceneObject* moon = Child(m_MoonSun, "01");
+    qe::CSceneObject* sun = FindChildOf(m_MoonSun, "02");
+    qe::CSceneObject* moon = FindChildOf(m_MoonSun, "01");
     ShowAndPlay(m_Switch ? sun : moon);
-    Hide(m_Switch ? moon : sun);
+    SetShown(m_Switch ? moon : sun, false);
 }
 
 void CPictureMinigame::TurnFigure(float leverAngle, bool rightToo)
 {
     const float lean = kFigureLean - leverAngle;
-    if (qe::CSceneObject* normal = Child(m_Figure, "normal"))
+    if (qe::CSceneObject* normal = FindChildOf(m_Figure, "normal"))
         normal->SetAngle(lean);
-    if (qe::CSceneObject* right = Child(m_Figure, "right"); right && rightToo)
+    if (qe::CSceneObject* right = FindChildOf(m_Figure, "right"); right && rightToo)
         right->SetAngle(lean);
-    if (qe::CSceneObject* ray = Child(m_Figure, "ray"))
+    if (qe::CSceneObject* ray = FindChildOf(m_Figure, "ray"))
         ray->SetAngle(lean);
 }
 
 qe::CSceneObject* CPictureMinigame::Stone(int cell) const
 {
-    char id[4];
+    char id[16];
     std::snprintf(id, sizeof id, "%d", cell + 1);
-    return Child(m_StoneArt, id);
+    return FindChildOf(m_StoneArt, id);
 }
 
 bool CPictureMinigame::IsStoneUp(int cell) const
@@ -290,10 +279,10 @@ void CPictureMinigame::ShowHighlights()
     {
         char id[16];
         std::snprintf(id, sizeof id, "Object%d", b + 1);
-        qe::CSceneObject* light = Child(m_BoatLights, id);
+        qe::CSceneObject* light = FindChildOf(m_BoatLights, id);
         if (!light)
             continue;
-        SetShown(*light, b != boat && !IsStoneUp(b) && !FindPath(boat, b).empty());
+        SetShown(light, b != boat && !IsStoneUp(b) && !FindPath(boat, b).empty());
     }
 }
 
@@ -302,7 +291,7 @@ void CPictureMinigame::HideHighlights()
     if (!m_BoatLights)
         return;
     for (const auto& light : m_BoatLights->GetChildren())
-        SetShown(*light, false);
+        SetShown(light.get(), false);
 }
 
 void CPictureMinigame::FlipStone(int cell)
@@ -311,23 +300,24 @@ void CPictureMinigame::FlipStone(int cell)
     if (!stone)
         return;
     const mw::core::CFixedString& id = stone->GetId();
-    char upId[96];
-    char downId[96];
-    std::snprintf(upId, sizeof upId, "%s_up", id.CStr());
-    std::snprintf(downId, sizeof downId, "%s_down", id.CStr());
-    qe::CSceneObject* up = Child(m_StoneArt, upId);
-    qe::CSceneObject* down = Child(m_StoneArt, downId);
+    const std::string_view stoneId(static_cast<const char*>(id.RawChars()), id.Length());
+    mw::core::CFixedString88 upId;
+    mw::core::CFixedString88 downId;
+    FormatId(upId, "%.*s_up", int(stoneId.size()), stoneId.data());
+    FormatId(downId, "%.*s_down", int(stoneId.size()), stoneId.data());
+    qe::CSceneObject* up = FindChildOf(m_StoneArt, upId.view());
+    qe::CSceneObject* down = FindChildOf(m_StoneArt, downId.view());
     if (!IsShown(stone))
     {
-        SetShown(*stone, true);
+        SetShown(stone, true);
         ShowAndPlay(up);
-        Hide(down);
+        SetShown(down, false);
     }
     else
     {
-        SetShown(*stone, false);
+        SetShown(stone, false);
         ShowAndPlay(down);
-        Hide(up);
+        SetShown(up, false);
     }
 }
 
@@ -375,10 +365,10 @@ void CPictureMinigame::ShowBeast(int32_t index)
     std::snprintf(id, sizeof id, "%02d", index + 1);
     for (const auto& beast : m_Beasts->GetChildren())
     {
-        if (beast->GetId().Equals(mw::core::CFixedString88(id)))
+        if (beast->GetId().Equals(1, mw::core::CFixedString88(id)))
             ShowAndPlay(beast.get());
         else
-            SetShown(*beast, false);
+            SetShown(beast.get(), false);
     }
     m_BeastClockMs = 0;
 }
@@ -386,8 +376,8 @@ void CPictureMinigame::ShowBeast(int32_t index)
 void CPictureMinigame::ReturnKey()
 {
     if (m_KeyInFrame)
-        SetShown(*m_KeyInFrame, true);
-    Hide(m_KeyOnCursor);
+        SetShown(m_KeyInFrame, true);
+    SetShown(m_KeyOnCursor, false);
 }
 
 void CPictureMinigame::ShowText(int32_t stringId) const
@@ -405,9 +395,9 @@ int CPictureMinigame::StoneAreaAt(mw::core::CPointF scene) const
 {
     for (int c = 0; c < kCells; ++c)
     {
-        char id[4];
+        char id[16];
         std::snprintf(id, sizeof id, "%d", c + 1);
-        if (Hits(Child(m_StoneAreas, id), scene))
+        if (Hits(FindChildOf(m_StoneAreas, id), scene))
             return c;
     }
     return -1;
@@ -439,17 +429,17 @@ bool CPictureMinigame::Click(mw::core::CPointF scene, mw::core::CPointF screen)
     {
         if (IsShown(m_FrameCover))
         {
-            Hide(m_FrameCover);
+            SetShown(m_FrameCover, false);
             ShowAndPlay(m_OpenKey);
             m_OpenKeyClockMs = 0;
             return true;
         }
         if (IsShown(m_KeyInFrame))
         {
-            Hide(m_KeyInFrame);
+            SetShown(m_KeyInFrame, false);
             if (m_KeyOnCursor)
             {
-                SetShown(*m_KeyOnCursor, true);
+                SetShown(m_KeyOnCursor, true);
                 m_KeyOnCursor->SetPosition(scene.x - kKeyOffset, scene.y - kKeyOffset);
             }
             return true;
@@ -458,26 +448,26 @@ bool CPictureMinigame::Click(mw::core::CPointF scene, mw::core::CPointF screen)
             ReturnKey();
         else if (IsShown(m_OpenKey) && IsShown(m_KeyInLock))
         {
-            Hide(m_OpenKey);
+            SetShown(m_OpenKey, false);
             ShowAndPlay(m_CloseDoor);
         }
         return false;
     }
     if (Hits(m_KeyArea, scene))
     {
-        qe::CSceneObject* open = Child(m_Door, "02");
+        qe::CSceneObject* open = FindChildOf(m_Door, "02");
         if (!IsShown(open))
         {
             ShowAndPlay(open);
-            Hide(Child(m_Door, "01"));
+            SetShown(FindChildOf(m_Door, "01"), false);
             return false;
         }
         if (!IsShown(m_KeyInFrame) && !IsShown(m_KeyInLock))
         {
             ShowAndPlay(m_InsertKey);
-            Hide(m_KeyOnCursor);
+            SetShown(m_KeyOnCursor, false);
             m_KeyInsertClockMs = 0;
-            Hide(m_OpenKey);
+            SetShown(m_OpenKey, false);
             ShowAndPlay(m_CloseDoor);
             PlaySound(m_KeyInsertSound);
             return true;
@@ -559,7 +549,7 @@ bool CPictureMinigame::OnMouseMove(mw::core::CPointF point)
     const int stone = StoneAreaAt(scene);
     const bool clickable = Hits(m_MoonSunArea, scene) || Hits(m_LeverArea, scene) ||
                            (IsShown(m_KeyInFrame) && Hits(m_FrameArea, scene)) ||
-                           ((IsShown(m_KeyInLock) || !IsShown(Child(m_Door, "02"))) && Hits(m_KeyArea, scene)) ||
+                           ((IsShown(m_KeyInLock) || !IsShown(FindChildOf(m_Door, "02"))) && Hits(m_KeyArea, scene)) ||
                            (stone >= 0 && (IsStoneUp(stone) || stone == GetBoatCell()));
     if (clickable)
     {
@@ -582,7 +572,7 @@ void CPictureMinigame::Update(int32_t ms)
         return;
     ms = std::max(ms, 0);
     m_RayAlpha = std::min(255, m_RayAlpha + ms);
-    SetWhiteAlpha(AsClip(Child(m_Figure, "ray")), m_RayAlpha);
+    SetWhiteAlpha(AsClip(FindChildOf(m_Figure, "ray")), m_RayAlpha);
 
     const float target = kLeverAngles[size_t(m_LeverPosition)];
     const float step = (target - m_LeverAngle) * 0.2f;
@@ -614,14 +604,14 @@ void CPictureMinigame::Update(int32_t ms)
     {
         m_KeyInsertClockMs = -1;
         if (m_KeyInLock)
-            SetShown(*m_KeyInLock, true);
-        Hide(m_StartBeast);
+            SetShown(m_KeyInLock, true);
+        SetShown(m_StartBeast, false);
         if (m_Beasts)
         {
             for (const auto& beast : m_Beasts->GetChildren())
                 if (qe::CClipObject* clip = AsClip(beast.get()))
                     clip->Stop();
-            SetShown(*m_Beasts, true);
+            SetShown(m_Beasts, true);
             const int32_t count = int32_t(m_Beasts->GetChildCount());
             if (count > 0)
                 ShowBeast(m_Beast % count);
@@ -656,7 +646,7 @@ void CPictureMinigame::Update(int32_t ms)
 
     if (!m_Path.empty())
     {
-        Hide(Child(m_Ship, "right"));
+        SetShown(FindChildOf(m_Ship, "right"), false);
         const int next = m_Path.front();
         m_Path.erase(m_Path.begin());
         if (qe::CSceneObject* stone = Stone(next))
@@ -672,7 +662,7 @@ void CPictureMinigame::Update(int32_t ms)
         m_BoatStepClockMs = 0;
         PlaySound(m_BoatMoveSound);
         if (m_Path.empty() && next == kBoatTarget)
-            ShowAndPlay(Child(m_Ship, "right"));
+            ShowAndPlay(FindChildOf(m_Ship, "right"));
     }
     WinTest();
 }
@@ -684,7 +674,7 @@ void CPictureMinigame::WinTest()
     if (m_Done)
         return;
     const bool lever = m_LeverPosition == 1 || m_LeverPosition == 3;
-    if (lever && m_Switch != 0 && IsShown(Child(m_Beasts, "02")) && GetBoatCell() == kBoatTarget &&
+    if (lever && m_Switch != 0 && IsShown(FindChildOf(m_Beasts, "02")) && GetBoatCell() == kBoatTarget &&
         IsShown(m_KeyInLock))
     {
         m_Done = true;
@@ -696,7 +686,6 @@ void CPictureMinigame::WinTest()
 
 void CPictureMinigame::Skip()
 {
-    const bool wasDone = m_Done;
     m_Done = true;
     // Not set up yet: the set-up skips once the block's conditions are met.
     if (!m_SetUp)
@@ -713,7 +702,6 @@ void CPictureMinigame::Skip()
         ApplySwitch();
         moved = true;
     }
-    (void)wasDone;
     if (moved)
         m_SkipPending = true;
     else
@@ -782,15 +770,12 @@ void CPictureMinigame::LogParts() const
 {
     if (!m_View || !m_SetUp)
         return;
-    for (const qe::CSceneObject* part :
-         {static_cast<const qe::CSceneObject*>(m_MoonSunArea), static_cast<const qe::CSceneObject*>(m_LeverArea),
-          static_cast<const qe::CSceneObject*>(m_KeyArea), static_cast<const qe::CSceneObject*>(m_FrameArea),
-          static_cast<const qe::CSceneObject*>(m_SayArea)})
-        if (part)
-            LogMinigamePart(m_View, *part);
+    const qe::CSceneObject* parts[] = {m_MoonSunArea, m_LeverArea, m_KeyArea, m_FrameArea, m_SayArea};
+    for (const qe::CSceneObject* part : parts)
+        LogMinigamePart(m_View, part);
     if (m_StoneAreas)
         for (const auto& area : m_StoneAreas->GetChildren())
-            LogMinigamePart(m_View, *area);
+            LogMinigamePart(m_View, area.get());
 }
 
 } // namespace game

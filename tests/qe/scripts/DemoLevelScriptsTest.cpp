@@ -39,7 +39,8 @@ class DemoLevelScripts : public CScriptedQuestTest
 protected:
     explicit DemoLevelScripts(const char* level = "Level1")
     {
-        Build(ReadFileBytes(std::filesystem::path(MW_SOURCE_DIR) / "data/properties/quest.xml"), {"witch_lock"},
+        Build(ReadFileBytes(std::filesystem::path(MW_SOURCE_DIR) / "data/properties/quest.xml"),
+              {"witch_lock", "abacus_game", "picture_minigame"},
               level);
     }
 
@@ -206,7 +207,7 @@ TEST_F(DemoLevelTwoScripts, TheChestsRingLockOpensTheLidAndCompletesTheLevel)
     CStandInGame& game = GetStandInGame();
     game.Open(m_Quest->Quest().GetPlaceholderScene());
     ASSERT_EQ(TopId(), "s_mill_loft");
-    EXPECT_EQ(game.CustomBlocks, std::vector<std::string>{"witch_lock"});
+    EXPECT_EQ(game.CustomBlocks, (std::vector<std::string>{"witch_lock", "abacus_game", "picture_minigame"}));
     ASSERT_TRUE(GetStandInGame().Top()->OnClick(1250, 870, CFixedString88()));
     ASSERT_TRUE(m_Quest->RunUntilIdle(m_Clock));
     ASSERT_EQ(TopId(), "ms_chest_lock");
