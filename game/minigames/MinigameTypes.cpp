@@ -1,7 +1,5 @@
 #include "game/minigames/MinigameTypes.h"
 
-#include <memory>
-
 #include "game/minigames/AbacusGame.h"
 #include "game/minigames/PictureMinigame.h"
 #include "qe/MinigameFactory.h"
@@ -9,22 +7,11 @@
 namespace game
 {
 
-namespace
-{
-
-template <typename T>
-std::unique_ptr<qe::CMinigameBase> Make(const mw::core::CFixedString&)
-{
-    return std::make_unique<T>();
-}
-
-} // namespace
-
 void RegisterMinigameTypes(qe::CMinigameFactory& factory)
 {
     // One line per type, in the table's order.
-    factory.Register("abacus_game", &Make<CAccAbacusGame>);
-    factory.Register("picture_minigame", &Make<CPictureMinigame>);
+    factory.Register("abacus_game", &CreateMinigame<CAccAbacusGame>);
+    factory.Register("picture_minigame", &CreateMinigame<CPictureMinigame>);
 }
 
 } // namespace game

@@ -32,12 +32,14 @@ public:
 class MinigamesFixture : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    void SetUp() override { CTestMinigame::Calls().clear(); }
+
+    // The tests' own minigame under its own name and the two names the
+    // manager treats apart, in place of the game's kinds.
+    static void RegisterTestKinds(qe::CMinigameFactory& factory)
     {
         for (const char* type : {"test_game", "abacus_game", "watch_eyes"})
-            qe::CMinigameFactory::GetInstance().Register(
-                type, [](const mw::core::CFixedString&) { return std::make_unique<CTestMinigame>(); });
-        CTestMinigame::Calls().clear();
+            factory.Register(type, [](const mw::core::CFixedString&) { return std::make_unique<CTestMinigame>(); });
     }
 
     // The quest of the scripts; s_a is the top scene.
@@ -45,7 +47,7 @@ protected:
     {
         m_Host.View.SetScene(nullptr);
         m_World.reset();
-        m_World = std::make_unique<CCustomBlockWorld>(scripts);
+        m_World = std::make_unique<CCustomBlockWorld>(scripts, &RegisterTestKinds);
         Manager().SetHost(&m_Host);
         Show("s_a");
     }

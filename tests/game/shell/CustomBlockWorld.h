@@ -7,6 +7,7 @@
 // custom block to a game window stand-in that holds the real lists and the
 // narrow members they route to.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,10 +119,15 @@ inline std::string MarkWhenDone(const std::string& guid, const std::string& mark
 class CCustomBlockWorld
 {
 public:
-    explicit CCustomBlockWorld(const SceneScripts& scripts)
+    // `registerMore` adds the test's own kinds after the game's (replacing
+    // a game kind of the same name).
+    explicit CCustomBlockWorld(const SceneScripts& scripts,
+                               const std::function<void(qe::CMinigameFactory&)>& registerMore = {})
     {
         mw::test::RegisterTestCommands();
         RegisterCustomBlocks();
+        if (registerMore)
+            registerMore(qe::CMinigameFactory::GetInstance());
         Events().clear();
         qe::CMinigameFactory::GetInstance().SetCreatedCallback(&OnCustomBlockCreated,
                                                                static_cast<CCustomBlockHost*>(&m_Host));
