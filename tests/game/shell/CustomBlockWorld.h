@@ -120,9 +120,10 @@ class CCustomBlockWorld
 {
 public:
     // `registerMore` adds the test's own kinds after the game's (replacing
-    // a game kind of the same name).
+    // a game kind of the same name); `moreObjects` go into every scene.
     explicit CCustomBlockWorld(const SceneScripts& scripts,
-                               const std::function<void(qe::CMinigameFactory&)>& registerMore = {})
+                               const std::function<void(qe::CMinigameFactory&)>& registerMore = {},
+                               const std::string& moreObjects = "")
     {
         mw::test::RegisterTestCommands();
         RegisterCustomBlocks();
@@ -131,7 +132,7 @@ public:
         Events().clear();
         qe::CMinigameFactory::GetInstance().SetCreatedCallback(&OnCustomBlockCreated,
                                                                static_cast<CCustomBlockHost*>(&m_Host));
-        m_Dir.Write(qe::CQuestDatabase::kXmlPath, Xml(scripts));
+        m_Dir.Write(qe::CQuestDatabase::kXmlPath, Xml(scripts, moreObjects));
         {
             mw::test::CWorkingDir cwd(m_Dir.Path());
             m_World.Load();
@@ -170,10 +171,11 @@ public:
         return false;
     }
 
-    // The block tests' world with the spot and the two images added to every scene.
-    static std::string Xml(const SceneScripts& scripts)
+    // The block tests' world with the spot and the two images (and the
+    // objects given) added to every scene.
+    static std::string Xml(const SceneScripts& scripts, const std::string& moreObjects = "")
     {
-        std::string extra = "<area id=\"spot\" guid=\"Ospot\"><point offset=\"0 500\"/><point offset=\"100 500\"/>"
+        std::string extra = moreObjects + "<area id=\"spot\" guid=\"Ospot\"><point offset=\"0 500\"/><point offset=\"100 500\"/>"
                             "<point offset=\"100 600\"/><point offset=\"0 600\"/></area>";
         for (const char* image : {"look1", "look2"})
             extra += std::string("<image id=\"") + image + "\" guid=\"I" + image +

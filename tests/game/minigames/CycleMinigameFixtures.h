@@ -1,0 +1,155 @@
+#pragma once
+
+// Two ways to run the counting frame and the reef picture: on the demo's
+// Level2 in a real game window (a scene of the level opened on top), and in
+// the custom-block world on a scene of made-up objects with a settings file
+// written by the test (for data the demo does not ship).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "game/hud/Hud.h"
+#include "game/minigames/MinigamesManager.h"
+#include "game/shell/CustomBlockRouting.h"
+#include "qe/GroupObject.h"
+#include "qe/Scene.h"
+#include "qe/SceneView.h"
+#include "qe/StateBuffer.h"
+#include "tests/game/shell/CustomBlockWorld.h"
+#include "tests/game/shell/GameWindowFixtures.h"
+#include "tests/graphics/TextureFixtures.h"
+#include "tests/support/TempDir.h"
+
+namespace game::test
+{
+
+// The first registered minigame of the class, or null.
+template <typename T>
+T* FirstMinigame(const CMinigamesManager& manager)
+{
+    for (size_t i = 0; i < manager.GetMinigameCount(); ++i)
+        if (auto* game = dynamic_cast<T*>(&manager.GetMinigame(i)))
+            return game;
+    return nullptr;
+}
+
+// The object of the scene, or the child of a group ("group/child").
+inline qe::CSceneObject* ObjectAt(qe::CScene& scene, const std::string& path)
+{
+    const size_t slash = path.find('/');
+    qe::CSceneObject* object = scene.FindObject(mw::core::CFixedString88(path.substr(0, slash)));
+    if (object && slash != std::string::npos)
+    {
+        auto* group = object->GetKind() == qe::KindGroup ? static_cast<qe::CGroupObject*>(object) : nullptr;
+        object = group ? group->FindChild(mw::core::CFixedString88(path.substr(slash + 1))) : nullptr;
+    }
+    return object;
+}
+
+// A minigame's state as SaveState writes it.
+template <typename T>
+std::vector<uint8_t> SavedState(T& minigame)
+{
+    qe::CStateWriter writer;
+    writer.Allocate(CMinigame::kMaxStateBytes);
+    minigame.SaveState(writer);
+    EXPECT_FALSE(writer.Failed());
+    return std::vector<uint8_t>(writer.GetData(), writer.GetData() + writer.GetLength());
+}
+
+// The demo's Level2 in a game window, one of its scenes on top.
+class Level2WindowTest : public GameWindowTest
+{
+protected:
+    void OpenLevel2Scene(const char* id)
+    {
+        RegisterCustomBlocks();
+        CGameWindow& window = NewWindow({"Level2"});
+        ASSERT_TRUE(window.StartNewGame());
+        RunScripts();
+        ShowScene(id);
+    }
+    void ShowScene(const char* id)
+    {
+        Window().GetSceneViewManager().OpenSceneByName(mw::core::CFixedString88(id), false);
+        for (int i = 0; i < 20; ++i)
+            Frame();
+        ASSERT_EQ(Top(), id);
+    }
+    qe::CScene& TopScene() { return *Window().GetSceneViewManager().GetTopView().GetScene(); }
+    bool Shown(const std::string& path)
+    {
+        qe::CSceneObject* object = ObjectAt(TopScene(), path);
+        EXPECT_NE(object, nullptr) << path;
+        return object && !object->HasStateFlag(qe::StateHidden);
+    }
+    // Clicks a scene point (or an object's centre) through the window.
+    bool ClickScene(mw::core::CPointF scene)
+    {
+        return Window().OnClick(Window().GetSceneViewManager().GetTopView().SceneToScreen(scene.x, scene.y));
+    }
+    bool ClickAt(const std::string& path)
+    {
+        qe::CSceneObject* object = ObjectAt(TopScene(), path);
+        EXPECT_NE(object, nullptr) << path;
+        return object && ClickScene(object->GetPosition());
+    }
+    // Frames until the minigame is gone (at most the time given); true when it is.
+    template <typename T>
+    bool RunUntilGone(int maxMs = 6000)
+    {
+        for (int t = 0; t < maxMs && FirstMinigame<T>(Window().GetMinigamesManager()); t += 20)
+            Frame();
+        return FirstMinigame<T>(Window().GetMinigamesManager()) == nullptr;
+    }
+};
+
+class CCycleTestHost : public CMinigamesHost
+{
+public:
+    qe::CSceneView* GetTopView() override { return &View; }
+    CHud* GetHud() override { return &Hud; }
+
+    qe::CSceneView View;
+    CHud Hud;
+};
+
+// The custom-block world with a settings folder of the test's own: the
+// minigames read their files from it as they are made.
+class MadeUpDataTest : public ::testing::Test
+{
+protected:
+    void Write(const std::string& path, const std::string& text) { m_Data.Write(path, text); }
+    // The scene s_a with these objects and the block; s_a is on top.
+    void Start(const std::string& objects, const std::string& block)
+    {
+        m_Host.View.SetScene(nullptr);
+        m_World.reset();
+        mw::test::CWorkingDir cwd(m_Data.Path());
+        m_World = std::make_unique<CCustomBlockWorld>(mw::test::SceneScripts{{"SA", block}}, nullptr, objects);
+        qe::CScene* scene = m_World->Scene("s_a");
+        m_World->Host().Minigames.SetHost(&m_Host);
+        m_Host.View.SetViewSize(1920, 1080);
+        m_Host.View.SetScene(scene);
+        m_World->Host().Minigames.ActivateForScene(m_Host.View);
+    }
+    CMinigamesManager& Manager() { return m_World->Host().Minigames; }
+    void Frame(int count = 1)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            m_World->Frames();
+            Manager().Update(20);
+        }
+    }
+
+    mw::test::CLogCapture m_Log;
+    mw::test::CTempDir m_Data;
+    CCycleTestHost m_Host;
+    std::unique_ptr<CCustomBlockWorld> m_World;
+};
+
+} // namespace game::test
