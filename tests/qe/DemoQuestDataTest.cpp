@@ -405,17 +405,29 @@ TEST_F(DemoQuestData, TheLevelsUseEveryObjectAndBlockKindAndEngineCommand)
 
 TEST_F(DemoQuestData, EveryLevelCanBePlayedToItsEndAndEveryBlockIsReached)
 {
-    for (const char* id : {"Level1", "Level2"})
+    // Level2 keeps the chest's ring lock, and its blocks, off the player's
+    // path; its end is still to come.
+    const struct
     {
-        const Quest* level = FindQuest(id);
-        ASSERT_NE(level, nullptr) << id;
+        const char* id;
+        bool ends;
+        std::set<std::string> aside, asideBlocks;
+    } levels[] = {
+        {"Level1", true, {}, {}},
+        {"Level2", false, {"ms_chest_lock"}, {"BLock", "open_lid"}},
+    };
+    for (const auto& l : levels)
+    {
+        const Quest* level = FindQuest(l.id);
+        ASSERT_NE(level, nullptr) << l.id;
         const Play play = PlayLevel(*level);
-        EXPECT_TRUE(play.Completed) << id;
-        EXPECT_EQ(play.NeverCompleted, std::set<std::string>{}) << id;
+        EXPECT_EQ(play.Completed, l.ends) << l.id;
+        EXPECT_EQ(play.NeverCompleted, l.asideBlocks) << l.id;
         std::set<std::string> all;
         for (const Scene& s : level->Scenes)
-            all.insert(s.Id);
-        EXPECT_EQ(play.Reached, all) << id;
+            if (!l.aside.count(s.Id))
+                all.insert(s.Id);
+        EXPECT_EQ(play.Reached, all) << l.id;
     }
 }
 

@@ -138,7 +138,7 @@ TEST_F(MainMenu, ReadsTheLevelListOfTheGameStructureFile)
         std::vector<std::pair<std::string, std::string>> levels;
     };
     const Case cases[] = {
-        {"the demo's", "", {{"Level1", "s_mill_yard"}}},
+        {"the demo's", "", {{"Level1", "s_mill_yard"}, {"Level2", "s_mill_loft"}}},
         {"nested, other children skipped, order kept",
          "<?xml version=\"1.0\"?><root><meta><GameStruct><level id=\"B\" scene=\"s_b\"/><note id=\"X\" scene=\"s_x\"/>"
          "<level id=\"A\" scene=\"s_a\"/><level id=\"C\"/></GameStruct></meta></root>",

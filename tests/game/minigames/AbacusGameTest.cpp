@@ -15,11 +15,11 @@ namespace game::test
 namespace
 {
 
-class AbacusGameTest : public Level2WindowTest
+class AbacusGameTest : public CycleWindowTest
 {
 protected:
     CAccAbacusGame* Abacus() { return FirstMinigame<CAccAbacusGame>(Window().GetMinigamesManager()); }
-    bool ClickBead(int cell) { return ClickScene(Abacus()->GetCellCentre(cell)); }
+    bool ClickBead(int cell) { return ClickAt(Abacus()->GetCellCentre(cell)); }
     // Clicks every bead on to its colour but the beads listed; each turn is
     // left to end before the next click.
     void TurnAllBut(const std::vector<int>& left)
@@ -52,7 +52,7 @@ protected:
 
 TEST_F(AbacusGameTest, ClicksTurnEveryBeadToItsColourAndTheFrameCompletes)
 {
-    OpenLevel2Scene("ms_abacus");
+    OpenScene("ms_abacus");
     CAccAbacusGame* abacus = Abacus();
     ASSERT_NE(abacus, nullptr);
     m_Progress = Window().GetMap()->GetProgress();
@@ -89,11 +89,11 @@ TEST_F(AbacusGameTest, ClicksTurnEveryBeadToItsColourAndTheFrameCompletes)
 
 TEST_F(AbacusGameTest, TheNoteStaysTheScenesAndHoverShowsTheHandOverBeads)
 {
-    OpenLevel2Scene("ms_abacus");
+    OpenScene("ms_abacus");
     CAccAbacusGame* abacus = Abacus();
     ASSERT_NE(abacus, nullptr);
     qe::CSceneView& view = Window().GetSceneViewManager().GetTopView();
-    const mw::core::CPointF note = ObjectAt(TopScene(), "abacus_note")->GetPosition();
+    const mw::core::CPointF note = Part("abacus_note")->GetPosition();
     EXPECT_FALSE(abacus->OnMouseClick(view.SceneToScreen(note.x, note.y)));
     EXPECT_TRUE(abacus->OnMouseMove(view.SceneToScreen(note.x, note.y)));
     EXPECT_FALSE(abacus->IsGlowShown());
@@ -103,7 +103,7 @@ TEST_F(AbacusGameTest, TheNoteStaysTheScenesAndHoverShowsTheHandOverBeads)
     EXPECT_FALSE(abacus->OnMouseMove(view.SceneToScreen(100, 100)));
     EXPECT_FALSE(abacus->IsGlowShown());
     // The note's own script answers the click that the frame lets through.
-    ASSERT_TRUE(ClickAt("abacus_note"));
+    ASSERT_TRUE(ClickPart("abacus_note"));
 }
 
 TEST_F(AbacusGameTest, ASkipTurnsTheWrongBeadsAndCompletesOnceWhateverItMeets)
@@ -124,7 +124,8 @@ TEST_F(AbacusGameTest, ASkipTurnsTheWrongBeadsAndCompletesOnceWhateverItMeets)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        OpenLevel2Scene("ms_abacus");
+        Restart();
+        OpenScene("ms_abacus");
         CAccAbacusGame* abacus = Abacus();
         ASSERT_NE(abacus, nullptr);
         m_Progress = Window().GetMap()->GetProgress();
@@ -146,7 +147,7 @@ TEST_F(AbacusGameTest, ASkipTurnsTheWrongBeadsAndCompletesOnceWhateverItMeets)
 
 TEST_F(AbacusGameTest, TheBeadsAreSavedMidGameAndComeBackThroughTheGamesSave)
 {
-    OpenLevel2Scene("ms_abacus");
+    OpenScene("ms_abacus");
     CAccAbacusGame* abacus = Abacus();
     ASSERT_NE(abacus, nullptr);
     for (int n : {0, 3, 3, 40})
@@ -174,7 +175,7 @@ TEST_F(AbacusGameTest, TheBeadsAreSavedMidGameAndComeBackThroughTheGamesSave)
     NewWindow({"Level2"});
     ASSERT_TRUE(Window().LoadSaveFile());
     RunScripts();
-    ShowScene("ms_abacus");
+    OpenScene("ms_abacus");
     abacus = Abacus();
     ASSERT_NE(abacus, nullptr);
     for (int n = 0; n < CAccAbacusGame::kCells; ++n)
@@ -183,7 +184,7 @@ TEST_F(AbacusGameTest, TheBeadsAreSavedMidGameAndComeBackThroughTheGamesSave)
 
 TEST_F(AbacusGameTest, LoadStateRefusesBytesThatAreNotItsBoard)
 {
-    OpenLevel2Scene("ms_abacus");
+    OpenScene("ms_abacus");
     CAccAbacusGame* abacus = Abacus();
     ASSERT_NE(abacus, nullptr);
     const std::vector<uint8_t> good = SavedState(*abacus);

@@ -1,7 +1,7 @@
 #pragma once
 
 // Two ways to run the counting frame and the reef picture: on the demo's
-// Level2 in a real game window (a scene of the level opened on top), and in
+// Level2 in a real game window (a scene of the level reached on top), and in
 // the custom-block world on a scene of made-up objects with a settings file
 // written by the test (for data the demo does not ship).
 
@@ -19,7 +19,8 @@
 #include "qe/SceneView.h"
 #include "qe/StateBuffer.h"
 #include "tests/game/shell/CustomBlockWorld.h"
-#include "tests/game/shell/GameWindowFixtures.h"
+#include "tests/game/minigames/DemoMinigameWindow.h"
+#include "tests/game/minigames/MinigameFixtures.h"
 #include "tests/graphics/TextureFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -60,43 +61,31 @@ std::vector<uint8_t> SavedState(T& minigame)
     return std::vector<uint8_t>(writer.GetData(), writer.GetData() + writer.GetLength());
 }
 
-// The demo's Level2 in a game window, one of its scenes on top.
-class Level2WindowTest : public GameWindowTest
+// The demo's Level2 in a game window, one of its scenes reached from the loft.
+class CycleWindowTest : public DemoMinigameWindowTest
 {
 protected:
-    void OpenLevel2Scene(const char* id)
+    // A new game of Level2 in a new window, at the loft.
+    void Restart()
     {
-        RegisterCustomBlocks();
-        CGameWindow& window = NewWindow({"Level2"});
-        ASSERT_TRUE(window.StartNewGame());
+        ASSERT_TRUE(NewWindow({"Level2"}).StartNewGame());
+        Frame();
         RunScripts();
-        ShowScene(id);
+        ASSERT_EQ(Top(), kLoft);
     }
-    void ShowScene(const char* id)
+    void OpenScene(const char* id)
     {
-        Window().GetSceneViewManager().OpenSceneByName(mw::core::CFixedString88(id), false);
-        for (int i = 0; i < 20; ++i)
-            Frame();
-        ASSERT_EQ(Top(), id);
+        ASSERT_TRUE(Open(id)) << Top();
+        Frames(5);
     }
     qe::CScene& TopScene() { return *Window().GetSceneViewManager().GetTopView().GetScene(); }
     bool Shown(const std::string& path)
     {
-        qe::CSceneObject* object = ObjectAt(TopScene(), path);
+        const qe::CSceneObject* object = Part(path);
         EXPECT_NE(object, nullptr) << path;
         return object && !object->HasStateFlag(qe::StateHidden);
     }
-    // Clicks a scene point (or an object's centre) through the window.
-    bool ClickScene(mw::core::CPointF scene)
-    {
-        return Window().OnClick(Window().GetSceneViewManager().GetTopView().SceneToScreen(scene.x, scene.y));
-    }
-    bool ClickAt(const std::string& path)
-    {
-        qe::CSceneObject* object = ObjectAt(TopScene(), path);
-        EXPECT_NE(object, nullptr) << path;
-        return object && ClickScene(object->GetPosition());
-    }
+    bool ClickAt(mw::core::CPointF scene) { return ClickScene(scene.x, scene.y); }
     // Frames until the minigame is gone (at most the time given); true when it is.
     template <typename T>
     bool RunUntilGone(int maxMs = 6000)
@@ -105,16 +94,6 @@ protected:
             Frame();
         return FirstMinigame<T>(Window().GetMinigamesManager()) == nullptr;
     }
-};
-
-class CCycleTestHost : public CMinigamesHost
-{
-public:
-    qe::CSceneView* GetTopView() override { return &View; }
-    CHud* GetHud() override { return &Hud; }
-
-    qe::CSceneView View;
-    CHud Hud;
 };
 
 // The custom-block world with a settings folder of the test's own: the
@@ -148,7 +127,7 @@ protected:
 
     mw::test::CLogCapture m_Log;
     mw::test::CTempDir m_Data;
-    CCycleTestHost m_Host;
+    CMinigamesTestHost m_Host;
     std::unique_ptr<CCustomBlockWorld> m_World;
 };
 

@@ -5,74 +5,30 @@
 
 #include <string>
 
-#include "game/minigames/MinigamesManager.h"
 #include "game/minigames/PictureMinigame.h"
-#include "game/shell/CustomBlockRouting.h"
 #include "game/shell/EventDispatcher.h"
-#include "qe/GroupObject.h"
-#include "qe/Scene.h"
-#include "qe/SceneView.h"
-#include "qe/StateBuffer.h"
-#include "tests/game/shell/GameWindowFixtures.h"
+#include "tests/game/minigames/CycleMinigameFixtures.h"
 
 namespace game::test
 {
 namespace
 {
 
-class PictureMinigameTest : public GameWindowTest
+class PictureMinigameTest : public CycleWindowTest
 {
 protected:
-    void OpenPicture()
-    {
-        RegisterCustomBlocks();
-        CGameWindow& window = NewWindow({"Level2"});
-        ASSERT_TRUE(window.StartNewGame());
-        RunScripts();
-        window.GetSceneViewManager().OpenSceneByName(mw::core::CFixedString88("ms_picture"), false);
-        for (int i = 0; i < 20; ++i)
-            Frame();
-        ASSERT_EQ(Top(), "ms_picture");
-    }
-    CPictureMinigame* Picture()
-    {
-        CMinigamesManager& manager = Window().GetMinigamesManager();
-        for (size_t i = 0; i < manager.GetMinigameCount(); ++i)
-            if (auto* game = dynamic_cast<CPictureMinigame*>(&manager.GetMinigame(i)))
-                return game;
-        return nullptr;
-    }
-    qe::CScene& Scene() { return *Window().GetSceneViewManager().GetTopView().GetScene(); }
-    // The object of the top scene, or the child of a group ("group/child").
-    qe::CSceneObject* Object(const std::string& path)
-    {
-        const size_t slash = path.find('/');
-        qe::CSceneObject* object = Scene().FindObject(mw::core::CFixedString88(path.substr(0, slash)));
-        if (object && slash != std::string::npos)
-            object = static_cast<qe::CGroupObject*>(object)->FindChild(
-                mw::core::CFixedString88(path.substr(slash + 1)));
-        EXPECT_NE(object, nullptr) << path;
-        return object;
-    }
-    bool Shown(const std::string& path)
-    {
-        qe::CSceneObject* object = Object(path);
-        return object && !object->HasStateFlag(qe::StateHidden);
-    }
-    // Clicks the centre of an object (or a group's child) through the window.
+    CPictureMinigame* Picture() { return FirstMinigame<CPictureMinigame>(Window().GetMinigamesManager()); }
     bool ClickAt(const std::string& path)
     {
-        qe::CSceneObject* object = Object(path);
-        if (!object)
-            return false;
-        const mw::core::CPointF c = object->GetPosition();
-        return Window().OnClick(Window().GetSceneViewManager().GetTopView().SceneToScreen(c.x, c.y));
+        const qe::CSceneObject* part = Part(path);
+        EXPECT_NE(part, nullptr) << path;
+        return part && ClickScene(part->GetPosition().x, part->GetPosition().y);
     }
 };
 
 TEST_F(PictureMinigameTest, ClicksSailTheBoatSetTheSkyAndTheLampAndTurnTheKeyToTheWin)
 {
-    OpenPicture();
+    OpenScene("ms_picture");
     CPictureMinigame* picture = Picture();
     ASSERT_NE(picture, nullptr);
     ASSERT_TRUE(picture->IsSetUp());

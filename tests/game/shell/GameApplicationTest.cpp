@@ -252,8 +252,9 @@ TEST_F(GameApplication, StartUpAppliesTheCurrentElseTheFirstProfileThenOpensTheM
             NextGuiUpdate(app);
             const auto* menu = dynamic_cast<CMainMenuWindow*>(app.GetActiveWindow().Get());
             ASSERT_NE(menu, nullptr) << c.name;
-            ASSERT_EQ(menu->GetLevels().size(), 1u) << c.name;
+            ASSERT_EQ(menu->GetLevels().size(), 2u) << c.name;
             EXPECT_STREQ(menu->GetLevels()[0].levelId.c_str(), "Level1");
+            EXPECT_STREQ(menu->GetLevels()[1].levelId.c_str(), "Level2");
             app.Shutdown();
         });
 }

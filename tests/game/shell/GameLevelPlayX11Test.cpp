@@ -9,11 +9,10 @@
 // takes the player back there; the notepad opened by its button, flipped to
 // its memorials and tasks and closed; in the lantern's niche the hint points
 // at the lantern and at the oil can's cell, the oil fills the lantern and
-// strikes its task, the matches light it and the game ends: the saved game
-// written on the way is deleted, and a click on the end-of-game menu
-// returns to the main menu. Runs in windows of
-// 1280x1024 and 1024x768 start the game afresh and go on with the game saved
-// on the way, and show the HUD there. Every click
+// strikes its task, the matches light it and the game goes on in Level2's
+// loft, where it is saved. Runs in windows of 1280x1024 and 1024x768 go on
+// in the loft, start a new player's game afresh and go on with the game
+// that player saved on the way, and show the HUD there. Every click
 // is aimed by the program's log (scene objects, the inventory's cells, the
 // boxes of the hint, map and notepad buttons, of the notepad's bookmarks and
 // of the map's places). PNG dumps of the window stay beside the test
@@ -202,7 +201,7 @@ int LitPixels(const CGameRun& run, const Screenshot& shot, const SBox& box)
     return lit;
 }
 
-TEST(GameLevelPlayX11, LevelOneIsPlayedToItsEndAndTheGameReturnsToTheMainMenu)
+TEST(GameLevelPlayX11, LevelOneIsPlayedToItsEndAndTheGameGoesOnInLevelTwo)
 {
     if (!CanDriveX11())
         GTEST_SKIP() << "needs an X display, xdotool and xwd";
@@ -221,7 +220,6 @@ TEST(GameLevelPlayX11, LevelOneIsPlayedToItsEndAndTheGameReturnsToTheMainMenu)
         ASSERT_TRUE(run.Click(run.BoxOf("layout main_menu new_profile_button")));
         ASSERT_TRUE(run.Await("profile created ")) << run.Log();
         uid = run.Log().substr(run.Log().find("profile created ") + 16, 8);
-        const int menus = run.Count("layout main_menu play_button");
         ASSERT_TRUE(run.Click(run.BoxOf("layout main_menu play_button")));
         ASSERT_TRUE(run.Await("level started Level1 scene s_mill_yard")) << run.Log();
         ASSERT_TRUE(run.Await("top scene s_mill_yard")) << run.Log();
@@ -337,30 +335,37 @@ TEST(GameLevelPlayX11, LevelOneIsPlayedToItsEndAndTheGameReturnsToTheMainMenu)
         EXPECT_NE(struck.find("notepad task t_fill_the_lamp struck"), std::string::npos) << struck;
         EXPECT_NE(struck.find("notepad task t_light_the_mill struck"), std::string::npos) << struck;
         ASSERT_TRUE(player.ClickUntil("notepad close_tab", "notepad closed")) << run.Log();
-        ASSERT_TRUE(player.Use("s_mill_interior/matches", "lantern", "game ended Level1")) << run.Log();
-        EXPECT_FALSE(std::filesystem::exists(saves / (uid + ".save"))) << "the end of the game keeps its save";
-        EXPECT_FALSE(std::filesystem::exists(saves / (uid + ".save.crc")));
+        ASSERT_TRUE(player.Use("s_mill_interior/matches", "lantern", "level started Level2 scene s_mill_loft"))
+            << run.Log();
+        EXPECT_EQ(run.Count("game ended"), 0) << run.Log();
+        // The game goes on in Level2's loft, and the save follows it there.
+        ASSERT_TRUE(run.Await("top scene s_mill_loft")) << run.Log();
+        ASSERT_TRUE(run.Await("game saved Level2 scene s_mill_loft")) << run.Log();
+        EXPECT_TRUE(std::filesystem::exists(saves / (uid + ".save")));
+        EXPECT_TRUE(std::filesystem::exists(saves / (uid + ".save.crc")));
         run.Shoot("game-level-end.png");
-
-        // A click on the end-of-game menu: back at the main menu.
-        ASSERT_TRUE(run.ClickAt(960.0f, 540.0f));
-        ASSERT_TRUE(run.Await("end of game menu closed")) << run.Log();
-        ASSERT_TRUE(run.AwaitMore("layout main_menu play_button", menus)) << run.Log();
-        run.Shoot("game-level-menu-again.png");
         EXPECT_EQ(run.Close(), 0) << ReadFileBytes(run.Output());
-        EXPECT_FALSE(std::filesystem::exists(saves / (uid + ".save"))) << "a save was written after the end";
+        EXPECT_TRUE(std::filesystem::exists(saves / (uid + ".save"))) << "the save in Level2 is gone";
     }
 
-    // In a window of 1280x1024 the game starts afresh at the yard and the
-    // key is taken; in one of 1024x768 the game saved on the way goes on
-    // with the key in the inventory and the hint button still unlocked. In
-    // both the HUD is drawn within the window, the menu button too.
+    // In a window of 1280x1024 the game goes on in Level2's loft; in one of
+    // 1024x768 a new player starts afresh at the yard and takes the key; in
+    // another of 1024x768 that player's game saved on the way goes on with
+    // the key in the inventory and the hint button still unlocked. In each
+    // the HUD is drawn within the window, the menu button too.
+    enum class EStart
+    {
+        GoesOnInLevel2,
+        NewPlayer,
+        GoesOnInLevel1,
+    };
     struct SWindow
     {
         int width, height;
-        bool fresh;
+        EStart start;
     };
-    for (const SWindow window : {SWindow{1280, 1024, true}, SWindow{1024, 768, false}})
+    for (const SWindow window : {SWindow{1280, 1024, EStart::GoesOnInLevel2}, SWindow{1024, 768, EStart::NewPlayer},
+                                 SWindow{1024, 768, EStart::GoesOnInLevel1}})
     {
         const std::string size = std::to_string(window.width) + "x" + std::to_string(window.height);
         const CXDisplay display(window.width, window.height);
@@ -369,8 +374,24 @@ TEST(GameLevelPlayX11, LevelOneIsPlayedToItsEndAndTheGameReturnsToTheMainMenu)
         ASSERT_TRUE(run.Started()) << ReadFileBytes(run.Output()) << folders.Log();
         const CPlayer player(run);
         ASSERT_TRUE(run.Await("layout main_menu play_button")) << run.Log();
+        if (window.start == EStart::NewPlayer)
+        {
+            ASSERT_TRUE(run.Click(run.BoxOf("layout main_menu name_edit")));
+            ASSERT_TRUE(run.Do("type --delay 60 Bea"));
+            ASSERT_TRUE(run.Click(run.BoxOf("layout main_menu new_profile_button")));
+            ASSERT_TRUE(run.Await("profile created ")) << run.Log();
+        }
         ASSERT_TRUE(run.Click(run.BoxOf("layout main_menu play_button")));
-        if (window.fresh)
+        if (window.start == EStart::GoesOnInLevel2)
+        {
+            ASSERT_TRUE(run.Await("game restored Level2 scene s_mill_loft")) << run.Log();
+            ASSERT_TRUE(run.Await("top scene s_mill_loft")) << run.Log();
+            const Screenshot hud = run.Shoot("game-level-hud-" + size + ".png");
+            EXPECT_GT(LitPixels(run, hud, SBox{0, 0, 160, 50}), 200) << size << ": the menu button is not to be seen";
+            EXPECT_EQ(run.Close(), 0) << ReadFileBytes(run.Output());
+            continue;
+        }
+        if (window.start == EStart::NewPlayer)
         {
             ASSERT_TRUE(run.Await("level started Level1 scene s_mill_yard")) << run.Log();
             ASSERT_TRUE(run.Await("top scene s_mill_yard")) << run.Log();
@@ -384,7 +405,7 @@ TEST(GameLevelPlayX11, LevelOneIsPlayedToItsEndAndTheGameReturnsToTheMainMenu)
         }
         ASSERT_TRUE(player.ShowInventory()) << size << "\n" << run.Log();
         EXPECT_EQ(ShownCells(run.Log()), std::vector<std::string>{"s_mill_yard/key"}) << size << "\n" << run.Log();
-        const Screenshot hud = run.Shoot("game-level-hud-" + size + ".png");
+        const Screenshot hud = run.Shoot("game-level-hud-" + size + (window.start == EStart::NewPlayer ? "-new" : "") + ".png");
         // The menu button in the top-left corner stands out of the dark.
         EXPECT_GT(LitPixels(run, hud, SBox{0, 0, 160, 50}), 200) << size << ": the menu button is not to be seen";
         EXPECT_EQ(run.Close(), 0) << ReadFileBytes(run.Output());
