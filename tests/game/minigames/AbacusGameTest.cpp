@@ -188,18 +188,9 @@ TEST_F(AbacusGameTest, LoadStateRefusesBytesThatAreNotItsBoard)
     CAccAbacusGame* abacus = Abacus();
     ASSERT_NE(abacus, nullptr);
     const std::vector<uint8_t> good = SavedState(*abacus);
-    auto with = [&good](size_t at, uint8_t value) {
-        std::vector<uint8_t> bytes = good;
-        bytes[at] = value;
-        return bytes;
-    };
-    const struct
-    {
-        const char* what;
-        std::vector<uint8_t> bytes;
-    } cases[] = {
-        {"41 beads", with(0, 41)},
-        {"a fourth colour", with(4 + 17, 3)},
+    const SBadState cases[] = {
+        {"41 beads", WithByte(good, 0, 41)},
+        {"a fourth colour", WithByte(good, 4 + 17, 3)},
         {"cut short", std::vector<uint8_t>(good.begin(), good.end() - 1)},
         {"nothing", {}},
     };

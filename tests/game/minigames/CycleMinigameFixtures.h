@@ -61,6 +61,20 @@ std::vector<uint8_t> SavedState(T& minigame)
     return std::vector<uint8_t>(writer.GetData(), writer.GetData() + writer.GetLength());
 }
 
+// Saved bytes with one byte changed.
+inline std::vector<uint8_t> WithByte(std::vector<uint8_t> bytes, size_t at, uint8_t value)
+{
+    bytes[at] = value;
+    return bytes;
+}
+
+// A case of bytes a LoadState must refuse.
+struct SBadState
+{
+    const char* what;
+    std::vector<uint8_t> bytes;
+};
+
 // The demo's Level2 in a game window, one of its scenes reached from the loft.
 class CycleWindowTest : public DemoMinigameWindowTest
 {

@@ -253,20 +253,11 @@ TEST_F(PictureMinigameTest, LoadStateRefusesFlagsAndBeastsItCannotHave)
     CPictureMinigame* picture = Picture();
     ASSERT_NE(picture, nullptr);
     const std::vector<uint8_t> good = SavedState(*picture);
-    auto with = [&good](size_t at, uint8_t value) {
-        std::vector<uint8_t> bytes = good;
-        bytes[at] = value;
-        return bytes;
-    };
-    const struct
-    {
-        const char* what;
-        std::vector<uint8_t> bytes;
-    } cases[] = {
-        {"a done flag of 2", with(0, 2)},
-        {"a switch of 7", with(4, 7)},
+    const SBadState cases[] = {
+        {"a done flag of 2", WithByte(good, 0, 2)},
+        {"a switch of 7", WithByte(good, 4, 7)},
         {"beast -1", {0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff, 0xff, 0xff}},
-        {"beast 4 of four", with(8, 4)},
+        {"beast 4 of four", WithByte(good, 8, 4)},
         {"cut short", std::vector<uint8_t>(good.begin(), good.end() - 4)},
     };
     for (const auto& c : cases)
