@@ -186,6 +186,7 @@ void CAccAbacusGame::WinTest()
     m_GlowShown = false;
     m_FinalMs = 0;
     m_Final.Restart();
+    mw::core::CLog::GetInstance().Print("game", 1, "minigame abacus solved");
 }
 
 void CAccAbacusGame::ClosingStep(Cell& cell, int32_t ms)
@@ -256,6 +257,9 @@ void CAccAbacusGame::Update(int32_t ms)
             const int32_t turned[] = {int32_t(n)};
             m_Board.Apply(turned);
             cell.shown = m_Board.GetState(int32_t(n));
+            // The real-window tests wait for the turns they clicked.
+            mw::core::CLog::GetInstance().Print("game", 1, "minigame abacus bead %02d colour %d", int(n),
+                                                int(cell.shown));
             cell.stepMs = -1;
             if (auto* clip = cell.steps[size_t(cell.shown)].GetClip())
                 clip->Stop();
@@ -384,6 +388,7 @@ void CAccAbacusGame::LogParts() const
         std::snprintf(id, sizeof id, "bead_%02d", n);
         LogMinigamePart(m_View, id, box.centre, {box.width, box.height});
     }
+    mw::core::CLog::GetInstance().Flush();
 }
 
 } // namespace game

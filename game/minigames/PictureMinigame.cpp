@@ -518,6 +518,7 @@ bool CPictureMinigame::OnMouseClick(mw::core::CPointF point)
     const bool taken = Click(scene, point);
     if (taken)
         WinTest();
+    LogState();
     return taken;
 }
 
@@ -565,6 +566,12 @@ bool CPictureMinigame::OnMouseMove(mw::core::CPointF point)
 }
 
 void CPictureMinigame::Update(int32_t ms)
+{
+    Advance(ms);
+    LogState();
+}
+
+void CPictureMinigame::Advance(int32_t ms)
 {
     if (!m_SetUp && AreConditionsMet())
         LoadSettings();
@@ -776,6 +783,29 @@ void CPictureMinigame::LogParts() const
     if (m_StoneAreas)
         for (const auto& area : m_StoneAreas->GetChildren())
             LogMinigamePart(m_View, area.get());
+    mw::core::CLog::GetInstance().Flush();
+}
+
+void CPictureMinigame::LogState()
+{
+    if (!m_SetUp)
+        return;
+    const char* key = IsShown(m_FrameCover)     ? "covered"
+                      : IsShown(m_KeyInFrame)   ? "frame"
+                      : IsShown(m_KeyOnCursor)  ? "cursor"
+                      : IsShown(m_KeyInLock)    ? "lock"
+                                                : "moving";
+    char line[192];
+    std::snprintf(line, sizeof line, "boat %d sailing %d lever %d eased %d switch %d key %s beast %d input %d done %d",
+                  GetBoatCell(), !m_Path.empty() || m_BoatStepClockMs != -1 ? 1 : 0, int(m_LeverPosition),
+                  m_LeverAngle == kLeverAngles[size_t(m_LeverPosition)] ? 1 : 0, int(m_Switch), key, int(m_Beast),
+                  TakesInput() && m_StartFired && m_BeastClockMs == -1 ? 1 : 0, m_Done ? 1 : 0);
+    if (m_LastState == line)
+        return;
+    m_LastState = line;
+    // The real-window tests wait for the picture to be ready for their next click.
+    mw::core::CLog::GetInstance().Print("game", 1, "minigame picture %s", line);
+    mw::core::CLog::GetInstance().Flush();
 }
 
 } // namespace game

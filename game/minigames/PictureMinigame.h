@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/FixedString.h"
@@ -108,6 +109,11 @@ private:
     bool TakesInput() const;
     void ShowText(int32_t stringId) const;
     void LogParts() const;
+    // The frame's steps (Update without the log).
+    void Advance(int32_t ms);
+    // Logs the boat, lever, switch, key and beast whenever one of them (or
+    // whether a click is taken) changes.
+    void LogState();
 
     // Not owned; null while detached.
     qe::CSceneView* m_View = nullptr;
@@ -180,6 +186,8 @@ private:
     bool m_Done = false;
     // The final clock has completed the block.
     bool m_Closed = false;
+    // The last state logged.
+    std::string m_LastState;
     int32_t m_Width = 1920;
     int32_t m_Height = 1080;
     float m_Scale = 1.0f;

@@ -45,18 +45,24 @@ Picture CountingFrame()
     return p.ToPicture();
 }
 
-// A bead, 84 x 64: a flattened sphere with a highlight and the rod's hole.
+// A bead of 84 x 64 centred at (cx, cy): a flattened sphere with a highlight
+// and the rod's hole.
+void PaintBead(CPainter& p, float cx, float cy, Rgba colour)
+{
+    p.Ellipse(cx, cy, 40, 29, Scale(colour, 0.55f), 1.5f);
+    p.Ellipse(cx - 2, cy - 2, 36, 25, [colour, cx, cy](float x, float y) {
+        const float d = std::hypot(x - (cx - 12.0f), y - (cy - 12.0f)) / 40.0f;
+        return Mix(Scale(colour, 1.25f), Scale(colour, 0.7f), std::clamp(d, 0.0f, 1.0f));
+    });
+    p.Ellipse(cx - 12, cy - 12, 10, 5, WithAlpha(Hex(0xffffff), 0.55f), 3.0f);
+    p.Polygon(Rect(cx - 4, cy - 32, cx + 4, cy - 26), Hex(0xb08a4a), 0.8f);
+    p.Polygon(Rect(cx - 4, cy + 26, cx + 4, cy + 32), Hex(0xb08a4a), 0.8f);
+}
+
 Picture Bead(Rgba colour)
 {
     CPainter p(84, 64);
-    p.Ellipse(42, 32, 40, 29, Scale(colour, 0.55f), 1.5f);
-    p.Ellipse(40, 30, 36, 25, [colour](float x, float y) {
-        const float d = std::hypot(x - 30.0f, y - 20.0f) / 40.0f;
-        return Mix(Scale(colour, 1.25f), Scale(colour, 0.7f), std::clamp(d, 0.0f, 1.0f));
-    });
-    p.Ellipse(30, 20, 10, 5, WithAlpha(Hex(0xffffff), 0.55f), 3.0f);
-    p.Polygon(Rect(38, 0, 46, 6), Hex(0xb08a4a), 0.8f);
-    p.Polygon(Rect(38, 58, 46, 64), Hex(0xb08a4a), 0.8f);
+    PaintBead(p, 42, 32, colour);
     return p.ToPicture();
 }
 
@@ -87,6 +93,20 @@ Picture Coin()
     return p.ToPicture();
 }
 
+// The solved frame's beads, 700 x 540 over the rods (placed at (960, 525)):
+// the white beads of the miller's count stay white, the others shine gold as
+// the closing animation leaves them. The count is red, white, black, over
+// and over, bead after bead (abacus_game.xml's true_value).
+Picture SolvedBeads()
+{
+    CPainter p(700, 540);
+    p.SetTransform(1.0f, -610.0f, -255.0f);
+    for (int n = 0; n < 42; ++n)
+        PaintBead(p, kFirstX + kPitchX * float(n % 7), kFirstY + kPitchY * float(n / 7),
+                  Hex(n % 3 == 1 ? 0xe8e4d8 : 0xe0b040));
+    return p.ToPicture();
+}
+
 } // namespace
 
 std::vector<ScenePicture> Level2AbacusPictures()
@@ -99,6 +119,7 @@ std::vector<ScenePicture> Level2AbacusPictures()
     out.push_back({"level2/bead_gold.png", Bead(Hex(0xe0b040))});
     out.push_back({"level2/abacus_note.png", Note()});
     out.push_back({"level2/abacus_coin.png", Coin()});
+    out.push_back({"level2/abacus_solved.png", SolvedBeads()});
     return out;
 }
 

@@ -42,7 +42,9 @@ protected:
     {
         ASSERT_TRUE(RunUntilGone<CAccAbacusGame>());
         RunScripts();
-        EXPECT_TRUE(Shown("abacus_coin"));
+        // The reward shows, and the close-up closes.
+        EXPECT_TRUE(ShownIn("ms_abacus", "abacus_coin"));
+        EXPECT_EQ(Top(), kLoft);
         EXPECT_FALSE(Window().GetCurrentQuest()->IsScriptRunning());
         EXPECT_EQ(Window().GetMap()->GetProgress(), m_Progress + 1);
     }

@@ -100,6 +100,14 @@ protected:
         return object && !object->HasStateFlag(qe::StateHidden);
     }
     bool ClickAt(mw::core::CPointF scene) { return ClickScene(scene.x, scene.y); }
+    // Whether the object of a scene of the level (on top or not) is shown.
+    bool ShownIn(const char* scene, const std::string& path)
+    {
+        qe::CScene* owner = Window().GetCurrentQuest()->FindScene(mw::core::CFixedString88(scene));
+        const qe::CSceneObject* object = owner ? ObjectAt(*owner, path) : nullptr;
+        EXPECT_NE(object, nullptr) << scene << "/" << path;
+        return object && !object->HasStateFlag(qe::StateHidden);
+    }
     // Frames until the minigame is gone (at most the time given); true when it is.
     template <typename T>
     bool RunUntilGone(int maxMs = 6000)

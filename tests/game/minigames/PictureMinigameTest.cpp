@@ -33,7 +33,9 @@ protected:
     {
         ASSERT_TRUE(RunUntilGone<CPictureMinigame>());
         RunScripts();
-        EXPECT_TRUE(Shown("pic_lamp_shine"));
+        // The reward shows, and the close-up closes.
+        EXPECT_TRUE(ShownIn("ms_picture", "pic_lamp_shine"));
+        EXPECT_EQ(Top(), kLoft);
         EXPECT_FALSE(Window().GetCurrentQuest()->IsScriptRunning());
         EXPECT_EQ(Window().GetMap()->GetProgress(), m_Progress + 1);
     }
@@ -131,8 +133,8 @@ TEST_F(PictureMinigameTest, TheReefTheBoatAndTheKeyFollowTheirRules)
     ASSERT_TRUE(ClickAt("pic_stone_areas/4"));
     EXPECT_EQ(upStones(), (std::vector<int>{0, 1, 2, 4, 7}));
     ASSERT_TRUE(ClickAt("pic_stone_areas/4"));
-    // A click on the boat's cell selects the boat and flips nothing; the
-    // cells it can reach light up.
+    // A click on the boat's cell selects the boat and flips nothing; boxed
+    // in, it can reach no cell, and none lights up.
     ASSERT_TRUE(ClickAt("pic_stone_areas/7"));
     EXPECT_TRUE(picture->IsBoatSelected());
     EXPECT_EQ(upStones(), (std::vector<int>{1, 2, 3, 7}));
@@ -143,7 +145,9 @@ TEST_F(PictureMinigameTest, TheReefTheBoatAndTheKeyFollowTheirRules)
     for (const char* target : {"pic_stone_areas/8", "pic_stone_areas/1"})
     {
         if (!picture->IsBoatSelected())
+        {
             ASSERT_TRUE(ClickAt("pic_stone_areas/7"));
+        }
         ASSERT_TRUE(ClickAt(target));
         EXPECT_FALSE(picture->IsBoatSelected()) << target;
         EXPECT_TRUE(picture->GetPath().empty()) << target;
