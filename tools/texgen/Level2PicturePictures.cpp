@@ -6,6 +6,7 @@
 // 840 and y 370, 490, 610).
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "tools/texgen/DemoScenes.h"
@@ -23,34 +24,34 @@ Picture Painting()
 {
     CPainter p(1920, 1080);
     p.Fill(Wood(Hex(0x34261a), 120, true, 1401u));
-    // The plinth the picture stands on.
-    p.Polygon(Rect(300, 730, 1620, 1060), Wood(Hex(0x6a4a2c), 40, false, 1402u), 3.0f);
-    p.Polygon(Rect(300, 730, 1620, 746), Hex(0xc8a060));
+    // The plinth the picture stands on, clear of the HUD's panels.
+    p.Polygon(Rect(500, 700, 1420, 870), Wood(Hex(0x6a4a2c), 40, false, 1402u), 3.0f);
+    p.Polygon(Rect(500, 700, 1420, 714), Hex(0xc8a060));
     // The gilded frame, then the sky and the sea.
-    p.Polygon(Rect(320, 60, 1600, 730), Mottled(Hex(0xc09040), 0.25f, 0.03f, 1403u), 3.0f);
-    p.Polygon(Rect(348, 88, 1572, 702), Hex(0x5a4018), 2.0f);
-    p.Polygon(Rect(360, 100, 1560, 690),
-              Gradient({{100, Hex(0x0c1030)}, {300, Hex(0x283c70)}, {330, Hex(0x1a3a5a)}, {690, Hex(0x0a1e30)}}));
+    p.Polygon(Rect(320, 60, 1600, 700), Mottled(Hex(0xc09040), 0.25f, 0.03f, 1403u), 3.0f);
+    p.Polygon(Rect(348, 88, 1572, 672), Hex(0x5a4018), 2.0f);
+    p.Polygon(Rect(360, 100, 1560, 660),
+              Gradient({{100, Hex(0x0c1030)}, {300, Hex(0x283c70)}, {330, Hex(0x1a3a5a)}, {660, Hex(0x0a1e30)}}));
     for (int i = 0; i < 60; ++i)
         p.Ellipse(380.0f + Hash01(i, 0, 1404) * 1160.0f, 110.0f + Hash01(i, 1, 1404) * 170.0f, 2, 2,
                   WithAlpha(Hex(0xfff8e0), 0.4f + 0.5f * Hash01(i, 2, 1404)), 1.0f);
     // Waves.
     for (int i = 0; i < 40; ++i)
     {
-        const float wx = 380.0f + Hash01(i, 3, 1405) * 1140.0f, wy = 320.0f + Hash01(i, 4, 1405) * 360.0f;
+        const float wx = 380.0f + Hash01(i, 3, 1405) * 1140.0f, wy = 320.0f + Hash01(i, 4, 1405) * 330.0f;
         p.Line(wx, wy, wx + 40, wy - 4, 3, WithAlpha(Hex(0x8ab4d0), 0.35f));
     }
     // The lighthouse on its rock.
-    p.Ellipse(1150, 650, 150, 50, Mottled(Hex(0x3a3a40), 0.3f, 0.05f, 1406u));
-    p.Polygon({{1120, 640}, {1180, 640}, {1168, 470}, {1132, 470}}, Mottled(Hex(0xd8d0c0), 0.15f, 0.05f, 1407u));
-    for (float y : {520.0f, 590.0f})
+    p.Ellipse(1150, 625, 140, 30, Mottled(Hex(0x3a3a40), 0.3f, 0.05f, 1406u));
+    p.Polygon({{1120, 615}, {1180, 615}, {1168, 470}, {1132, 470}}, Mottled(Hex(0xd8d0c0), 0.15f, 0.05f, 1407u));
+    for (float y : {510.0f, 570.0f})
         p.Polygon(Rect(1122, y, 1178, y + 18), Hex(0xa02a20));
     p.Polygon(Rect(1126, 460, 1174, 472), Hex(0x2a2a30));
     // The frame on the plinth, the beasts' niche and the lock's plate.
-    p.Polygon(Rect(392, 742, 568, 878), Mottled(Hex(0x8a6a30), 0.2f, 0.05f, 1408u), 2.0f);
-    p.Polygon(Rect(404, 754, 556, 866), Hex(0x1a120a), 1.5f);
-    p.Polygon(Rect(872, 872, 1048, 1038), Mottled(Hex(0x8a6a30), 0.2f, 0.05f, 1409u), 2.0f);
-    p.Polygon(Rect(1362, 742, 1518, 878), Mottled(Hex(0x8a6a30), 0.2f, 0.05f, 1410u), 2.0f);
+    p.Polygon(Rect(532, 712, 708, 848), Mottled(Hex(0x8a6a30), 0.2f, 0.05f, 1408u), 2.0f);
+    p.Polygon(Rect(544, 724, 696, 836), Hex(0x1a120a), 1.5f);
+    p.Polygon(Rect(885, 705, 1035, 855), Mottled(Hex(0x8a6a30), 0.2f, 0.05f, 1409u), 2.0f);
+    p.Polygon(Rect(1222, 712, 1378, 848), Mottled(Hex(0x8a6a30), 0.2f, 0.05f, 1410u), 2.0f);
     p.Brush(0.08f, 1411u);
     p.Grain(0.03f, 1412u);
     p.Vignette(0.45f);
@@ -100,8 +101,12 @@ void Boat(CPainter& p, bool pennant)
 void CellLight(CPainter& p)
 {
     // 120 x 100: a pale ring on the water where the boat may sail.
-    p.Ellipse(60, 50, 54, 42, WithAlpha(Hex(0xfff0a0), 0.85f), 4.0f);
-    p.Ellipse(60, 50, 44, 33, Hex(0x00000000), 4.0f);
+    for (int i = 0; i < 36; ++i)
+    {
+        const float a0 = float(i) * kPi / 18.0f, a1 = float(i + 1) * kPi / 18.0f;
+        p.Line(60 + 48 * std::cos(a0), 50 + 37 * std::sin(a0), 60 + 48 * std::cos(a1), 50 + 37 * std::sin(a1), 7,
+               WithAlpha(Hex(0xfff0a0), 0.85f), 3.0f);
+    }
 }
 
 void SkyLight(CPainter& p, bool sun)
@@ -122,8 +127,8 @@ void SkyLight(CPainter& p, bool sun)
     {
         p.Glow(65, 65, 64, Hex(0xc0d0ff), 0.5f, 1.6f);
         p.Ellipse(65, 65, 40, 40, Hex(0xe8ecf8));
-        p.Ellipse(82, 56, 34, 34, Hex(0x00000000), 1.0f);
-        p.Ellipse(52, 60, 6, 6, Hex(0xc8ccd8));
+        for (auto [x, y, r] : {std::array<float, 3>{52, 58, 8}, {76, 74, 6}, {70, 50, 4}, {56, 80, 5}})
+            p.Ellipse(x, y, r, r, Hex(0xc0c4d4), 1.5f);
     }
 }
 

@@ -326,13 +326,13 @@ TEST_F(PictureDataTest, BrokenSettingsAndPathsAreReportedAndTheSkipStillComplete
         EXPECT_NE(m_Log.Since().find(c.report), std::string::npos) << m_Log.Since();
         // The frame's key into the lock and turned, then clicks and moves
         // all over.
-        Click(480, 810);
+        Click(620, 780);
         Frame(60);
-        Click(480, 810);
-        Click(1440, 810);
-        Click(1440, 810);
+        Click(620, 780);
+        Click(1300, 780);
+        Click(1300, 780);
         Frame(40);
-        Click(1440, 810);
+        Click(1300, 780);
         EXPECT_GE(picture->GetBeast(), 0);
         for (float x = -100; x < 2100; x += 150)
             for (float y = -100; y < 1200; y += 150)
