@@ -1,11 +1,12 @@
 #include "game/minigames/AbacusGame.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "core/Log.h"
-#include <cstdio>
 #include "anim/Clip.h"
 #include "core/SettingsGroup.h"
+#include "game/minigames/MinigameKit.h"
 #include "graphics/Renderer.h"
 #include "gui/CursorManager.h"
 #include "qe/ImageObject.h"
@@ -54,7 +55,7 @@ void CAccAbacusGame::Attach(qe::CSceneView& view)
 {
     m_View = &view;
     m_GlowShown = false;
-    m_Hover.Reset();
+    m_OverCell = false;
     LogParts();
 }
 
@@ -341,13 +342,15 @@ bool CAccAbacusGame::OnMouseMove(mw::core::CPointF point)
         SetMinigameCursor(true);
         m_Glow.SetPosition(m_Cells[size_t(n)].centre);
         m_GlowShown = true;
-        if (m_Hover.Hover(n))
+        // The sound greets the pointer coming onto the beads, not each bead.
+        if (!m_OverCell)
             PlaySound(m_MoveSound);
+        m_OverCell = true;
         return true;
     }
     m_GlowShown = false;
     SetMinigameCursor(false);
-    m_Hover.Reset();
+    m_OverCell = false;
     return m_Answer && HitsObject(m_Answer, scene);
 }
 

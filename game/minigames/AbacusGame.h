@@ -8,7 +8,6 @@
 #include "game/hud/SelfScalingClip.h"
 #include "game/minigames/CellBoard.h"
 #include "game/minigames/Minigame.h"
-#include "game/minigames/MinigameKit.h"
 
 namespace qe
 {
@@ -103,7 +102,8 @@ private:
     CSelfScalingClip m_Glow;
     CSelfScalingClip m_Final;
     bool m_GlowShown = false;
-    CHoverLatch m_Hover;
+    // The pointer was over a bead at the last move.
+    bool m_OverCell = false;
     // The scene's; not owned. Clicks on it go on to the scene.
     qe::CImageObject* m_Answer = nullptr;
     mw::core::CFixedString88 m_ClickSound;

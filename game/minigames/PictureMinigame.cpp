@@ -739,9 +739,10 @@ void CPictureMinigame::Render(mw::graphics::CRenderer& renderer)
 
 void CPictureMinigame::Resize(int32_t width, int32_t height, float scale)
 {
-    m_Width = width;
-    m_Height = height;
-    m_Scale = scale;
+    // The picture is made of scene objects, which follow the view on their own.
+    (void)width;
+    (void)height;
+    (void)scale;
     LogParts();
 }
 

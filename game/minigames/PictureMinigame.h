@@ -188,9 +188,6 @@ private:
     bool m_Closed = false;
     // The last state logged.
     std::string m_LastState;
-    int32_t m_Width = 1920;
-    int32_t m_Height = 1080;
-    float m_Scale = 1.0f;
 };
 
 } // namespace game
