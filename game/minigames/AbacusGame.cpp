@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/Log.h"
 #include "anim/Clip.h"
+#include "core/Log.h"
 #include "core/SettingsGroup.h"
 #include "game/minigames/MinigameKit.h"
 #include "graphics/Renderer.h"

@@ -155,21 +155,10 @@ void CPictureMinigame::LoadSettings()
         m_ShipGlow->SetPosition(at.x, at.y);
     }
     SetShown(FindChildOf(m_Ship, "right"), false);
-    for (int c = 0; c < kCells; ++c)
-    {
-        m_Neighbours[size_t(c)].clear();
-        const int row = c / 3;
-        const int column = c % 3;
-        // Up, left, right, down: the order the boat's search takes them in.
-        if (row > 0)
-            m_Neighbours[size_t(c)].push_back(c - 3);
-        if (column > 0)
-            m_Neighbours[size_t(c)].push_back(c - 1);
-        if (column < 2)
-            m_Neighbours[size_t(c)].push_back(c + 1);
-        if (row < 2)
-            m_Neighbours[size_t(c)].push_back(c + 3);
-    }
+    // The grid neighbours in the order the boat's search takes them.
+    static const std::array<std::vector<int>, kCells> kGrid = {
+        {{1, 3}, {0, 2, 4}, {1, 5}, {0, 6, 4}, {1, 3, 5, 7}, {2, 4, 8}, {3, 7}, {4, 6, 8}, {5, 7}}};
+    m_Neighbours = kGrid;
     for (const char* id : {"02", "01"})
         if (qe::CClipObject* clip = AsClip(FindChildOf(m_MoonSunLever, id)))
             clip->GetClip().Seek(1000);
