@@ -2,6 +2,8 @@
 
 #include "game/minigames/AbacusGame.h"
 #include "game/minigames/PictureMinigame.h"
+#include "game/minigames/PuzzleGame.h"
+#include "game/minigames/WatchEyes.h"
 #include "qe/MinigameFactory.h"
 
 namespace game
@@ -11,6 +13,8 @@ void RegisterMinigameTypes(qe::CMinigameFactory& factory)
 {
     // One line per type, in the table's order.
     factory.Register("abacus_game", &CreateMinigame<CAccAbacusGame>);
+    factory.Register("puzzle_game", &CreateMinigame<CPuzzleGame>);
+    factory.Register("watch_eyes", &CreateMinigame<CWatchEyes>);
     factory.Register("picture_minigame", &CreateMinigame<CPictureMinigame>);
 }
 

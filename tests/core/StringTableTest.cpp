@@ -348,6 +348,8 @@ TEST(DemoStrings, EveryLanguageHoldsEveryTextAndTheReferencesResolve)
                        1010, 1011, 1012, 1013, 1014, 1015, 1016,
                        // The notepad's tasks and reminders.
                        1100, 1101, 1102, 1110, 1111, 1112,
+                       // Level2's jigsaw.
+                       1340, 1341, 1342,
                        // Level2's counting frame and reef picture.
                        1320, 1321, 1322, 1323, 1330, 1331, 1332, 1654, 1659, 1660};
     for (const char* language : {"en", "de"})

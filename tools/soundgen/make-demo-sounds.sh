@@ -101,3 +101,16 @@ mkdir -p fuzz/seeds/sound_OggStreamFuzz
   tone:1100:0.04 tone:1650:0.08
 "$gen" --channels 1 --amplitude 0.4 --fade 0.05 -o data/sounds/notepad_voice.ogg \
   sweep:180:230:0.4 sweep:230:170:0.3 silence:0.1 sweep:200:260:0.35 sweep:260:190:0.35
+
+# Level2's jigsaw. A scrap of paper taken up: a dry rustle.
+"$gen" --channels 1 --amplitude 0.35 --fade 0.01 --seed 41 -o data/sounds/mg_jigsaw_take.ogg \
+  noise:0.05 sweep:2400:1800:0.04 noise:0.04
+# Paper laid on the board: a soft tap.
+"$gen" --channels 1 --amplitude 0.4 --fade 0.005 --seed 43 -o data/sounds/mg_jigsaw_put.ogg \
+  tone:260:0.03 noise:0.03
+# A piece snapping into its place: a light two-note chime.
+"$gen" --channels 1 --amplitude 0.4 --fade 0.01 -o data/sounds/mg_jigsaw_right.ogg \
+  chord:880+1320:0.12 chord:1175+1760:0.3
+# The drawing whole again: a rising arpeggio ending on a chord.
+"$gen" --channels 1 --amplitude 0.4 --fade 0.02 -o data/sounds/mg_jigsaw_whole.ogg \
+  tone:523.25:0.14 tone:659.25:0.14 tone:783.99:0.14 chord:523.25+659.25+783.99+1046.5:0.9

@@ -40,6 +40,11 @@ std::vector<ScenePicture> SceneHudPictures();
 std::vector<ScenePicture> Level1HudPictures();
 // The notepad: its button, the open book's parts, strikes, notes and memorials.
 std::vector<ScenePicture> NotepadHudPictures();
+// Level2: the owl and its owlet in the loft's rafters, and their pupils.
+std::vector<ScenePicture> Level2OwlPictures();
+// Level2's jigsaw: the drawing whole and torn into its pieces, the table, the
+// pieces' markers and the scraps in the loft.
+std::vector<ScenePicture> Level2JigsawPictures();
 
 // Level2's counting frame and reef picture (the loft's two cycle puzzles).
 std::vector<ScenePicture> Level2AbacusPictures();

@@ -192,6 +192,12 @@ int main(int argc, char** argv)
         pictures.push_back(std::move(picture));
     for (ScenePicture& picture : NotepadHudPictures())
         pictures.push_back(std::move(picture));
+    // Level2: the owls in the loft.
+    for (ScenePicture& picture : Level2OwlPictures())
+        pictures.push_back(std::move(picture));
+    // Level2's jigsaw.
+    for (ScenePicture& picture : Level2JigsawPictures())
+        pictures.push_back(std::move(picture));
     // Level2's counting frame and reef picture.
     for (ScenePicture& picture : Level2AbacusPictures())
         pictures.push_back(std::move(picture));

@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "anim/ClipLibrary.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
 #include "fuzz/support/CustomBlockHost.h"
@@ -42,6 +43,7 @@
 #include "qe/SceneView.h"
 #include "qe/StateBuffer.h"
 #include "qe/scripts/ScriptDatabase.h"
+#include "tests/game/minigames/WatchEyesFixtures.h"
 
 namespace
 {
@@ -252,6 +254,28 @@ std::string PictureObjects()
            group("pic_boat_lights", lights) + image("pic_to_hide");
 }
 
+// The jigsaw's: three pieces (groups of a square area and a picture without
+// a surface, and the three markers), the HUD's band and the places' clips.
+std::string PuzzleObjects()
+{
+    std::string xml = Area("hud_area", 0, 930, 150);
+    for (int i = 1; i <= 3; ++i)
+    {
+        const std::string id = "piece_" + std::to_string(i);
+        xml += "<group id=\"" + id + "\" guid=\"P" + id + "\">";
+        for (const char* marker : {"on", "azure", "press"})
+            xml += "<image id=\"" + std::string(marker) + "\" guid=\"M" + marker[0] + std::to_string(i) +
+                   "\" object_flags=\"2\" image_id=\"x\" offset=\"0 0\" size=\"200 200\"/>";
+        xml += Area("pic", 300 * i, 300, 200) + "<image id=\"img\" guid=\"I" + id +
+               "\" image_id=\"x\" offset=\"0 0\" size=\"200 200\"/></group>";
+    }
+    xml += "<group id=\"places\" guid=\"GPlaces\">";
+    for (int i = 1; i <= 3; ++i)
+        xml += "<clip id=\"0" + std::to_string(i) + "\" guid=\"C" + std::to_string(i) +
+               "\" object_flags=\"2\" clip_id=\"x\" offset=\"0 0\" size=\"200 200\"/>";
+    return xml + "</group>";
+}
+
 // One row per kind; each puzzle adds its own.
 const std::vector<SKind>& Kinds()
 {
@@ -262,6 +286,11 @@ const std::vector<SKind>& Kinds()
          {"music", "description", "name", "hint_object"}, AbacusObjects()},
         {"picture_minigame", "properties/minigames/fuzz_picture.xml",
          {{"properties", "properties/minigames/fuzz_picture.xml"}}, {"description", "name"}, PictureObjects()},
+        // The jigsaw.
+        {"puzzle_game", "properties/minigames/fuzz_puzzle_game.xml", {{"settings", "fuzz_puzzle_game.xml"}},
+         {"hint_object", "name", "music"}, PuzzleObjects()},
+        {"watch_eyes", "properties/minigames/fuzz_watch_eyes.xml", {{"settings", "fuzz_watch_eyes.xml"}},
+         {"hint_object", "name"}, game::test::kWatchEyesObjects},
     };
     return kinds;
 }
@@ -401,6 +430,15 @@ struct CProcess
 {
     CProcess()
     {
+        // The clips of the kinds' scenes, read once from a folder of their own.
+        const std::filesystem::path previous = std::filesystem::current_path();
+        const std::filesystem::path root = mw::fuzz::FreshFuzzFolder();
+        const std::string clips = game::test::kWatchEyesClips;
+        mw::fuzz::WriteFuzzFile(root / "properties/clips.xml", reinterpret_cast<const uint8_t*>(clips.data()),
+                                clips.size());
+        std::filesystem::current_path(root);
+        mw::misc::anim::CClipLibrary::GetInstance().Load();
+        std::filesystem::current_path(previous);
         game::RegisterCustomBlocks();
         qe::CMinigameFactory::GetInstance().Register("fuzz_kit_board", &game::CreateMinigame<CKitBoardGame>);
     }

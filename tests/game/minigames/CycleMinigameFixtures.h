@@ -130,7 +130,7 @@ protected:
         m_Host.View.SetScene(nullptr);
         m_World.reset();
         mw::test::CWorkingDir cwd(m_Data.Path());
-        m_World = std::make_unique<CCustomBlockWorld>(mw::test::SceneScripts{{"SA", block}}, nullptr, objects);
+        m_World = std::make_unique<CCustomBlockWorld>(mw::test::SceneScripts{{"SA", block}}, objects);
         qe::CScene* scene = m_World->Scene("s_a");
         m_World->Host().Minigames.SetHost(&m_Host);
         m_Host.View.SetViewSize(1920, 1080);

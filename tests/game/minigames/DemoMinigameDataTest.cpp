@@ -6,7 +6,9 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -662,6 +664,218 @@ TEST(DemoMinigameData, TheQuestsBlocksNameSettingsOfTheirOwnKind)
     };
     for (const Case& c : cases)
         EXPECT_EQ(FailuresFollowing(c.quest) == 0, c.sound) << c.what;
+}
+
+// ---- The jigsaw ("puzzle_game"): every piece must have a place it can be
+// carried to (inside the field between the side margins, no corner on the
+// HUD's area), must be reachable where it lies scattered, and must name the
+// objects and sounds the puzzle uses.
+
+using Polygon = std::vector<std::pair<float, float>>;
+
+// Even-odd, with the outline counted in, as the scene's areas are hit.
+bool Inside(const Polygon& polygon, float x, float y)
+{
+    bool inside = false;
+    for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++)
+    {
+        const auto [xi, yi] = polygon[i];
+        const auto [xj, yj] = polygon[j];
+        const bool onEdge = std::min(xi, xj) <= x && x <= std::max(xi, xj) && std::min(yi, yj) <= y &&
+                            y <= std::max(yi, yj) && (xj - xi) * (y - yi) == (yj - yi) * (x - xi);
+        if (onEdge)
+            return true;
+        if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
+            inside = !inside;
+    }
+    return inside;
+}
+
+std::pair<float, float> Pair(const std::string& text)
+{
+    float a = 0.0f, b = 0.0f;
+    std::sscanf(text.c_str(), "%f %f", &a, &b);
+    return {a, b};
+}
+
+// What keeps the jigsaw of the block (its scene's content) from being won,
+// read from its settings document; empty when nothing does.
+std::vector<std::string> JigsawFaults(const mw::core::CSettingsGroup& content, const mw::core::CSettingsGroup& settings,
+                                      int sceneW, int sceneH, const std::set<std::string>& sounds)
+{
+    using game::test::Int;
+    using game::test::Text;
+    const mw::core::CFixedString88 id("id");
+    std::vector<std::string> faults;
+    const mw::core::CSettingsGroup* values = settings.FindChild(mw::core::CFixedString88("settings"), true);
+    const mw::core::CSettingsGroup* nodes = settings.FindChild(mw::core::CFixedString88("puzzle_nodes"), true);
+    if (!values || !nodes)
+        return {"no \"settings\" or no \"puzzle_nodes\" element"};
+    if (Int(*values, "fault") <= 0)
+        faults.push_back("no snap distance");
+    const int radius = Int(*values, "rand_radius");
+    if (radius <= 0)
+        faults.push_back("no scatter radius: the pieces lie on one another");
+    for (const char* key : {"take_sound", "put_sound", "right_sound"})
+        if (sounds.count(Text(*values, key)) == 0)
+            faults.push_back(std::string(key) + " names no sound");
+    const mw::core::CSettingsGroup& objects = content.GetChild(mw::core::CFixedString88("objects"));
+    Polygon hud;
+    if (const mw::core::CSettingsGroup* area =
+            objects.FindChildByValue(mw::core::CFixedString88("area"), id, "hud_area"))
+        for (const auto& point : area->GetChildren())
+            hud.push_back(Pair(Text(*point, "offset")));
+    if (hud.size() < 3)
+        faults.push_back("no \"hud_area\"");
+    const mw::core::CSettingsGroup* places =
+        objects.FindChildByValue(mw::core::CFixedString88("group"), id, Text(*values, "right_place_group"));
+    if (!places)
+        faults.push_back("no right-place group");
+    // Whether a piece of that half size centred there lies in the field, clear of the HUD.
+    auto allowed = [&](float x, float y, float hw, float hh) {
+        if (x - hw < 240.0f || x + hw > float(sceneW) - 240.0f || y - hh < 0.0f || y + hh > float(sceneH))
+            return false;
+        for (const float cx : {x - hw, x + hw})
+            for (const float cy : {y - hh, y + hh})
+                if (!hud.empty() && Inside(hud, cx, cy))
+                    return false;
+        return true;
+    };
+    const auto [rx, ry] = Pair(Text(*values, "rand_pos"));
+    int loose = 0;
+    int number = 0;
+    for (const auto& node : nodes->GetChildren())
+    {
+        ++number;
+        const std::string piece = Text(*node, "id");
+        const mw::core::CSettingsGroup* group = objects.FindChildByValue(mw::core::CFixedString88("group"), id, piece);
+        if (!group)
+        {
+            faults.push_back(piece + " is no group of the scene");
+            continue;
+        }
+        for (const char* marker : {"on", "azure", "press"})
+        {
+            const auto& children = group->GetChildren();
+            if (std::none_of(children.begin(), children.end(),
+                             [&](const auto& child) { return Text(*child, "id") == Text(*values, marker); }))
+                faults.push_back(piece + " has no marker " + marker);
+        }
+        const std::string place = (number < 10 ? "0" : "") + std::to_string(number);
+        if (places && !places->FindChildByValue(mw::core::CFixedString88("clip"), id, place))
+            faults.push_back("no right-place clip " + place);
+        const float hw = float(int(game::test::Int(*node, "xsize") / 2));
+        const float hh = float(int(game::test::Int(*node, "ysize") / 2));
+        const auto [ex, ey] = Pair(Text(*node, "end_pos"));
+        if (!allowed(ex, ey, hw, hh))
+            faults.push_back(piece + " cannot be carried to its place");
+        if (Text(*node, "fixed") == "true")
+            continue;
+        ++loose;
+        // Wherever it is scattered it can be clicked: off the HUD, on the screen.
+        const float r = float(radius);
+        for (const float x : {rx - r, rx + r - 1.0f})
+            for (const float y : {ry - r, ry + r - 1.0f})
+                if (!allowed(x, y, hw, hh))
+                    faults.push_back(piece + " may lie where it cannot be taken");
+    }
+    if (loose == 0)
+        faults.push_back("no piece to put in place: the puzzle is never solved");
+    return faults;
+}
+
+// The jigsaw blocks of a quest document, each checked with the settings file
+// it names (below data/properties/minigames/, or given as text by name).
+std::vector<std::string> JigsawFaultsOf(const mw::core::CSettingsGroup& quest,
+                                        const std::map<std::string, std::string>& files = {})
+{
+    std::vector<std::string> faults;
+    const std::set<std::string> sounds = DemoSoundIds();
+    WalkTree(quest, [&](const mw::core::CSettingsGroup& node) {
+        if (!mw::core::CFixedString88("minigame_block").Equals(node.GetName()) ||
+            game::test::Text(node, "minigame") != "puzzle_game")
+            return;
+        const mw::core::CSettingsGroup* scripts = node.GetParent();
+        const mw::core::CSettingsGroup* content = scripts ? scripts->GetParent() : nullptr;
+        if (!content)
+            return;
+        const std::string guid = game::test::Text(*content, "guid");
+        const mw::core::CSettingsGroup* scene = quest.FindChildByValue(
+            mw::core::CFixedString88("scene"), mw::core::CFixedString88("guid"), guid, true);
+        const auto [w, h] = scene ? Pair(game::test::Text(*scene, "size")) : std::pair<float, float>{0, 0};
+        const std::string name = Argument(node, "settings");
+        const auto given = files.find(name);
+        const std::string bytes =
+            given != files.end() ? given->second
+                                 : ReadFile(std::filesystem::path(MW_SOURCE_DIR) / "data/properties/minigames" / name);
+        mw::core::CSettings doc;
+        doc.LoadXmlFromMemory(bytes.data(), bytes.size());
+        for (const std::string& fault : JigsawFaults(*content, doc, int(w), int(h), sounds))
+            faults.push_back(name + ": " + fault);
+    });
+    return faults;
+}
+
+TEST(DemoMinigameData, EveryJigsawPieceHasAPlaceItCanBeCarriedTo)
+{
+    const std::string bytes = ReadFile(std::filesystem::path(MW_SOURCE_DIR) / "data/properties/quest.xml");
+    mw::core::CSettings quest;
+    ASSERT_TRUE(quest.LoadXmlFromMemory(bytes.data(), bytes.size()));
+    size_t blocks = 0;
+    WalkTree(quest, [&](const mw::core::CSettingsGroup& node) {
+        blocks += game::test::Text(node, "minigame") == "puzzle_game";
+    });
+    EXPECT_GE(blocks, 1u);
+    const std::vector<std::string> faults = JigsawFaultsOf(quest);
+    EXPECT_TRUE(faults.empty()) << faults.front();
+
+    // A scene of two pieces and the settings that make it winnable or not.
+    const std::string scene = R"(<quest><Structure><scene guid="MJ" size="1920 1080"/></Structure>
+        <scene_content guid="MJ"><objects>
+        <area id="hud_area"><point offset="0 860"/><point offset="1920 860"/><point offset="1920 1080"/>
+          <point offset="0 1080"/></area>
+        <group id="a"><image id="on"/><clip id="azure"/><image id="press"/></group>
+        <group id="b"><image id="on"/><clip id="azure"/><image id="press"/></group>
+        <group id="places"><clip id="01"/><clip id="02"/></group></objects>
+        <scripts><minigame_block minigame="puzzle_game"><arguments><arg key="settings" value="j.xml"/></arguments>
+        </minigame_block></scripts></scene_content></quest>)";
+    auto settings = [](const std::string& values, const std::string& a, const std::string& b) {
+        return "<?xml version=\"1.0\" encoding=\"utf-8\"?><puzzle><settings fault=\"40\" take_sound=\"click\" "
+               "put_sound=\"click\" right_sound=\"click\" "
+               "on=\"on\" azure=\"azure\" press=\"press\" right_place_group=\"places\" " +
+               values + "/><puzzle_nodes><piece id=\"a\" xsize=\"200\" ysize=\"200\" " + a +
+               "/><piece id=\"b\" xsize=\"200\" ysize=\"200\" " + b + "/></puzzle_nodes></puzzle>";
+    };
+    const std::string scatter = "rand_pos=\"1300 400\" rand_radius=\"150\"";
+    auto without = [](std::string xml, const std::string& part, const std::string& with) {
+        return xml.replace(xml.find(part), part.size(), with);
+    };
+    struct Case
+    {
+        const char* what;
+        std::string file;
+        bool winnable;
+    };
+    const Case cases[] = {
+        {"both placed in the field", settings(scatter, "end_pos=\"500 400\"", "end_pos=\"800 400\""), true},
+        {"a place past the left margin", settings(scatter, "end_pos=\"300 400\"", "end_pos=\"800 400\""), false},
+        {"a place with a corner on the HUD", settings(scatter, "end_pos=\"500 800\"", "end_pos=\"800 400\""), false},
+        {"scattered under the HUD", settings("rand_pos=\"1300 700\" rand_radius=\"150\"", "end_pos=\"500 400\"",
+                                             "end_pos=\"800 400\""),
+         false},
+        {"no scatter radius", settings("rand_pos=\"1300 400\"", "end_pos=\"500 400\"", "end_pos=\"800 400\""), false},
+        {"every piece fixed",
+         settings(scatter, "end_pos=\"500 400\" fixed=\"true\"", "end_pos=\"800 400\" fixed=\"true\""), false},
+        {"a piece the scene has not",
+         without(settings(scatter, "end_pos=\"500 400\"", "end_pos=\"800 400\""), "id=\"b\"", "id=\"c\""), false},
+    };
+    for (const Case& c : cases)
+    {
+        mw::core::CSettings doc;
+        RootOf(doc, scene);
+        const std::vector<std::string> found = JigsawFaultsOf(doc, {{"j.xml", c.file}});
+        EXPECT_EQ(found.empty(), c.winnable) << c.what << (found.empty() ? "" : ": " + found.front());
+    }
 }
 
 } // namespace

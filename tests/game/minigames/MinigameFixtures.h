@@ -32,22 +32,22 @@ public:
 class MinigamesFixture : public ::testing::Test
 {
 protected:
-    void SetUp() override { CTestMinigame::Calls().clear(); }
-
-    // The tests' own minigame under its own name and the two names the
-    // manager treats apart, in place of the game's kinds.
-    static void RegisterTestKinds(qe::CMinigameFactory& factory)
+    void SetUp() override
     {
+        // The game's types first: the stand-ins of the tests replace some of them.
+        RegisterCustomBlocks();
         for (const char* type : {"test_game", "abacus_game", "watch_eyes"})
-            factory.Register(type, [](const mw::core::CFixedString&) { return std::make_unique<CTestMinigame>(); });
+            qe::CMinigameFactory::GetInstance().Register(
+                type, [](const mw::core::CFixedString&) { return std::make_unique<CTestMinigame>(); });
+        CTestMinigame::Calls().clear();
     }
 
-    // The quest of the scripts; s_a is the top scene.
-    void Start(const SceneScripts& scripts)
+    // The quest of the scripts, with more objects in every scene; s_a is the top scene.
+    void Start(const SceneScripts& scripts, const std::string& objects = "")
     {
         m_Host.View.SetScene(nullptr);
         m_World.reset();
-        m_World = std::make_unique<CCustomBlockWorld>(scripts, &RegisterTestKinds);
+        m_World = std::make_unique<CCustomBlockWorld>(scripts, objects, false);
         Manager().SetHost(&m_Host);
         Show("s_a");
     }

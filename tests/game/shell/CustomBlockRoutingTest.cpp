@@ -17,12 +17,16 @@ using mw::test::CTestPuzzle;
 
 // Puzzles of the test kind for the types whose classes live elsewhere; the
 // minigames' types get a minigame of the tests.
-void RegisterStandIns(qe::CMinigameFactory& factory)
+void RegisterStandIns()
 {
+    // The game's own first; the world then keeps what is registered.
+    RegisterCustomBlocks();
     for (const char* name : {"dialogue", "dialogue_factory", "progress_minigame_cut", "progress_notepad"})
-        factory.Register(name, [](const mw::core::CFixedString&) { return std::make_unique<CTestPuzzle>(); });
+        qe::CMinigameFactory::GetInstance().Register(
+            name, [](const mw::core::CFixedString&) { return std::make_unique<CTestPuzzle>(); });
     for (const char* name : {"abacus_game", "watch_eyes"})
-        factory.Register(name, [](const mw::core::CFixedString&) { return std::make_unique<CTestMinigame>(); });
+        qe::CMinigameFactory::GetInstance().Register(
+            name, [](const mw::core::CFixedString&) { return std::make_unique<CTestMinigame>(); });
 }
 
 struct SOwned
@@ -56,6 +60,7 @@ TEST(CustomBlockRouting, RegistersTheShellsOwnTypes)
 
 TEST(CustomBlockRouting, GivesEachTypeToItsOwner)
 {
+    RegisterStandIns();
     const struct
     {
         const char* type;
@@ -76,8 +81,7 @@ TEST(CustomBlockRouting, GivesEachTypeToItsOwner)
     {
         SCOPED_TRACE(c.type);
         CCustomBlockWorld world(
-            {{"SA", MinigameBlock("M", c.type, {{"first_obj_id", "look1"}, {"second_obj_id", "look2"}})}},
-            &RegisterStandIns);
+            {{"SA", MinigameBlock("M", c.type, {{"first_obj_id", "look1"}, {"second_obj_id", "look2"}})}}, "", false);
         EXPECT_EQ(Owned(world.Host()), c.owned);
         // The block's object is the one its owner holds; the block keeps none of its own.
         EXPECT_NE(world.Block("M").GetCustomBlock(), nullptr);
@@ -89,11 +93,12 @@ TEST(CustomBlockRouting, GivesEachTypeToItsOwner)
 
 TEST(CustomBlockRouting, LeavesWhatNobodyTakesWithItsBlock)
 {
+    RegisterStandIns();
     {
         std::string level;
         for (int i = 0; i < 51; ++i)
             level += MinigameBlock("D" + std::to_string(i), "dialogue");
-        CCustomBlockWorld world({{"SA", level}}, &RegisterStandIns);
+        CCustomBlockWorld world({{"SA", level}}, "", false);
         EXPECT_EQ(world.Host().Dialogues.GetDialogueCount(), 50u);
         EXPECT_FALSE(world.Host().Dialogues.CanAddDialogue());
         // The 51st is its block's; the block destroys it.
@@ -104,7 +109,7 @@ TEST(CustomBlockRouting, LeavesWhatNobodyTakesWithItsBlock)
         std::string level;
         for (int i = 0; i < 65; ++i)
             level += MinigameBlock("P" + std::to_string(i), "abacus_game");
-        CCustomBlockWorld world({{"SA", level}}, &RegisterStandIns);
+        CCustomBlockWorld world({{"SA", level}}, "", false);
         EXPECT_EQ(world.Host().Minigames.GetMinigameCount(), 64u);
         EXPECT_EQ(CTestMinigame::Live().size(), 65u);
         // The 65th is its block's, never run by the manager.
@@ -140,8 +145,9 @@ const SceneScripts kRecreated = {{"SA", R"(
 
 TEST(CustomBlockRouting, AReCreatedBlockReplacesTheEarlierObject)
 {
+    RegisterStandIns();
     {
-        CCustomBlockWorld world(kRecreated, &RegisterStandIns);
+        CCustomBlockWorld world(kRecreated, "", false);
         CTestHost& host = world.Host();
         ASSERT_TRUE(world.Click("s_a", "box"));
         ASSERT_EQ(Owned(host), (SOwned{1, 1, 1, 1, 1, 1}));

@@ -7,7 +7,6 @@
 // custom block to a game window stand-in that holds the real lists and the
 // narrow members they route to.
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,20 +118,18 @@ inline std::string MarkWhenDone(const std::string& guid, const std::string& mark
 class CCustomBlockWorld
 {
 public:
-    // `registerMore` adds the test's own kinds after the game's (replacing
-    // a game kind of the same name); `moreObjects` go into every scene.
-    explicit CCustomBlockWorld(const SceneScripts& scripts,
-                               const std::function<void(qe::CMinigameFactory&)>& registerMore = {},
-                               const std::string& moreObjects = "")
+    // objects: more scene objects for every scene. Without registerGameBlocks
+    // the factory keeps the creators it has (stand-ins of the test).
+    explicit CCustomBlockWorld(const SceneScripts& scripts, const std::string& objects = "",
+                               bool registerGameBlocks = true)
     {
         mw::test::RegisterTestCommands();
-        RegisterCustomBlocks();
-        if (registerMore)
-            registerMore(qe::CMinigameFactory::GetInstance());
+        if (registerGameBlocks)
+            RegisterCustomBlocks();
         Events().clear();
         qe::CMinigameFactory::GetInstance().SetCreatedCallback(&OnCustomBlockCreated,
                                                                static_cast<CCustomBlockHost*>(&m_Host));
-        m_Dir.Write(qe::CQuestDatabase::kXmlPath, Xml(scripts, moreObjects));
+        m_Dir.Write(qe::CQuestDatabase::kXmlPath, Xml(scripts, objects));
         {
             mw::test::CWorkingDir cwd(m_Dir.Path());
             m_World.Load();
@@ -171,11 +168,11 @@ public:
         return false;
     }
 
-    // The block tests' world with the spot and the two images (and the
-    // objects given) added to every scene.
-    static std::string Xml(const SceneScripts& scripts, const std::string& moreObjects = "")
+    // The block tests' world with the spot, the two images and the objects
+    // given added to every scene.
+    static std::string Xml(const SceneScripts& scripts, const std::string& objects = "")
     {
-        std::string extra = moreObjects + "<area id=\"spot\" guid=\"Ospot\"><point offset=\"0 500\"/><point offset=\"100 500\"/>"
+        std::string extra = objects + "<area id=\"spot\" guid=\"Ospot\"><point offset=\"0 500\"/><point offset=\"100 500\"/>"
                             "<point offset=\"100 600\"/><point offset=\"0 600\"/></area>";
         for (const char* image : {"look1", "look2"})
             extra += std::string("<image id=\"") + image + "\" guid=\"I" + image +

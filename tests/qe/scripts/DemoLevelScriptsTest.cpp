@@ -40,8 +40,8 @@ class DemoLevelScripts : public CScriptedQuestTest
 protected:
     explicit DemoLevelScripts(const char* level = "Level1")
     {
-        Build(ReadFileBytes(std::filesystem::path(MW_SOURCE_DIR) / "data/properties/quest.xml"), {"witch_lock"},
-              level);
+        Build(ReadFileBytes(std::filesystem::path(MW_SOURCE_DIR) / "data/properties/quest.xml"),
+              {"witch_lock", "puzzle_game"}, level);
     }
 
     // A click on an object of the scene shown on top, as the scene offers it
@@ -214,7 +214,8 @@ TEST_F(DemoLevelTwoScripts, TheLoftLeadsNoWayIntoTheRingLock)
     EXPECT_EQ(TopId(), "s_mill_loft");
     EXPECT_EQ(game.LevelsCompleted, 0);
     EXPECT_EQ(m_Quest->SceneScripts("ms_chest_lock")->GetAvailableBlocks().GetAvailableMinigameCount(), 0u);
-    EXPECT_EQ(game.CustomBlocks, std::vector<std::string>{}) << "the ring lock was made";
+    // Only the loft's jigsaw is made; the ring lock is not.
+    EXPECT_EQ(game.CustomBlocks, std::vector<std::string>{"puzzle_game"}) << "the ring lock was made";
 }
 
 } // namespace
