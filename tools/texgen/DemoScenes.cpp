@@ -551,14 +551,6 @@ Picture InventoryPicture(float w, float h, const Draw& draw)
     return p.ToPicture();
 }
 
-template <class Draw>
-Picture ObjectPicture(unsigned w, unsigned h, const Draw& draw)
-{
-    CPainter p(w, h);
-    draw(p);
-    return p.ToPicture();
-}
-
 void OilCan(CPainter& p)
 {
     // 110 x 140: a tin can with a long spout and a handle.

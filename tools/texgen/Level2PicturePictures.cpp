@@ -58,14 +58,6 @@ Picture Painting()
     return p.ToPicture();
 }
 
-template <class Draw>
-Picture Piece(unsigned w, unsigned h, const Draw& draw)
-{
-    CPainter p(w, h);
-    draw(p);
-    return p.ToPicture();
-}
-
 void ReefStone(CPainter& p)
 {
     // 110 x 80: a rock standing out of the water, foam at its foot.
@@ -265,28 +257,28 @@ std::vector<ScenePicture> Level2PicturePictures()
 {
     std::vector<ScenePicture> out;
     out.push_back({"level2/pic_painting.jpg", Painting()});
-    out.push_back({"level2/pic_stone.png", Piece(110, 80, ReefStone)});
-    out.push_back({"level2/pic_splash.png", Piece(130, 70, Splash)});
-    out.push_back({"level2/pic_boat.png", Piece(100, 110, [](CPainter& p) { Boat(p, false); })});
-    out.push_back({"level2/pic_boat_arrived.png", Piece(100, 110, [](CPainter& p) { Boat(p, true); })});
-    out.push_back({"level2/pic_cell_light.png", Piece(120, 100, CellLight)});
-    out.push_back({"level2/pic_moon.png", Piece(130, 130, [](CPainter& p) { SkyLight(p, false); })});
-    out.push_back({"level2/pic_sun.png", Piece(130, 130, [](CPainter& p) { SkyLight(p, true); })});
-    out.push_back({"level2/pic_switch_down.png", Piece(70, 110, [](CPainter& p) { Switch(p, false); })});
-    out.push_back({"level2/pic_switch_up.png", Piece(70, 110, [](CPainter& p) { Switch(p, true); })});
-    out.push_back({"level2/pic_lamp.png", Piece(90, 90, [](CPainter& p) { Lamp(p, false); })});
-    out.push_back({"level2/pic_lamp_lit.png", Piece(90, 90, [](CPainter& p) { Lamp(p, true); })});
-    out.push_back({"level2/pic_ray.png", Piece(900, 80, Ray)});
-    out.push_back({"level2/pic_lever.png", Piece(40, 160, Lever)});
-    out.push_back({"level2/pic_cover.png", Piece(160, 120, Cover)});
-    out.push_back({"level2/pic_key.png", Piece(100, 56, Key)});
-    out.push_back({"level2/pic_door_closed.png", Piece(140, 120, [](CPainter& p) { Door(p, false); })});
-    out.push_back({"level2/pic_door_open.png", Piece(140, 120, [](CPainter& p) { Door(p, true); })});
+    out.push_back({"level2/pic_stone.png", ObjectPicture(110, 80, ReefStone)});
+    out.push_back({"level2/pic_splash.png", ObjectPicture(130, 70, Splash)});
+    out.push_back({"level2/pic_boat.png", ObjectPicture(100, 110, [](CPainter& p) { Boat(p, false); })});
+    out.push_back({"level2/pic_boat_arrived.png", ObjectPicture(100, 110, [](CPainter& p) { Boat(p, true); })});
+    out.push_back({"level2/pic_cell_light.png", ObjectPicture(120, 100, CellLight)});
+    out.push_back({"level2/pic_moon.png", ObjectPicture(130, 130, [](CPainter& p) { SkyLight(p, false); })});
+    out.push_back({"level2/pic_sun.png", ObjectPicture(130, 130, [](CPainter& p) { SkyLight(p, true); })});
+    out.push_back({"level2/pic_switch_down.png", ObjectPicture(70, 110, [](CPainter& p) { Switch(p, false); })});
+    out.push_back({"level2/pic_switch_up.png", ObjectPicture(70, 110, [](CPainter& p) { Switch(p, true); })});
+    out.push_back({"level2/pic_lamp.png", ObjectPicture(90, 90, [](CPainter& p) { Lamp(p, false); })});
+    out.push_back({"level2/pic_lamp_lit.png", ObjectPicture(90, 90, [](CPainter& p) { Lamp(p, true); })});
+    out.push_back({"level2/pic_ray.png", ObjectPicture(900, 80, Ray)});
+    out.push_back({"level2/pic_lever.png", ObjectPicture(40, 160, Lever)});
+    out.push_back({"level2/pic_cover.png", ObjectPicture(160, 120, Cover)});
+    out.push_back({"level2/pic_key.png", ObjectPicture(100, 56, Key)});
+    out.push_back({"level2/pic_door_closed.png", ObjectPicture(140, 120, [](CPainter& p) { Door(p, false); })});
+    out.push_back({"level2/pic_door_open.png", ObjectPicture(140, 120, [](CPainter& p) { Door(p, true); })});
     for (int b = 0; b < 4; ++b)
         out.push_back({"level2/pic_beast_" + std::to_string(b + 1) + ".png",
-                       Piece(150, 150, [b](CPainter& p) { Beast(p, b); })});
-    out.push_back({"level2/pic_plaque.png", Piece(150, 150, Plaque)});
-    out.push_back({"level2/pic_veil.png", Piece(200, 100, Veil)});
+                       ObjectPicture(150, 150, [b](CPainter& p) { Beast(p, b); })});
+    out.push_back({"level2/pic_plaque.png", ObjectPicture(150, 150, Plaque)});
+    out.push_back({"level2/pic_veil.png", ObjectPicture(200, 100, Veil)});
     return out;
 }
 

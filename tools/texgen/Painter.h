@@ -93,4 +93,13 @@ private:
     float m_OffsetY = 0.0f;
 };
 
+// A picture of w x h painted by `draw` (a callable taking the painter).
+template <class Draw>
+Picture ObjectPicture(unsigned w, unsigned h, const Draw& draw)
+{
+    CPainter p(w, h);
+    draw(p);
+    return p.ToPicture();
+}
+
 } // namespace mw::tools
