@@ -99,11 +99,11 @@ int CMinigame::PlaySound(const mw::core::CFixedString& name)
     return handle;
 }
 
-void CMinigame::StopSound(int handle)
+void CMinigame::StopSound(int handle, float fadeMs)
 {
     if (handle == 0)
         return;
-    mw::sound::CAudioManager::GetInstance().StopSound(handle, 0.0f);
+    mw::sound::CAudioManager::GetInstance().StopSound(handle, fadeMs);
     std::erase(m_Sounds, handle);
 }
 

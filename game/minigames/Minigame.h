@@ -90,8 +90,9 @@ protected:
     // Plays the sound type with its own settings and keeps the handle; 0 for
     // an empty name or a sound that did not start.
     int PlaySound(const mw::core::CFixedString& name);
-    // Stops the kept sound (0 does nothing) and forgets it.
-    void StopSound(int handle);
+    // Stops the kept sound (0 does nothing), fading it out over the time
+    // given, and forgets it.
+    void StopSound(int handle, float fadeMs = 0.0f);
     void StopOwnedSounds();
     // The hint object while the block's conditions are met, else null.
     qe::CSceneObject* GetHintObjectIfAvailable() const;

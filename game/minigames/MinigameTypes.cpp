@@ -1,6 +1,8 @@
 #include "game/minigames/MinigameTypes.h"
 
 #include "game/minigames/AbacusGame.h"
+#include "game/minigames/CycleAnimationGame.h"
+#include "game/minigames/PickTenGame.h"
 #include "game/minigames/PictureMinigame.h"
 #include "game/minigames/PuzzleGame.h"
 #include "game/minigames/WatchEyes.h"
@@ -13,9 +15,11 @@ void RegisterMinigameTypes(qe::CMinigameFactory& factory)
 {
     // One line per type, in the table's order.
     factory.Register("abacus_game", &CreateMinigame<CAccAbacusGame>);
+    factory.Register("pick_ten_game", &CreateMinigame<CPickTenGame>);
     factory.Register("puzzle_game", &CreateMinigame<CPuzzleGame>);
     factory.Register("watch_eyes", &CreateMinigame<CWatchEyes>);
     factory.Register("picture_minigame", &CreateMinigame<CPictureMinigame>);
+    factory.Register("cycle_animation", &CreateMinigame<CCycleAnimationGame>);
 }
 
 } // namespace game

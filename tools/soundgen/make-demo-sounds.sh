@@ -114,3 +114,13 @@ mkdir -p fuzz/seeds/sound_OggStreamFuzz
 # The drawing whole again: a rising arpeggio ending on a chord.
 "$gen" --channels 1 --amplitude 0.4 --fade 0.02 -o data/sounds/mg_jigsaw_whole.ogg \
   tone:523.25:0.14 tone:659.25:0.14 tone:783.99:0.14 chord:523.25+659.25+783.99+1046.5:0.9
+# Level2's mill model and cellar. The model's sails creaking round one step:
+# a dry wooden creak that rises and settles.
+"$gen" --channels 1 --amplitude 0.4 --fade 0.02 --seed 31 -o data/sounds/mill_sails_turn.ogg \
+  sweep:260:340:0.25 noise:0.05 sweep:340:280:0.35 noise:0.04
+# A found thing in the cellar: a short bright twinkle.
+"$gen" --channels 1 --amplitude 0.4 --fade 0.005 -o data/sounds/pick_ten_find.ogg \
+  tone:1568:0.06 tone:2093:0.12
+# All ten found: a rising chord.
+"$gen" --channels 1 --amplitude 0.45 --fade 0.02 -o data/sounds/pick_ten_done.ogg \
+  chord:523.25+659.25:0.2 chord:659.25+783.99:0.2 chord:783.99+1046.5+1318.5:0.6

@@ -45,6 +45,9 @@ std::vector<ScenePicture> Level2OwlPictures();
 // Level2's jigsaw: the drawing whole and torn into its pieces, the table, the
 // pieces' markers and the scraps in the loft.
 std::vector<ScenePicture> Level2JigsawPictures();
+// Level2's mill model, its sails and trapdoor in the loft; the cellar, its ten
+// hidden things, the tally board and the keepsake box.
+std::vector<ScenePicture> Level2MillPictures();
 
 // Level2's counting frame and reef picture (the loft's two cycle puzzles).
 std::vector<ScenePicture> Level2AbacusPictures();

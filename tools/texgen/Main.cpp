@@ -198,6 +198,9 @@ int main(int argc, char** argv)
     // Level2's jigsaw.
     for (ScenePicture& picture : Level2JigsawPictures())
         pictures.push_back(std::move(picture));
+    // Level2: the mill model in the loft and the cellar below it.
+    for (ScenePicture& picture : Level2MillPictures())
+        pictures.push_back(std::move(picture));
     // Level2's counting frame and reef picture.
     for (ScenePicture& picture : Level2AbacusPictures())
         pictures.push_back(std::move(picture));

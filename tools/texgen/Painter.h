@@ -93,7 +93,7 @@ private:
     float m_OffsetY = 0.0f;
 };
 
-// A picture of w x h painted by `draw` (a callable taking the painter).
+// A picture of w x h pixels painted by `draw` (a callable taking the painter).
 template <class Draw>
 Picture ObjectPicture(unsigned w, unsigned h, const Draw& draw)
 {

@@ -275,6 +275,45 @@ std::string PuzzleObjects()
                "\" object_flags=\"2\" clip_id=\"x\" offset=\"0 0\" size=\"200 200\"/>";
     return xml + "</group>";
 }
+// The pick-ten block's scene: two groups of things to find (areas, so that
+// they are hit without pictures), the clips of the first group's, an effect
+// clip and a sign clip.
+std::string PickTenObjects()
+{
+    std::string finds, clips;
+    for (int i = 0; i < 4; ++i)
+    {
+        const std::string id = "thing" + std::to_string(i);
+        finds += Area(id, 200 + 300 * i, 200, 200);
+        clips += "<clip id=\"" + id + "\" guid=\"C" + id + "\" object_flags=\"2\" clip_id=\"none\" offset=\"" +
+                 std::to_string(300 + 300 * i) + " 300\" size=\"100 100\"/>";
+    }
+    return "<clip id=\"fx\" guid=\"Cfx\" clip_id=\"none\" offset=\"0 0\" size=\"10 10\"/>"
+           "<clip id=\"sign\" guid=\"Csign\" clip_id=\"none\" offset=\"0 0\" size=\"10 10\"/>"
+           "<group id=\"finds\" guid=\"Gfinds\">" +
+           finds + "</group><group id=\"clips\" guid=\"Gclips\">" + clips +
+           "</group><group id=\"more\" guid=\"Gmore\">" + Area("extra", 200, 600, 300) + Area("extra", 300, 700, 100) +
+           "</group>";
+}
+
+// The cycle animation's scene: a group of three steps (the second without a
+// final picture) and a group whose second step has no area.
+std::string CycleAnimationObjects()
+{
+    auto clip = [](const std::string& id, bool hidden) {
+        return "<clip id=\"" + id + "\" guid=\"C" + id + "\"" + (hidden ? " object_flags=\"2\"" : "") +
+               " clip_id=\"none\" offset=\"500 500\" size=\"200 200\"/>";
+    };
+    auto image = [](const std::string& id, bool hidden) {
+        return "<image id=\"" + id + "\" guid=\"I" + id + "\"" + (hidden ? " object_flags=\"2\"" : "") +
+               " offset=\"500 500\" size=\"200 200\"/>";
+    };
+    return "<group id=\"toy\" guid=\"Gtoy\">" + clip("clip1", true) + image("final1", false) +
+           Area("area1", 400, 400, 200) + clip("clip2", true) + Area("area2", 400, 400, 200) + clip("clip3", true) +
+           image("final3", true) + Area("area3", 400, 400, 200) + "</group><group id=\"gap\" guid=\"Ggap\">" +
+           clip("clip1", false) + Area("area1", 900, 400, 200) + clip("clip2", false) + image("final2", false) +
+           "</group>";
+}
 
 // One row per kind; each puzzle adds its own.
 const std::vector<SKind>& Kinds()
@@ -291,6 +330,11 @@ const std::vector<SKind>& Kinds()
          {"hint_object", "name", "music"}, PuzzleObjects()},
         {"watch_eyes", "properties/minigames/fuzz_watch_eyes.xml", {{"settings", "fuzz_watch_eyes.xml"}},
          {"hint_object", "name"}, game::test::kWatchEyesObjects},
+        // Block arguments only; the settings file is never read.
+        {"pick_ten_game", "properties/minigames/unused.xml", {}, {"click_group", "clip_group", "click_group",
+         "clip_group", "effect_clip", "sign_clip", "name"}, PickTenObjects()},
+        {"cycle_animation", "properties/minigames/unused.xml", {}, {"group", "sound1", "time1", "say2", "time2",
+         "sound3", "name"}, CycleAnimationObjects()},
     };
     return kinds;
 }

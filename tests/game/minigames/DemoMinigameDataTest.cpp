@@ -877,5 +877,76 @@ TEST(DemoMinigameData, EveryJigsawPieceHasAPlaceItCanBeCarriedTo)
         EXPECT_EQ(found.empty(), c.winnable) << c.what << (found.empty() ? "" : ": " + found.front());
     }
 }
+// The blocks that are played on their scene's own objects: every cycle
+// animation's group makes steps of a clip and an area with exactly one
+// picture shown, and its sounds are declared; every pick-ten block has ten
+// things to find, each with the clip of its id in the paired clip group.
+TEST(DemoMinigameData, TheMillModelsStepsAndTheCellarsTenThingsAreAllThere)
+{
+    const std::filesystem::path data = std::filesystem::path(MW_SOURCE_DIR) / "data";
+    const std::set<std::string> sounds = DemoSoundIds();
+    const std::string bytes = ReadFile(data / "properties/quest.xml");
+    mw::core::CSettings quest;
+    ASSERT_TRUE(quest.LoadXmlFromMemory(bytes.data(), bytes.size()));
+    auto childOf = [](const mw::core::CSettingsGroup& group, const std::string& id) {
+        for (const auto& child : group.GetChildren())
+            if (game::test::Text(*child, "id") == id)
+                return static_cast<const mw::core::CSettingsGroup*>(child.get());
+        return static_cast<const mw::core::CSettingsGroup*>(nullptr);
+    };
+    auto shown = [](const mw::core::CSettingsGroup& object) {
+        return game::test::Text(object, "object_flags").find('2') == std::string::npos;
+    };
+    int cycles = 0, picks = 0;
+    WalkTree(quest, [&](const mw::core::CSettingsGroup& block) {
+        if (!mw::core::CFixedString88("minigame_block").Equals(block.GetName()))
+            return;
+        const std::string type = game::test::Text(block, "minigame");
+        if (type == "cycle_animation")
+        {
+            ++cycles;
+            const mw::core::CSettingsGroup* group = SceneObject(block, "group", Argument(block, "group"));
+            ASSERT_NE(group, nullptr) << Argument(block, "group");
+            const size_t steps = group->GetChildren().size() / 2;
+            int pictures = 0;
+            for (size_t i = 1; i <= steps; ++i)
+            {
+                const std::string n = std::to_string(i);
+                const mw::core::CSettingsGroup* clip = childOf(*group, "clip" + n);
+                const mw::core::CSettingsGroup* area = childOf(*group, "area" + n);
+                const mw::core::CSettingsGroup* picture = childOf(*group, "final" + n);
+                if (!clip || !area)
+                    break;
+                EXPECT_TRUE(mw::core::CFixedString88("clip").Equals(clip->GetName())) << n;
+                EXPECT_TRUE(mw::core::CFixedString88("area").Equals(area->GetName())) << n;
+                pictures += shown(picture ? *picture : *clip);
+                EXPECT_TRUE(sounds.count(Argument(block, ("sound" + n).c_str()))) << "sound" << n;
+            }
+            EXPECT_EQ(pictures, 1);
+        }
+        else if (type == "pick_ten_game")
+        {
+            ++picks;
+            const mw::core::CSettingsGroup* finds = SceneObject(block, "group", Argument(block, "click_group"));
+            const mw::core::CSettingsGroup* clips = SceneObject(block, "group", Argument(block, "clip_group"));
+            ASSERT_TRUE(finds && clips);
+            int left = 0;
+            for (const auto& find : finds->GetChildren())
+            {
+                const std::string id = game::test::Text(*find, "id");
+                const mw::core::CSettingsGroup* clip = childOf(*clips, id);
+                ASSERT_NE(clip, nullptr) << id;
+                EXPECT_TRUE(mw::core::CFixedString88("clip").Equals(clip->GetName())) << id;
+                EXPECT_FALSE(shown(*clip)) << id;
+                left += shown(*find);
+            }
+            EXPECT_EQ(left, 10);
+            EXPECT_NE(SceneObject(block, "clip", Argument(block, "effect_clip")), nullptr);
+            EXPECT_NE(SceneObject(block, "clip", Argument(block, "sign_clip")), nullptr);
+        }
+    });
+    EXPECT_GE(cycles, 1);
+    EXPECT_GE(picks, 1);
+}
 
 } // namespace

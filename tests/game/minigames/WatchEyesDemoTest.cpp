@@ -81,6 +81,8 @@ TEST_F(WatchEyesDemoTest, ASavedGameComesBackWithTheOwlsWatching)
 {
     ASSERT_NE(Owls(), nullptr);
     PointAt({200, 900});
+    // The loft's other blocks come back too: as many minigames as were saved.
+    const size_t minigames = Window().GetMinigamesManager().GetMinigameCount();
     ASSERT_TRUE(Window().Serialize());
 
     NewWindow({"Level2"}).Start();
@@ -90,12 +92,7 @@ TEST_F(WatchEyesDemoTest, ASavedGameComesBackWithTheOwlsWatching)
     ASSERT_EQ(Top(), kLoft);
     ASSERT_NE(Owls(), nullptr);
     ASSERT_EQ(Owls()->GetEyeCount(), 3u);
-    // One owls' block, not a second one beside the restored.
-    const CMinigamesManager& minigames = Window().GetMinigamesManager();
-    size_t owls = 0;
-    for (size_t i = 0; i < minigames.GetMinigameCount(); ++i)
-        owls += dynamic_cast<const CWatchEyes*>(&minigames.GetMinigame(i)) != nullptr;
-    EXPECT_EQ(owls, 1u);
+    EXPECT_EQ(Window().GetMinigamesManager().GetMinigameCount(), minigames);
     PointAt({1900, 20});
     const CWatchEyes::SEye& eye = Owls()->GetEye(0);
     EXPECT_GT(eye.pupil->GetPosition().x, eye.centre.x + 5) << "looks to the right";
