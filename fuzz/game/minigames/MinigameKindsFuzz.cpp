@@ -356,7 +356,9 @@ std::string BellObjects()
     return xml;
 }
 
-// One row per kind; each puzzle adds its own.
+// One row per kind; each puzzle adds its own AT THE END. An input's first
+// byte picks its row by place, so the kept seeds stay on their kinds only
+// while the rows before them keep their places.
 const std::vector<SKind>& Kinds()
 {
     static const std::vector<SKind> kinds = {
