@@ -309,16 +309,22 @@ void SetMinigameCursor(bool clickable)
 
 void LogMinigamePart(const qe::CSceneView* view, const qe::CSceneObject* object)
 {
-    if (!view || !object || object->GetId().IsEmpty())
+    if (!object)
         return;
-    const mw::core::CPointF centre = object->GetPosition();
-    const mw::core::CPointF size = object->GetSize();
+    const mw::core::CFixedString& id = object->GetId();
+    LogMinigamePart(view, std::string_view(static_cast<const char*>(id.RawChars()), id.Length()),
+                    object->GetPosition(), object->GetSize());
+}
+
+void LogMinigamePart(const qe::CSceneView* view, std::string_view id, mw::core::CPointF centre,
+                     mw::core::CPointF size)
+{
+    if (!view || id.empty())
+        return;
     const mw::core::CPointF a = view->SceneToScreen(centre.x - size.x / 2, centre.y - size.y / 2);
     const mw::core::CPointF b = view->SceneToScreen(centre.x + size.x / 2, centre.y + size.y / 2);
-    const mw::core::CFixedString& id = object->GetId();
-    mw::core::CLog::GetInstance().Print("game", 1, "minigame part %.*s %d %d %d %d", int(id.Length()),
-                                        static_cast<const char*>(id.RawChars()), int(a.x), int(a.y),
-                                        int(b.x - a.x), int(b.y - a.y));
+    mw::core::CLog::GetInstance().Print("game", 1, "minigame part %.*s %d %d %d %d", int(id.size()), id.data(),
+                                        int(a.x), int(a.y), int(b.x - a.x), int(b.y - a.y));
 }
 
 } // namespace game

@@ -159,5 +159,9 @@ void SetMinigameCursor(bool clickable);
 // so that the real-window tests can aim at the part. Nothing for a null
 // object or view, or an object without id.
 void LogMinigamePart(const qe::CSceneView* view, const qe::CSceneObject* object);
+// The same line for a part the minigame draws itself: its id and its box in
+// scene units (centre and size). Nothing without a view or an id.
+void LogMinigamePart(const qe::CSceneView* view, std::string_view id, mw::core::CPointF centre,
+                     mw::core::CPointF size);
 
 } // namespace game

@@ -1,10 +1,12 @@
 #include "game/minigames/MinigameTypes.h"
 
+#include "game/minigames/AbacusGame.h"
 #include "game/minigames/ArchivePlateGame.h"
 #include "game/minigames/BellMinigame.h"
 #include "game/minigames/CaveChest.h"
 #include "game/minigames/CycleAnimationGame.h"
 #include "game/minigames/PickTenGame.h"
+#include "game/minigames/PictureMinigame.h"
 #include "game/minigames/PuzzleGame.h"
 #include "game/minigames/WatchEyes.h"
 #include "qe/MinigameFactory.h"
@@ -15,12 +17,14 @@ namespace game
 void RegisterMinigameTypes(qe::CMinigameFactory& factory)
 {
     // One line per type, in the table's order.
+    factory.Register("abacus_game", &CreateMinigame<CAccAbacusGame>);
     factory.Register("archive_plate", &CreateMinigame<CArchivePlateGame>);
     factory.Register("cave_chest", &CreateMinigame<CCaveChest>);
     factory.Register("pick_ten_game", &CreateMinigame<CPickTenGame>);
     factory.Register("puzzle_game", &CreateMinigame<CPuzzleGame>);
     factory.Register("watch_eyes", &CreateMinigame<CWatchEyes>);
     factory.Register("bell_minigame", &CreateMinigame<CBellMinigame>);
+    factory.Register("picture_minigame", &CreateMinigame<CPictureMinigame>);
     factory.Register("cycle_animation", &CreateMinigame<CCycleAnimationGame>);
 }
 

@@ -352,6 +352,8 @@ TEST(DemoStrings, EveryLanguageHoldsEveryTextAndTheReferencesResolve)
                        1380, 1381, 1382, 1383, 1384, 1385, 1386, 1387, 1388,
                        // Level2's jigsaw.
                        1340, 1341, 1342,
+                       // Level2's counting frame and reef picture.
+                       1320, 1321, 1322, 1323, 1330, 1331, 1332, 1654, 1659, 1660,
                        // Level2's mill model and cellar.
                        1350, 1351, 1352, 1353, 1354, 1355, 1356, 1357, 1358, 1359, 1360, 1361,
                        // Level2's toggle locks.

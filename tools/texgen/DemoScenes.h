@@ -51,4 +51,8 @@ std::vector<ScenePicture> Level2JigsawPictures();
 // hidden things, the tally board and the keepsake box.
 std::vector<ScenePicture> Level2MillPictures();
 
+// Level2's counting frame and reef picture (the loft's two cycle puzzles).
+std::vector<ScenePicture> Level2AbacusPictures();
+std::vector<ScenePicture> Level2PicturePictures();
+
 } // namespace mw::tools

@@ -208,6 +208,11 @@ int main(int argc, char** argv)
     // Level2: the mill model in the loft and the cellar below it.
     for (ScenePicture& picture : Level2MillPictures())
         pictures.push_back(std::move(picture));
+    // Level2's counting frame and reef picture.
+    for (ScenePicture& picture : Level2AbacusPictures())
+        pictures.push_back(std::move(picture));
+    for (ScenePicture& picture : Level2PicturePictures())
+        pictures.push_back(std::move(picture));
     for (const ScenePicture& picture : pictures)
     {
         const std::filesystem::path path = folder / picture.File;

@@ -198,6 +198,62 @@ std::string KitBoardObjects()
     return xml;
 }
 
+// The counting frame's scene: the note that stays clickable for the scene.
+std::string AbacusObjects()
+{
+    return "<image id=\"abacus_note\" guid=\"Inote\" color=\"#255 255 255 255\" offset=\"1500 400\" "
+           "size=\"200 150\"/>";
+}
+
+// The reef picture's scene: every object its settings file names (ids as the
+// demo's), the groups with their children, the areas on a grid.
+std::string PictureObjects()
+{
+    int next = 0;
+    // An image or clip, each at a place of its own.
+    auto piece = [&next](const std::string& element, const std::string& id, bool hidden, const char* extra) {
+        const int n = next++;
+        return "<" + element + " id=\"" + id + "\" guid=\"P" + std::to_string(n) + "\"" +
+               (hidden ? " object_flags=\"2\"" : "") + extra + " color=\"#255 255 255 255\" offset=\"" +
+               std::to_string(300 + 37 * n % 1300) + " " + std::to_string(100 + 53 * n % 800) + "\" size=\"90 70\"/>";
+    };
+    auto image = [&piece](const std::string& id, bool hidden = false) { return piece("image", id, hidden, ""); };
+    auto clip = [&piece](const std::string& id, bool hidden = false) {
+        return piece("clip", id, hidden, " clip_id=\"none\"");
+    };
+    auto group = [&next](const std::string& id, const std::string& children, bool hidden = false) {
+        const int n = next++;
+        return "<group id=\"" + id + "\" guid=\"P" + std::to_string(n) + "\"" +
+               (hidden ? " object_flags=\"2\"" : "") + ">" + children + "</group>";
+    };
+    std::string stones;
+    std::string stoneAreas;
+    std::string lights;
+    for (int c = 1; c <= 9; ++c)
+    {
+        const std::string id = std::to_string(c);
+        stones += image(id, c % 3 == 0) + clip(id + "_up", true) + clip(id + "_down", true);
+        stoneAreas += Area(id, 400 + 150 * ((c - 1) % 3), 300 + 150 * ((c - 1) / 3), 140);
+        lights += image("Object" + id, true);
+    }
+    std::string beasts;
+    for (const char* id : {"01", "02", "03", "04"})
+        beasts += clip(id, true);
+    return Area("pic_zoom_area", 1500, 600, 60) + image("pic_zoom_test", true) + Area("pic_moon_sun_area", 1400, 130, 100) +
+           Area("pic_lever_area", 1400, 450, 100) + clip("pic_lever_art") +
+           group("pic_figure", image("normal") + clip("right", true) + clip("ray")) +
+           Area("pic_lock_area", 1370, 750, 120) + Area("pic_frame_area", 400, 750, 120) + clip("pic_key_in_lock", true) +
+           group("pic_beasts", beasts, true) + image("pic_start_beast") +
+           group("pic_moon_sun", clip("01") + clip("02", true)) +
+           group("pic_moon_sun_lever", clip("01") + clip("02", true)) + group("pic_stones", stones) +
+           group("pic_stone_areas", stoneAreas) + group("pic_lock_door", clip("02", true) + image("01")) +
+           image("pic_key_in_frame") + image("pic_frame_cover") + image("pic_key_on_cursor", true) +
+           group("pic_boat", image("normal") + clip("right", true)) + clip("pic_boat_glow") +
+           clip("pic_key_insert", true) + clip("pic_frame_open", true) + clip("pic_lock_close", true) +
+           image("pic_block", true) + Area("pic_say_area", 1100, 400, 100) +
+           group("pic_boat_lights", lights) + image("pic_to_hide");
+}
+
 // The jigsaw's: three pieces (groups of a square area and a picture without
 // a surface, and the three markers), the HUD's band and the places' clips.
 std::string PuzzleObjects()
@@ -300,12 +356,18 @@ std::string BellObjects()
     return xml;
 }
 
-// One row per kind; each puzzle adds its own.
+// One row per kind; each puzzle adds its own AT THE END. An input's first
+// byte picks its row by place, so the kept seeds stay on their kinds only
+// while the rows before them keep their places.
 const std::vector<SKind>& Kinds()
 {
     static const std::vector<SKind> kinds = {
         {"fuzz_kit_board", "properties/minigames/fuzz_kit_board.xml", {{"settings", "fuzz_kit_board.xml"}},
          {"prefix", "music", "description", "name"}, KitBoardObjects()},
+        {"abacus_game", "properties/minigames/fuzz_abacus.xml", {{"settings", "fuzz_abacus.xml"}},
+         {"music", "description", "name", "hint_object"}, AbacusObjects()},
+        {"picture_minigame", "properties/minigames/fuzz_picture.xml",
+         {{"properties", "properties/minigames/fuzz_picture.xml"}}, {"description", "name"}, PictureObjects()},
         // The jigsaw.
         {"puzzle_game", "properties/minigames/fuzz_puzzle_game.xml", {{"settings", "fuzz_puzzle_game.xml"}},
          {"hint_object", "name", "music"}, PuzzleObjects()},

@@ -479,16 +479,52 @@ void CheckSceneLayout(const mw::core::CSettingsGroup& block, Kind kind, const st
         mw::core::CSettings doc;
         doc.LoadXmlFromMemory(bytes.data(), bytes.size());
         const mw::core::CSettingsGroup& root = doc.GetFirstChild();
+        // Every object the picture looks up, of the kind its lookup asks for
+        // (nullptr: any kind).
+        static const std::vector<std::pair<const char*, const char*>> objects = {
+            {"ZoomCursor", "area"},         {"MoonSunSwitchArea", "area"}, {"DropSelenaLever", "area"},
+            {"KeyArea", "area"},            {"OpenFrameArea", "area"},     {"SayAreaSelena", "area"},
+            {"DropSelenaLeverArt", "clip"}, {"KeyGroup", "clip"},          {"ShipLightArt", "clip"},
+            {"InsertKeyAnimation", "clip"}, {"OpenKeyClip", "clip"},       {"CloseDoorClip", "clip"},
+            {"DropSelenaArt", "group"},     {"BeastsGroup", "group"},      {"MoonSunGroup", "group"},
+            {"MoonSunLever", "group"},      {"StoneArtGroup", "group"},    {"StoneAreaGroup", "group"},
+            {"DoorGroup", "group"},         {"ShipArt", "group"},          {"BoatLight", "group"},
+        };
+        for (const auto& [key, element] : objects)
+            EXPECT_NE(SceneObject(block, element, game::test::Text(root, key)), nullptr)
+                << key << " names no " << element << " \"" << game::test::Text(root, key) << "\"";
         const mw::core::CSettingsGroup* beasts = SceneObject(block, "group", game::test::Text(root, "BeastsGroup"));
         const mw::core::CSettingsGroup* stones = SceneObject(block, "group", game::test::Text(root, "StoneAreaGroup"));
+        const mw::core::CSettingsGroup* stoneArt = SceneObject(block, "group", game::test::Text(root, "StoneArtGroup"));
         // The win wants beast "02" shown, which the key reaches by turning.
         bool beast02 = false;
         if (beasts != nullptr)
             for (const auto& beast : beasts->GetChildren())
                 beast02 = beast02 || game::test::Text(*beast, "id") == "02";
         EXPECT_TRUE(beast02) << "no beast \"02\" in BeastsGroup";
+        // The reef as the scene lays it out: a stone is up while it is shown.
+        uint16_t up = 0;
         for (int c = 1; c <= 9; ++c)
-            EXPECT_NE(child(stones, "area", std::to_string(c)), nullptr) << "stone area " << c;
+        {
+            const std::string id = std::to_string(c);
+            EXPECT_NE(child(stones, "area", id), nullptr) << "stone area " << c;
+            for (const std::string& look : {id, id + "_up", id + "_down"})
+                EXPECT_TRUE(child(stoneArt, "image", look) || child(stoneArt, "clip", look)) << "stone look " << look;
+            const mw::core::CSettingsGroup* stone =
+                child(stoneArt, "image", id) ? child(stoneArt, "image", id) : child(stoneArt, "clip", id);
+            if (stone != nullptr && (game::test::Int(*stone, "object_flags") & 2) == 0)
+                up = uint16_t(up | (1u << (c - 1)));
+        }
+        const Verdict v = game::test::CheckReef(up);
+        EXPECT_TRUE(v.m_Winnable) << v.m_Why;
+    }
+    else if (kind == Kind::Abacus)
+    {
+        const std::string bytes = ReadFile(settings);
+        mw::core::CSettings doc;
+        doc.LoadXmlFromMemory(bytes.data(), bytes.size());
+        const std::string& answer = game::test::Text(doc.GetFirstChild(), "answer_object");
+        EXPECT_NE(SceneObject(block, "image", answer), nullptr) << "answer_object \"" << answer << "\" is no image";
     }
 }
 
@@ -595,18 +631,36 @@ std::string BellScene(int noRinging = 0)
            "</minigame_block></scripts></scene_content></quest>";
 }
 
-// A scene with a picture block whose beasts are the given ids.
-std::string PictureScene(const std::vector<const char*>& beasts)
+// The demo's reef picture scene with its beasts' group holding the given
+// ids, and the text `from` (when given) replaced by `to`.
+std::string PictureScene(const std::vector<const char*>& beasts, const std::string& from = "",
+                         const std::string& to = "")
 {
-    std::string xml = "<quest><scene_content><objects><group id=\"pic_beasts\">";
+    const std::string quest = ReadFile(std::filesystem::path(MW_SOURCE_DIR) / "data/properties/quest.xml");
+    const size_t scene = quest.find("<scene_content guid=\"MPicture\">");
+    const size_t begin = quest.find("<objects>", scene);
+    std::string objects = quest.substr(begin, quest.find("</objects>", begin) - begin);
+    const size_t group = objects.find("<group id=\"pic_beasts\"");
+    const size_t inside = objects.find('>', group) + 1;
+    std::string list;
     for (const char* id : beasts)
-        xml += std::string("<clip id=\"") + id + "\"/>";
-    xml += "</group><group id=\"pic_stone_areas\">";
-    for (int c = 1; c <= 9; ++c)
-        xml += "<area id=\"" + std::to_string(c) + "\"/>";
-    return xml + "</group></objects><scripts><minigame_block minigame=\"picture_minigame\"><arguments>"
-                 "<arg key=\"properties\" value=\"properties/minigames/picture_minigame.xml\"/></arguments>"
-                 "</minigame_block></scripts></scene_content></quest>";
+        list += std::string("<clip id=\"") + id + "\"/>";
+    objects.replace(inside, objects.find("</group>", inside) - inside, list);
+    if (!from.empty())
+        objects.replace(objects.find(from), from.size(), to);
+    return "<quest><scene_content>" + objects +
+           "</objects><scripts><minigame_block minigame=\"picture_minigame\"><arguments>"
+           "<arg key=\"properties\" value=\"properties/minigames/picture_minigame.xml\"/></arguments>"
+           "</minigame_block></scripts></scene_content></quest>";
+}
+
+// An abacus block whose scene holds the given objects.
+std::string AbacusScene(const std::string& objects)
+{
+    return "<quest><scene_content><objects>" + objects +
+           "</objects><scripts><minigame_block minigame=\"abacus_game\"><arguments>"
+           "<arg key=\"settings\" value=\"abacus_game.xml\"/></arguments></minigame_block></scripts>"
+           "</scene_content></quest>";
 }
 
 TEST(DemoMinigameData, TheQuestsBlocksNameSettingsOfTheirOwnKind)
@@ -620,13 +674,14 @@ TEST(DemoMinigameData, TheQuestsBlocksNameSettingsOfTheirOwnKind)
 
     // Blocks that read the demo's files right, and three that do not.
     mw::core::CSettings good;
-    RootOf(good, R"(<quest><scene><scripts>
+    RootOf(good, R"(<quest><scene><objects><image id="abacus_note"/></objects><scripts>
         <minigame_block minigame="abacus_game"><arguments><arg key="settings" value="nothing.xml"/>
           <arg key="settings" value="abacus_game.xml"/></arguments></minigame_block>
         <minigame_block minigame="cave_chest"/>
-        <minigame_block minigame="bell_minigame"><arguments>
+        <minigame_block minigame="witch_lock"/></scripts></scene>
+      <scene><scripts><minigame_block minigame="bell_minigame"><arguments>
           <arg key="properties" value="properties/minigames/bell_minigame.xml"/></arguments></minigame_block>
-        <minigame_block minigame="witch_lock"/></scripts></scene></quest>)");
+      </scripts></scene></quest>)");
     EXPECT_EQ(FollowQuestBlocks(good, data, sounds), 3);
     auto without = [](std::string xml, const std::string& part) { return xml.erase(xml.find(part), part.size()); };
     struct Case
@@ -656,6 +711,11 @@ TEST(DemoMinigameData, TheQuestsBlocksNameSettingsOfTheirOwnKind)
         {"no lever", without(BellScene(), "<area id=\"bell_drop_area\"/>"), false},
         {"the beasts the key turns through", PictureScene({"01", "02", "03", "04"}), true},
         {"no beast \"02\" for the win", PictureScene({"01", "03"}), false},
+        {"the lock's area is a picture", PictureScene({"02"}, "<area id=\"pic_lock_area\"", "<image id=\"pic_lock_area\""),
+         false},
+        {"a stone without its look going down", PictureScene({"02"}, "id=\"5_down\"", "id=\"5_sunk\""), false},
+        {"the note the abacus leaves to the scene", AbacusScene("<image id=\"abacus_note\"/>"), true},
+        {"no note", AbacusScene("<image id=\"abacus_memo\"/>"), false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FailuresFollowing(c.quest) == 0, c.sound) << c.what;

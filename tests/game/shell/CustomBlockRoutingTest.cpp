@@ -19,6 +19,8 @@ using mw::test::CTestPuzzle;
 // minigames' types get a minigame of the tests.
 void RegisterStandIns()
 {
+    // The game's own first; the world then keeps what is registered.
+    RegisterCustomBlocks();
     for (const char* name : {"dialogue", "dialogue_factory", "progress_minigame_cut", "progress_notepad"})
         qe::CMinigameFactory::GetInstance().Register(
             name, [](const mw::core::CFixedString&) { return std::make_unique<CTestPuzzle>(); });
@@ -78,8 +80,8 @@ TEST(CustomBlockRouting, GivesEachTypeToItsOwner)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.type);
-        CCustomBlockWorld world({{"SA", MinigameBlock("M", c.type, {{"first_obj_id", "look1"},
-                                                                    {"second_obj_id", "look2"}})}});
+        CCustomBlockWorld world(
+            {{"SA", MinigameBlock("M", c.type, {{"first_obj_id", "look1"}, {"second_obj_id", "look2"}})}}, "", false);
         EXPECT_EQ(Owned(world.Host()), c.owned);
         // The block's object is the one its owner holds; the block keeps none of its own.
         EXPECT_NE(world.Block("M").GetCustomBlock(), nullptr);
@@ -96,7 +98,7 @@ TEST(CustomBlockRouting, LeavesWhatNobodyTakesWithItsBlock)
         std::string level;
         for (int i = 0; i < 51; ++i)
             level += MinigameBlock("D" + std::to_string(i), "dialogue");
-        CCustomBlockWorld world({{"SA", level}});
+        CCustomBlockWorld world({{"SA", level}}, "", false);
         EXPECT_EQ(world.Host().Dialogues.GetDialogueCount(), 50u);
         EXPECT_FALSE(world.Host().Dialogues.CanAddDialogue());
         // The 51st is its block's; the block destroys it.
@@ -107,7 +109,7 @@ TEST(CustomBlockRouting, LeavesWhatNobodyTakesWithItsBlock)
         std::string level;
         for (int i = 0; i < 65; ++i)
             level += MinigameBlock("P" + std::to_string(i), "abacus_game");
-        CCustomBlockWorld world({{"SA", level}});
+        CCustomBlockWorld world({{"SA", level}}, "", false);
         EXPECT_EQ(world.Host().Minigames.GetMinigameCount(), 64u);
         EXPECT_EQ(CTestMinigame::Live().size(), 65u);
         // The 65th is its block's, never run by the manager.
@@ -145,7 +147,7 @@ TEST(CustomBlockRouting, AReCreatedBlockReplacesTheEarlierObject)
 {
     RegisterStandIns();
     {
-        CCustomBlockWorld world(kRecreated);
+        CCustomBlockWorld world(kRecreated, "", false);
         CTestHost& host = world.Host();
         ASSERT_TRUE(world.Click("s_a", "box"));
         ASSERT_EQ(Owned(host), (SOwned{1, 1, 1, 1, 1, 1}));
