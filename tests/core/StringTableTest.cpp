@@ -348,6 +348,8 @@ TEST(DemoStrings, EveryLanguageHoldsEveryTextAndTheReferencesResolve)
                        1010, 1011, 1012, 1013, 1014, 1015, 1016,
                        // The notepad's tasks and reminders.
                        1100, 1101, 1102, 1110, 1111, 1112,
+                       // Level2's loft: its lines, tasks, reminders and places.
+                       1380, 1381, 1382, 1383, 1384, 1385, 1386, 1387, 1388,
                        // Level2's jigsaw.
                        1340, 1341, 1342,
                        // Level2's counting frame and reef picture.

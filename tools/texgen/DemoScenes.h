@@ -40,6 +40,8 @@ std::vector<ScenePicture> SceneHudPictures();
 std::vector<ScenePicture> Level1HudPictures();
 // The notepad: its button, the open book's parts, strikes, notes and memorials.
 std::vector<ScenePicture> NotepadHudPictures();
+// Level2: the mill's loft, the hub its puzzles are reached from.
+std::vector<ScenePicture> Level2LoftPictures();
 // Level2: the owl and its owlet in the loft's rafters, and their pupils.
 std::vector<ScenePicture> Level2OwlPictures();
 // Level2's jigsaw: the drawing whole and torn into its pieces, the table, the

@@ -193,6 +193,9 @@ int main(int argc, char** argv)
         pictures.push_back(std::move(picture));
     for (ScenePicture& picture : NotepadHudPictures())
         pictures.push_back(std::move(picture));
+    // Level2's loft.
+    for (ScenePicture& picture : Level2LoftPictures())
+        pictures.push_back(std::move(picture));
     // Level2's toggle locks: the star chest, the plate box, the bell frame.
     for (ScenePicture& picture : Level2ToggleLocksPictures())
         pictures.push_back(std::move(picture));

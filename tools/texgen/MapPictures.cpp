@@ -75,14 +75,16 @@ Picture SignaturePiece(int part)
     return p.ToPicture();
 }
 
-// A place as drawn on the map: the mill's yard (a cart by a wall) or the
-// mill itself (a house with a wheel).
-// A place on the map, as the map shows it.
+// A place on the map, as the map shows it: the mill's yard (a cart by a
+// wall), the mill itself (a house with a wheel), the bedroom, the loft (a
+// chest under the roof) and the cellar (a trapdoor over steps).
 enum class EPlace
 {
     Yard,
     Mill,
-    Bedroom
+    Bedroom,
+    Loft,
+    Cellar
 };
 
 Picture Place(EPlace place, unsigned w, unsigned h)
@@ -106,6 +108,24 @@ Picture Place(EPlace place, unsigned w, unsigned h)
         p.Polygon(Box(110, 170, 260, 205), Hex(0xff8a3a2a));
         p.Ellipse(150, 165, 28, 12, Hex(0xffe0d8c8));
     }
+    else if (place == EPlace::Loft)
+    {
+        // The chest with its star under the roof's rafters.
+        p.Polygon({{70, 150}, {180, 45}, {290, 150}, {262, 150}, {180, 72}, {98, 150}}, Hex(0xff6a2818));
+        p.Polygon(Box(120, 150, 240, 215), Hex(0xff8a6038));
+        p.Polygon(Box(120, 150, 240, 166), Hex(0xff5a3a20));
+        p.Ellipse(180, 190, 14, 14, Hex(0xfff0c040));
+    }
+    else if (place == EPlace::Cellar)
+    {
+        // The open trapdoor and the steps going down into the dark.
+        p.Polygon({{100, 110}, {260, 110}, {290, 220}, {70, 220}}, Hex(0xff3a2410));
+        for (int i = 0; i < 3; ++i)
+            p.Polygon(Box(120.0f + 10.0f * float(i), 130.0f + 30.0f * float(i), 240.0f - 10.0f * float(i),
+                          144.0f + 30.0f * float(i)),
+                      Hex(0xff8a6038));
+        p.Polygon({{100, 110}, {260, 110}, {240, 60}, {120, 60}}, Hex(0xff9a7048));
+    }
     else
     {
         p.Polygon(Box(60, 120, 300, 150), Hex(0xff9a8878));
@@ -114,7 +134,8 @@ Picture Place(EPlace place, unsigned w, unsigned h)
         p.Ellipse(225, 215, 16, 16, Hex(0xff3a2410));
         p.Ellipse(110, 90, 20, 14, Hex(0xff202020));
     }
-    p.Brush(0.05f, place == EPlace::Mill ? 203u : place == EPlace::Yard ? 204u : 205u);
+    const uint32_t seeds[] = {204u, 203u, 205u, 206u, 207u};
+    p.Brush(0.05f, seeds[int(place)]);
     return p.ToPicture();
 }
 
@@ -192,6 +213,10 @@ std::vector<ScenePicture> MapHudPictures()
     out.push_back({"hud/map_mill_big.png", Place(EPlace::Mill, 360, 270)});
     out.push_back({"hud/map_bedroom_small.png", Place(EPlace::Bedroom, 120, 90)});
     out.push_back({"hud/map_bedroom_big.png", Place(EPlace::Bedroom, 360, 270)});
+    out.push_back({"hud/map_loft_small.png", Place(EPlace::Loft, 120, 90)});
+    out.push_back({"hud/map_loft_big.png", Place(EPlace::Loft, 360, 270)});
+    out.push_back({"hud/map_cellar_small.png", Place(EPlace::Cellar, 120, 90)});
+    out.push_back({"hud/map_cellar_big.png", Place(EPlace::Cellar, 360, 270)});
     out.push_back({"hud/map_sign.png", TaskSign()});
     out.push_back({"hud/map_pling.png", Pling()});
     out.push_back({"hud/map_glow.png", MapGlow()});

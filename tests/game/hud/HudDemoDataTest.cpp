@@ -195,7 +195,7 @@ TEST(HudDemoData, TheNotepadsArtClipsAndTasksAreDeclared)
     mw::core::CFixedString88 task("task"), key("id");
     task.UpdateHash();
     key.UpdateHash();
-    for (const char* id : {"t_light_the_mill", "t_open_toolbox", "t_fill_the_lamp"})
+    for (const char* id : {"t_light_the_mill", "t_open_toolbox", "t_fill_the_lamp", "t_miller_secret", "t_open_star_chest"})
         EXPECT_NE(tasks.FindChildByValue(task, key, id), nullptr) << id;
 }
 

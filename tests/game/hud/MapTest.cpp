@@ -215,7 +215,11 @@ protected:
 
 TEST_F(MapPageTest, NoPlaceIsVisitedBeforeTheBedroomWasSeen)
 {
-    ASSERT_EQ(Map().GetLocationCount(), 3u);
+    // Level1's three places come first, then Level2's.
+    ASSERT_GT(Map().GetLocationCount(), 3u);
+    for (size_t i = 0; i < Map().GetLocationCount(); ++i)
+        EXPECT_EQ(Map().GetLocation(i).level.view(), i < 3 ? "Level1" : "Level2") << i;
+    EXPECT_EQ(Map().GetLocation(3).sceneId.view(), "s_mill_loft");
     EXPECT_EQ(Map().GetLocation(0).sceneId.view(), "s_mill_yard");
     EXPECT_EQ(Map().GetLocation(1).memberIds.at(0).view(), "ms_lantern_niche");
     EXPECT_EQ(Map().GetLocation(2).sceneId.view(), "ms_bedroom_bed");

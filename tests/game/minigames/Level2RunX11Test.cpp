@@ -1,31 +1,63 @@
-// The way into Level2 that the puzzles' real-window tests take: the real
-// program on the demo with the developer keys on, a new player, Play, and
-// Ctrl+L from the yard into the loft, which is then shown. The PNG dump
-// stays beside the test (level2-loft.png). Runs where an X display is set
-// and xdotool and xwd are installed; skipped elsewhere.
+// The way into Level2 that the puzzles' real-window tests take, and Level2
+// played to its end. The real program runs on the demo with the developer
+// keys on: a new player, Play, and Ctrl+L from the yard into the loft, which
+// is then shown. From there the trapdoor leads down into the cellar and its
+// ladder back up; the miller's chest opens its star lock, Ctrl+S (the
+// developer's skip) wins it, the loft's closing line is said, the level ends
+// and with it the game: the end-of-game menu comes up, and a click on it
+// leads back to the main menu. The PNG dumps stay beside the test
+// (level2-*.png). Runs where an X display is set and xdotool and xwd are
+// installed; skipped elsewhere.
 
 #include <gtest/gtest.h>
 
-#include "tests/game/minigames/Level2RunX11.h"
+#include "tests/game/minigames/Level2X11Fixture.h"
 
 namespace game::test
 {
 namespace
 {
 
-TEST(Level2RunX11, Ctrl_L_LeadsFromTheYardIntoTheLoft)
+using Level2RunX11 = Level2X11Test;
+
+TEST_F(Level2RunX11, Ctrl_L_LeadsFromTheYardIntoTheLoft)
 {
-    if (!CanDriveX11())
-        GTEST_SKIP() << "needs an X display, xdotool and xwd";
-    ASSERT_TRUE(std::filesystem::exists(mw::test::kProgram)) << mw::test::kProgram;
-    CLevel2Run level;
-    ASSERT_TRUE(level.Ready()) << level.Failure();
-    CGameRun& run = level.Run();
+    CGameRun& run = Run();
     EXPECT_EQ(run.Count("level started Level2 scene s_mill_loft"), 1) << run.Log();
     EXPECT_EQ(run.Count("game ended"), 0) << run.Log();
     EXPECT_TRUE(run.Await("game saved Level2 scene s_mill_loft")) << run.Log();
     const Screenshot loft = run.Shoot("level2-loft.png");
     EXPECT_GT(loft.width, 0u);
+    EXPECT_EQ(run.Close(), 0) << ReadFileBytes(run.Output());
+}
+
+TEST_F(Level2RunX11, TheLevelIsPlayedToItsEndThroughTheCellarAndTheStarChest)
+{
+    CGameRun& run = Run();
+    // Down through the trapdoor and up the cellar's ladder again.
+    ASSERT_TRUE(run.ClickUntil("scene object trapdoor", "top scene s_mill_cellar")) << run.Log();
+    run.Shoot("level2-cellar.png");
+    ASSERT_TRUE(run.ClickUntil("scene object ladder", "top scene s_mill_loft")) << run.Log();
+
+    // The chest's star lock, won by the developer's skip.
+    ASSERT_TRUE(run.ClickUntil("scene object star_chest", "top scene ms_star_chest")) << run.Log();
+    ASSERT_TRUE(run.Await("minigame part ")) << run.Log();
+    run.Shoot("level2-star-chest.png");
+    EXPECT_EQ(run.Count("game ended"), 0) << run.Log();
+    for (int i = 0; i < 5 && run.Count("game ended Level2") == 0; ++i)
+    {
+        run.Do("windowfocus --sync %w key ctrl+s");
+        run.Await("game ended Level2", std::chrono::seconds(6));
+    }
+    ASSERT_TRUE(run.Await("game ended Level2")) << run.Log();
+    EXPECT_EQ(run.Count("level started"), 2) << run.Log();
+    run.Shoot("level2-end.png");
+
+    // A click on the end-of-game menu leads back to the main menu.
+    const int menus = run.Count("layout main_menu play_button");
+    ASSERT_TRUE(run.ClickAt(float(run.VirtualWidth()) / 2.0f, float(run.VirtualHeight()) / 2.0f));
+    ASSERT_TRUE(run.Await("end of game menu closed")) << run.Log();
+    ASSERT_TRUE(run.AwaitMore("layout main_menu play_button", menus)) << run.Log();
     EXPECT_EQ(run.Close(), 0) << ReadFileBytes(run.Output());
 }
 

@@ -76,22 +76,11 @@ class CPlayer
 public:
     explicit CPlayer(CGameRun& run) : m_Run(run) {}
 
-    // Clicks the box until the log holds the text (a tree still running
-    // refuses clicks); false when it never came. Each try aims a few pixels
-    // off the last, as xdotool waits long for a pointer already in place.
+    // See CGameRun::ClickUntil.
     bool ClickUntil(const std::string& boxKey, const std::string& text, int tries = 10,
                     std::chrono::milliseconds wait = 1500ms) const
     {
-        const int seen = m_Run.Count(text);
-        for (int i = 0; i < tries; ++i)
-        {
-            const SBox box = m_Run.BoxOf(boxKey);
-            if (box.w <= 0 || !m_Run.ClickAt(box.CentreX() + float(i % 3 - 1) * 3.0f, box.CentreY()))
-                return false;
-            if (m_Run.AwaitMore(text, seen, wait))
-                return true;
-        }
-        return false;
+        return m_Run.ClickUntil(boxKey, text, tries, wait);
     }
     // A scene object into the inventory: its flight has landed in a cell.
     bool Take(const std::string& object) const

@@ -215,6 +215,24 @@ public:
                   " sleep 0.1 click 1");
     }
     bool Click(const SBox& box) const { return box.w > 0 && ClickAt(box.CentreX(), box.CentreY()); }
+    // Clicks the box of the key until the log holds the text once more (a
+    // tree still running refuses clicks); false when it never came. Each try
+    // aims a few pixels off the last, as xdotool waits long for a pointer
+    // already in place.
+    bool ClickUntil(const std::string& boxKey, const std::string& text, int tries = 10,
+                    std::chrono::milliseconds wait = 1500ms) const
+    {
+        const int seen = Count(text);
+        for (int i = 0; i < tries; ++i)
+        {
+            const SBox box = BoxOf(boxKey);
+            if (box.w <= 0 || !ClickAt(box.CentreX() + float(i % 3 - 1) * 3.0f, box.CentreY()))
+                return false;
+            if (AwaitMore(text, seen, wait))
+                return true;
+        }
+        return false;
+    }
 
     // A dump of the window, kept as a PNG file beside the test.
     Screenshot Shoot(const std::string& png) const
