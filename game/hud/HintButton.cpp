@@ -513,6 +513,14 @@ void CHintButton::Reset()
 {
     m_State = Ready;
     m_StateTimerMs = 0;
+    // A new level: the scenes the markers and a pending hint pointed into
+    // go with the old one.
+    m_AreaMarker.active = m_InventoryMarker.active = false;
+    m_AreaMarker.countdownMs = m_InventoryMarker.countdownMs = 0;
+    StopClip(m_AreaMarker.clip);
+    m_AreaMarker.clip.SetScene(nullptr);
+    m_HintPending = m_Rescan = false;
+    m_PendingScene = nullptr;
 }
 
 void CHintButton::SetDifficulty(int32_t difficulty)

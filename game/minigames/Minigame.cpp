@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/DecimalText.h"
+#include "core/Log.h"
 #include "game/shell/GameWindow.h"
 #include "qe/Scene.h"
 #include "qe/scripts/ScriptRecords.h"
@@ -50,6 +51,9 @@ void CMinigame::Complete()
     if (IsWon())
         return;
     m_Won = true;
+    const mw::core::CFixedString& type = GetMinigameName();
+    mw::core::CLog::GetInstance().Print("game", 1, "minigame won %.*s %s", int(type.Length()),
+                                        static_cast<const char*>(type.RawChars()), m_Name.c_str());
     qe::CMinigameBase::Complete();
 }
 

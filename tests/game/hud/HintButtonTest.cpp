@@ -392,6 +392,24 @@ TEST_F(HintSearch, ATargetInTheSceneGetsTheMarkerAfterTheTail)
     EXPECT_EQ(m_Button.GetAreaMarkerCountdown(), 0u);
 }
 
+// A new level resets the button: its marker keeps no scene of the level
+// left behind, so laying the HUD out once that quest is gone is safe.
+TEST_F(HintSearch, AResetForgetsTheScenesOfTheLevelLeftBehind)
+{
+    ShowMain("a");
+    AskForHint();
+    ASSERT_TRUE(TailArrives());
+    ASSERT_EQ(m_Button.GetAreaMarkerScene(), &S("a"));
+    m_Button.Reset();
+    EXPECT_FALSE(m_Button.IsAreaMarkerActive());
+    EXPECT_EQ(m_Button.GetAreaMarkerScene(), nullptr);
+    EXPECT_FALSE(m_Button.IsHintPending());
+    m_Views.GetMainView().SetScene(nullptr);
+    m_Quest.reset();
+    m_Button.Resize(1280, 1024, 1024.0f / 1080.0f);
+    m_Button.Update(100);
+}
+
 TEST_F(HintSearch, AnItemToUseMarksItsCellAndTheCompanionOfItsTarget)
 {
     m_Inventory.items = {m_Quest->Object("a", "cup"), m_Quest->Object("a", "key")};

@@ -78,6 +78,7 @@ TEST(ToggleLocksPlayX11, ThePlateBoxTheBellsAndTheStarChestAreWonByHand)
     }
     // Solved, the box glows (between its plates) for a while, then closes
     // behind its line.
+    ASSERT_TRUE(run.Await("minigame won archive_plate", std::chrono::seconds(20))) << run.Log();
     EXPECT_TRUE(ShootUntilChanged(run, platesStart, 960, 490, 60, "toggle-plates-won.png"));
     ASSERT_TRUE(run.AwaitMore("top scene s_mill_loft", loftShown, std::chrono::seconds(8))) << run.Log();
 
@@ -105,6 +106,7 @@ TEST(ToggleLocksPlayX11, ThePlateBoxTheBellsAndTheStarChestAreWonByHand)
         before = run.Shoot(bell == 2 ? "toggle-bells-mid.png" : "toggle-bells-pulled.png");
     }
     // Every bell rings: the frame glows between the bells.
+    ASSERT_TRUE(run.Await("minigame won bell_minigame", std::chrono::seconds(20))) << run.Log();
     EXPECT_TRUE(ShootUntilChanged(run, bellsStart, 860, 420, 60, "toggle-bells-won.png"));
     ASSERT_TRUE(run.AwaitMore("top scene s_mill_loft", loftShown, std::chrono::seconds(8))) << run.Log();
 
@@ -120,6 +122,7 @@ TEST(ToggleLocksPlayX11, ThePlateBoxTheBellsAndTheStarChestAreWonByHand)
             run.Shoot("toggle-chest-mid.png");
     }
     // The lid glows round its stars, then the level ends.
+    ASSERT_TRUE(run.Await("minigame won cave_chest", std::chrono::seconds(20))) << run.Log();
     EXPECT_TRUE(ShootUntilChanged(run, chestStart, 960, 440, 60, "toggle-chest-won.png"));
     EXPECT_TRUE(run.Await("game ended Level2", std::chrono::seconds(10))) << run.Log();
     EXPECT_EQ(run.Close(), 0) << ReadFileBytes(run.Output());
