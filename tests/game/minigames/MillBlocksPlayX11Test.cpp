@@ -22,29 +22,6 @@ namespace
 const char* const kFinds[] = {"find_horseshoe", "find_spoon", "find_coin",    "find_cog",    "find_feather",
                               "find_candle",    "find_bottle", "find_thimble", "find_bobbin", "find_pipe"};
 
-// Clicks the box of the last log line with the key until the log holds the
-// text once more (a tree still running may refuse a click); false when it
-// never comes. The log may come late: a click that must not be made twice
-// is tried once, with a longer wait.
-bool ClickUntil(const CGameRun& run, const std::string& boxKey, const std::string& text, int tries = 8,
-                std::chrono::milliseconds wait = std::chrono::milliseconds(2000))
-{
-    // Each click a few pixels off the last: xdotool waits long for a pointer
-    // already in place (the model's steps share one box).
-    static int aimed = 0;
-    const int seen = run.Count(text);
-    for (int i = 0; i < tries; ++i)
-    {
-        const SBox box = run.BoxOf(boxKey);
-        ++aimed;
-        if (box.w <= 0 || !run.ClickAt(box.CentreX() + float(aimed % 5 - 2) * 4.0f, box.CentreY()))
-            return false;
-        if (run.AwaitMore(text, seen, wait))
-            return true;
-    }
-    return false;
-}
-
 TEST(MillBlocksPlayX11, TheModelsSailsTurnRoundAndTheCellarsTenThingsAreFound)
 {
     if (!CanDriveX11())
@@ -63,7 +40,7 @@ TEST(MillBlocksPlayX11, TheModelsSailsTurnRoundAndTheCellarsTenThingsAreFound)
     {
         const std::string started = "cycle animation mill_model step " + std::to_string(step);
         // Each click turns the sails on: one click a step.
-        ASSERT_TRUE(ClickUntil(run, "minigame part area" + std::to_string(step == 1 ? 4 : step - 1), started, 1,
+        ASSERT_TRUE(run.ClickUntil("minigame part area" + std::to_string(step == 1 ? 4 : step - 1), started, 1,
                                std::chrono::seconds(10)))
             << run.Log();
         if (step == 2)
@@ -79,14 +56,14 @@ TEST(MillBlocksPlayX11, TheModelsSailsTurnRoundAndTheCellarsTenThingsAreFound)
     EXPECT_LT(ChangedPixels(run, loft, round, model), ChangedPixels(run, loft, turned, model) / 4) << run.Log();
 
     // Down the trapdoor.
-    ASSERT_TRUE(ClickUntil(run, "scene object trapdoor", "top scene s_mill_cellar")) << run.Log();
+    ASSERT_TRUE(run.ClickUntil("scene object trapdoor", "top scene s_mill_cellar")) << run.Log();
     ASSERT_TRUE(run.Await("minigame part find_pipe ")) << run.Log();
     const Screenshot cellar = run.Shoot("mill-blocks-cellar.png");
     for (int i = 0; i < 10; ++i)
     {
         const std::string picked = "pick ten cellar_finds picked " + std::string(kFinds[i]) + " " +
                                    std::to_string(i + 1) + " / 10";
-        ASSERT_TRUE(ClickUntil(run, "minigame part " + std::string(kFinds[i]), picked)) << run.Log();
+        ASSERT_TRUE(run.ClickUntil("minigame part " + std::string(kFinds[i]), picked)) << run.Log();
         if (i == 4)
             run.Shoot("mill-blocks-cellar-half.png");
     }
@@ -99,8 +76,8 @@ TEST(MillBlocksPlayX11, TheModelsSailsTurnRoundAndTheCellarsTenThingsAreFound)
 
     // Up the ladder and down again: the cellar now lists the keepsake box.
     EXPECT_EQ(run.Count("scene object keepsake_box"), 0);
-    ASSERT_TRUE(ClickUntil(run, "scene object ladder", "top scene s_mill_loft")) << run.Log();
-    ASSERT_TRUE(ClickUntil(run, "scene object trapdoor", "top scene s_mill_cellar")) << run.Log();
+    ASSERT_TRUE(run.ClickUntil("scene object ladder", "top scene s_mill_loft")) << run.Log();
+    ASSERT_TRUE(run.ClickUntil("scene object trapdoor", "top scene s_mill_cellar")) << run.Log();
     EXPECT_TRUE(run.Await("scene object keepsake_box ")) << run.Log();
     EXPECT_EQ(run.Close(), 0) << ReadFileBytes(run.Output());
 }

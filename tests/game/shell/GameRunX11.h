@@ -216,9 +216,11 @@ public:
     }
     bool Click(const SBox& box) const { return box.w > 0 && ClickAt(box.CentreX(), box.CentreY()); }
     // Clicks the box of the key until the log holds the text once more (a
-    // tree still running refuses clicks); false when it never came. Each try
-    // aims a few pixels off the last, as xdotool waits long for a pointer
-    // already in place.
+    // tree still running refuses clicks); false when it never came. Each
+    // click aims a few pixels off the last one, also across calls, as
+    // xdotool waits long for a pointer already in place. The log may come
+    // late: a click that must not be made twice is tried once, with a
+    // longer wait.
     bool ClickUntil(const std::string& boxKey, const std::string& text, int tries = 10,
                     std::chrono::milliseconds wait = 1500ms) const
     {
@@ -226,7 +228,8 @@ public:
         for (int i = 0; i < tries; ++i)
         {
             const SBox box = BoxOf(boxKey);
-            if (box.w <= 0 || !ClickAt(box.CentreX() + float(i % 3 - 1) * 3.0f, box.CentreY()))
+            ++m_Aimed;
+            if (box.w <= 0 || !ClickAt(box.CentreX() + float(m_Aimed % 3 - 1) * 3.0f, box.CentreY()))
                 return false;
             if (AwaitMore(text, seen, wait))
                 return true;
@@ -283,6 +286,8 @@ public:
 
 private:
     const mw::test::CProgramFolders& m_Folders;
+    // Clicks aimed by ClickUntil, for the offset of the next one.
+    mutable int m_Aimed = 0;
     // "export DISPLAY=:n; " before each command, or "" for the test's display.
     std::string m_Display;
     pid_t m_Pid = 0;
