@@ -5,6 +5,7 @@
 #include "core/FixedString.h"
 #include "core/Point.h"
 #include "game/shell/MemberCalls.h"
+#include "game/story/TutorialMessageBox.h"
 
 namespace mw::graphics
 {
@@ -24,20 +25,6 @@ namespace game
 
 class CGameEvent;
 class CGameWindow;
-
-// The tutorial's message box, anchored to a scene view.
-class CTutorialMessageBox
-{
-public:
-    virtual ~CTutorialMessageBox() = default;
-
-    virtual void SetSceneView(qe::CSceneView* view) { m_View = view; }
-    qe::CSceneView* GetSceneView() const { return m_View; }
-
-private:
-    // Not owned.
-    qe::CSceneView* m_View = nullptr;
-};
 
 // The tutorial, which advances its steps by game events.
 class CTutorial
