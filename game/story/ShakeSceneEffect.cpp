@@ -235,6 +235,11 @@ void CShakeSceneEffect::Update(uint32_t elapsedMs)
 
 void CShakeSceneEffect::Start()
 {
+    // The real-window tests watch for the shake by this line: it goes out at once.
+    mw::core::CLog& log = mw::core::CLog::GetInstance();
+    log.Print("game", 1, "scene shake %s on %s label %s", m_TemplateId.c_str(),
+              GetScene() ? GetScene()->GetId().c_str() : "", GetLabel().c_str());
+    log.Flush();
     m_State = Shaking;
     m_TimeLeft = m_Params.mainDuration.Draw();
     const int32_t fade = m_Params.fadeTime.Draw();
@@ -298,6 +303,8 @@ void CShakeSceneEffect::EndCycle()
 {
     if (m_Params.oneShot)
     {
+        mw::core::CLog::GetInstance().Print("game", 1, "scene shake %s ended", m_TemplateId.c_str());
+        mw::core::CLog::GetInstance().Flush();
         Finish();
         return;
     }
