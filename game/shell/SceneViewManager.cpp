@@ -379,8 +379,11 @@ void CSceneViewManager::Layout(int32_t width, int32_t height, float scale)
     for (CMinisceneView& view : m_Miniscenes)
         view.SetScreen(width, height, scale);
     m_Window->GetActiveAreaHighlight().Resize(width, height, scale);
-    if (!m_MainBlurEffect.GetShaderFileName().empty())
-        m_MainBlurEffect.LoadShader();
+    if (!m_MainBlurEffect.GetShaderPath().IsEmpty())
+    {
+        m_MainBlurEffect.LoadShader(m_MainBlurEffect.GetShaderPath());
+        m_MainBlurEffect.ClearCaptured();
+    }
 }
 
 bool CSceneViewManager::ClickScene(qe::CScene& scene, int x, int y, const mw::core::CFixedString88& item)
