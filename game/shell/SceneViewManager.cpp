@@ -279,7 +279,11 @@ void CSceneViewManager::Update(int32_t ms)
     const int32_t step = int32_t(int64_t(ms) * 255 / 500);
     const bool covered = m_OpenCount > 0 || (m_Window && m_Window->GetDialogueManager().IsDialogueShown()) ||
                          (m_Window && m_Window->GetHud().GetNotepad().IsOpen());
+    const int32_t blurBefore = m_MainBlur;
     m_MainBlur = covered ? std::min(255, m_MainBlur + step) : std::max(0, m_MainBlur - step);
+    // The real-window tests shoot the blurred scene once it is complete.
+    if (m_MainBlur == 255 && blurBefore < 255)
+        mw::core::CLog::GetInstance().Print("game", 1, "scene blur full");
     UpdateBlur();
     if (m_BlurMode == 2)
         m_MinisceneBlur = std::min(255, m_MinisceneBlur + step);
