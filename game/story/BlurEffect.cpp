@@ -37,7 +37,8 @@ mw::core::CMatrix3 InverseAspect(const mw::graphics::CRenderer& renderer, float 
 {
     const mw::graphics::Vector2& k = renderer.GetAspectK();
     const mw::graphics::Vector2& offset = renderer.GetAspectOffset();
-    return mw::core::MakeTranslationMatrix(-offset.X - dx, -offset.Y) * mw::core::MakeScaleMatrix(1.0f / k.X, 1.0f / k.Y);
+    return mw::core::MakeTranslationMatrix(-offset.X - dx, -offset.Y) *
+           mw::core::MakeScaleMatrix(1.0f / k.X, 1.0f / k.Y);
 }
 
 } // namespace

@@ -100,8 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(root);
 
-    std::unique_ptr<qe::CQuest> level1 = world.Database.CreateQuest(mw::core::CFixedString88("Level1"), nullptr, nullptr);
-    std::unique_ptr<qe::CQuest> level2 = world.Database.CreateQuest(mw::core::CFixedString88("Level2"), nullptr, nullptr);
+    auto level1 = world.Database.CreateQuest(mw::core::CFixedString88("Level1"), nullptr, nullptr);
+    auto level2 = world.Database.CreateQuest(mw::core::CFixedString88("Level2"), nullptr, nullptr);
     game::fuzz::Check(level1 && level2);
     qe::CScene* scenes[] = {level1->FindScene(mw::core::CFixedString88("s_yard")),
                             level1->FindScene(mw::core::CFixedString88("ms_box")),

@@ -223,7 +223,8 @@ TEST_F(BlurEffectTest, FullScreenMiniscenesLoseAMarginOnEachSide)
         const char* scene;
         int32_t kind;
         uint32_t margin;
-    } cases[] = {{"ms_full", game::CMinisceneView::KindMaxiscene, 120}, {"ms_small", game::CMinisceneView::KindMiniscene, 0}};
+    } cases[] = {{"ms_full", game::CMinisceneView::KindMaxiscene, 120},
+                 {"ms_small", game::CMinisceneView::KindMiniscene, 0}};
     // One view per scene: the blur follows a view's size when the view changes.
     game::CMinisceneView views[2];
     for (size_t i = 0; i < 2; ++i)
@@ -241,6 +242,44 @@ TEST_F(BlurEffectTest, FullScreenMiniscenesLoseAMarginOnEachSide)
         EXPECT_EQ(blur.GetMarginOffset(m_Window.Renderer()), float(c.margin));
         view.SetScene(nullptr);
     }
+}
+
+// A full-screen miniscene that paints all of its screen white.
+class CWhiteMiniscene : public game::CMinisceneView
+{
+public:
+    void Draw(mw::graphics::CRenderer& renderer) override
+    {
+        const mw::core::CPointF all[4] = {{0, 0}, {960, 0}, {960, 540}, {0, 540}};
+        renderer.FillQuad(all, {255, 255, 255, 255});
+    }
+};
+
+TEST_F(BlurEffectTest, AMiniscenesPictureIsDrawnWhereItWasTakenBlurredOrDarkened)
+{
+    qe::CQuestDatabase database;
+    auto quest = mw::test::BuildQuest(
+        database, {mw::test::SizedScene("ms_full", 1920, 1080, {0, 0, 1920, 1080}, qe::SceneFlagMiniscene)});
+    ASSERT_TRUE(quest);
+    CWhiteMiniscene view;
+    view.SetScreen(960, 540, 0.5f);
+    view.SetScene(quest->FindScene(CFixedString88("ms_full")));
+    ASSERT_EQ(view.GetLayoutKind(), game::CMinisceneView::KindMaxiscene);
+    for (bool shader : {true, false})
+    {
+        SCOPED_TRACE(shader ? "blurred" : "darkened");
+        game::CBlurEffect blur;
+        if (!shader)
+            blur.LoadShader(CFixedString88("properties/shaders/missing.txt"));
+        const std::vector<int> row = Frame(blur, view, 255, true);
+        // The picture spans the screen less 120 units on each side.
+        EXPECT_LE(row[60], 2);
+        EXPECT_LE(row[900], 2);
+        EXPECT_NEAR(row[480], shader ? 255 : 79, 2);
+        EXPECT_NEAR(row[200], shader ? 255 : 79, 2);
+        EXPECT_NEAR(row[760], shader ? 255 : 79, 2);
+    }
+    view.SetScene(nullptr);
 }
 
 // The demo's yard behind its lantern niche, drawn by the scene views at
