@@ -137,3 +137,6 @@ mkdir -p fuzz/seeds/sound_OggStreamFuzz
   noise:0.05 sweep:220:160:0.35 noise:0.06
 "$gen" --channels 1 --amplitude 0.5 --fade 0.005 --seed 43 -o data/sounds/lever_pull.ogg \
   tone:180:0.05 noise:0.03 silence:0.04 tone:900:0.02 silence:0.03 tone:900:0.02 silence:0.03 tone:900:0.02
+
+# The scene music: its own list.
+tools/soundgen/make-scene-music.sh "$gen"
