@@ -4,6 +4,7 @@
 #include "game/minigames/ArchivePlateGame.h"
 #include "game/minigames/BellMinigame.h"
 #include "game/minigames/CaveChest.h"
+#include "game/minigames/ChangePlacesGame.h"
 #include "game/minigames/CycleAnimationGame.h"
 #include "game/minigames/PickTenGame.h"
 #include "game/minigames/PictureMinigame.h"
@@ -21,6 +22,7 @@ void RegisterMinigameTypes(qe::CMinigameFactory& factory)
     factory.Register("abacus_game", &CreateMinigame<CAccAbacusGame>);
     factory.Register("archive_plate", &CreateMinigame<CArchivePlateGame>);
     factory.Register("cave_chest", &CreateMinigame<CCaveChest>);
+    factory.Register("change_places_game", &CreateMinigame<CChangePlacesGame>);
     factory.Register("pick_ten_game", &CreateMinigame<CPickTenGame>);
     factory.Register("puzzle_game", &CreateMinigame<CPuzzleGame>);
     factory.Register("watch_eyes", &CreateMinigame<CWatchEyes>);

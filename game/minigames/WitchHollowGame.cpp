@@ -90,14 +90,9 @@ void CWitchHollowGame::LoadSettings()
         FormatId(id, "%s%i", GetBlockValue("button_click_prefix"), int(i + 1));
         m_PressedClips[size_t(i)] = scene->GetClipObject(id);
     }
-    auto name = [this](const char* key) {
-        mw::core::CFixedString88 id;
-        ReadName(GetBlockValue(key), id);
-        return id;
-    };
-    m_Tiles = scene->GetGroupObject(name("tile_group"));
-    m_MovingTiles = scene->GetGroupObject(name("move_tile_group"));
-    m_Ropes = scene->GetClipObject(name("clip_ropes"));
+    m_Tiles = scene->GetGroupObject(NameOf(GetBlockValue("tile_group")));
+    m_MovingTiles = scene->GetGroupObject(NameOf(GetBlockValue("move_tile_group")));
+    m_Ropes = scene->GetClipObject(NameOf(GetBlockValue("clip_ropes")));
     m_Ropes->Stop();
 
     CMinigameSettings settings;
