@@ -6,6 +6,7 @@
 #include "game/minigames/CaveChest.h"
 #include "game/minigames/ChangePlacesGame.h"
 #include "game/minigames/CycleAnimationGame.h"
+#include "game/minigames/GatesSnakeGame.h"
 #include "game/minigames/PickTenGame.h"
 #include "game/minigames/PictureMinigame.h"
 #include "game/minigames/PuzzleGame.h"
@@ -23,6 +24,7 @@ void RegisterMinigameTypes(qe::CMinigameFactory& factory)
     factory.Register("archive_plate", &CreateMinigame<CArchivePlateGame>);
     factory.Register("cave_chest", &CreateMinigame<CCaveChest>);
     factory.Register("change_places_game", &CreateMinigame<CChangePlacesGame>);
+    factory.Register("gates_snake_game", &CreateMinigame<CGatesSnakeGame>);
     factory.Register("pick_ten_game", &CreateMinigame<CPickTenGame>);
     factory.Register("puzzle_game", &CreateMinigame<CPuzzleGame>);
     factory.Register("watch_eyes", &CreateMinigame<CWatchEyes>);
