@@ -218,6 +218,7 @@ void CChangePlacesGame::EndMove()
     StopSound(m_MoveSound);
     m_MoveSound = 0;
     m_Board.Cycle(m_Buttons[size_t(m_MovingButton)].Places);
+    mw::core::CLog::GetInstance().Print("game", 1, "minigame change places rest");
     if (IsSolved())
     {
         mw::core::CLog::GetInstance().Print("game", 1, "minigame change places solved");

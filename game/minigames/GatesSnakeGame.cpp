@@ -351,6 +351,7 @@ void CGatesSnakeGame::Update(int32_t ms)
         if (m_PushMs <= 0)
         {
             m_PushMs = -1;
+            mw::core::CLog::GetInstance().Print("game", 1, "minigame gates snake rest");
             RefreshButtons();
             LightTest();
         }

@@ -236,6 +236,7 @@ void CWitchHollowGame::UpdateMove(int32_t ms)
     PlaceTiles();
     m_MovingButton = -1;
     m_Ropes->Stop();
+    mw::core::CLog::GetInstance().Print("game", 1, "minigame witch hollow rest");
     if (m_Board.IsHome())
     {
         mw::core::CLog::GetInstance().Print("game", 1, "minigame witch hollow solved");
