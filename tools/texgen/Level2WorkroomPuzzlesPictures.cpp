@@ -33,10 +33,10 @@ Picture Finish(CPainter& p, float vignette, uint32_t seed)
 
 // The hooks of the board, one per tool.
 constexpr std::array<float, 5> kHookX{460, 710, 960, 1210, 1460};
-constexpr float kHookY = 470;
+constexpr float kHookY = 400;
 // The three knobs below the board and the restart lever.
 constexpr std::array<float, 3> kKnobX{640, 960, 1280};
-constexpr float kKnobY = 880;
+constexpr float kKnobY = 740;
 
 // A tool's outline painted on the board (where it belongs) or the tool itself.
 void DrawTool(CPainter& p, int tool, float cx, float cy, bool outline)
@@ -78,9 +78,9 @@ Picture ToolBoard()
     CPainter p(1920, 1080);
     p.Fill(Mottled(Hex(0x7a6448), 0.18f, 0.006f, 1561u));
     // The board: a pegboard panel in a dark frame.
-    p.Polygon(Rect(290, 150, 1630, 760), Hex(0x2a1a0e), 4.0f);
-    p.Polygon(Rect(310, 170, 1610, 740), Wood(Hex(0xb08a5a), 60, false, 1562u), 2.0f);
-    for (float y = 200; y < 740; y += 40)
+    p.Polygon(Rect(290, 110, 1630, 660), Hex(0x2a1a0e), 4.0f);
+    p.Polygon(Rect(310, 130, 1610, 640), Wood(Hex(0xb08a5a), 60, false, 1562u), 2.0f);
+    for (float y = 160; y < 640; y += 40)
         for (float x = 340; x < 1600; x += 40)
             p.Ellipse(x, y, 4, 4, Hex(0x5a4024));
     for (size_t i = 0; i < kHookX.size(); ++i)
@@ -90,7 +90,7 @@ Picture ToolBoard()
     }
     // The knob plate below the board: three brass knobs, each turning a set
     // of hooks, and the restart lever on the right.
-    p.Polygon(Rect(480, 800, 1440, 960), Wood(Hex(0x4a3020), 30, false, 1563u), 3.0f);
+    p.Polygon(Rect(480, 660, 1440, 820), Wood(Hex(0x4a3020), 30, false, 1563u), 3.0f);
     const std::array<const char*, 3> marks{"123", "345", "1 5"};
     for (size_t k = 0; k < kKnobX.size(); ++k)
     {
@@ -101,7 +101,7 @@ Picture ToolBoard()
             p.Ellipse(kKnobX[k] - 48 + float(d) * 24, kKnobY - 62, 6, 6, on ? Hex(0xffe0b060) : Hex(0xff4a3420));
         }
     }
-    p.Polygon(Rect(1460, 800, 1620, 960), Wood(Hex(0x4a3020), 30, true, 1564u), 3.0f);
+    p.Polygon(Rect(1460, 660, 1620, 820), Wood(Hex(0x4a3020), 30, true, 1564u), 3.0f);
     return Finish(p, 0.45f, 1565u);
 }
 
@@ -217,8 +217,8 @@ Picture Rope()
 
 // ---- the gates snake
 
-// Cell (row, column), border counted, has its centre at (740 + 110 c, 270 + 110 r).
-constexpr float kCellX0 = 740, kCellY0 = 270, kPitch = 110;
+// Cell (row, column), border counted, has its centre at (740 + 110 c, 230 + 110 r).
+constexpr float kCellX0 = 740, kCellY0 = 230, kPitch = 110;
 
 Picture Sluice()
 {
@@ -240,8 +240,8 @@ Picture Sluice()
     for (int n = 1; n <= 3; ++n)
     {
         const float x = kCellX0 + kPitch * float(n), y = kCellY0 + kPitch * float(n);
-        p.Line(x, 0, x, 190, 8, Hex(0xff2a2a2e));
-        p.Line(x, 780, x, 1000, 8, Hex(0xff2a2a2e));
+        p.Line(x, 0, x, 150, 8, Hex(0xff2a2a2e));
+        p.Line(x, 740, x, 960, 8, Hex(0xff2a2a2e));
         p.Line(370, y, 590, y, 8, Hex(0xff2a2a2e));
         p.Line(1330, y, 1550, y, 8, Hex(0xff2a2a2e));
     }
