@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,39 @@ protected:
             Frames(1);
         ASSERT_EQ(Top(), scene);
     }
+    struct SPlay
+    {
+        const char* picture;
+        const char* scene;
+        const char* guid;
+        const char* glow;
+        std::string won;
+        // Frames of 20 ms a move takes, and one more.
+        int frames;
+    };
+    // Into the close-up, the puzzle's moves along the shortest way found
+    // (each a click on its part, then the move's time), its reward and back.
+    void PlayTo(const SPermutationPuzzle& puzzle, const SPlay& play, const std::function<std::string(size_t)>& part)
+    {
+        ASSERT_TRUE(puzzle.m_Solution.m_Reached);
+        Enter(play.picture, play.scene);
+        CMinigame* game = MinigameOf<CMinigame>(play.guid);
+        ASSERT_NE(game, nullptr);
+        // The minigame starts where the data says.
+        if (auto* hollow = dynamic_cast<CWitchHollowGame*>(game))
+        {
+            EXPECT_EQ(std::vector<int32_t>(hollow->GetBoard().GetPartOnPlace().begin(),
+                                           hollow->GetBoard().GetPartOnPlace().end()),
+                      puzzle.m_Start);
+        }
+        for (size_t move : puzzle.m_Solution.m_Path)
+        {
+            ASSERT_FALSE(game->IsWon());
+            ASSERT_TRUE(ClickPart(part(move))) << part(move);
+            Frames(play.frames);
+        }
+        ExpectRewardAndBack(play.guid, play.glow, play.won);
+    }
     // After the win: the block is done, its reward runs and the close-up closes.
     void ExpectRewardAndBack(const char* guid, const char* glow, const std::string& won)
     {
@@ -127,17 +161,9 @@ TEST_F(WorkroomPuzzlesPlay, TheToolBoardIsTurnedToItsWin)
     SDemoPuzzle demo;
     Load(demo, "tool_board.xml");
     const SPermutationPuzzle puzzle = ChangePlacesPuzzle(demo.m_Document.GetFirstChild());
-    ASSERT_TRUE(puzzle.m_Solution.m_Reached);
-    Enter("tool_board", "ms_tool_board");
-    CChangePlacesGame* game = MinigameOf<CChangePlacesGame>("BToolBoard");
-    ASSERT_NE(game, nullptr);
-    for (size_t move : puzzle.m_Solution.m_Path)
-    {
-        ASSERT_FALSE(game->IsWon());
-        ASSERT_TRUE(ClickPart("knob_area_" + std::to_string(move + 1))) << move;
-        Frames(52);
-    }
-    ExpectRewardAndBack("BToolBoard", "tool_glow", "minigame won change_places_game tool_board");
+    PlayTo(puzzle, {"tool_board", "ms_tool_board", "BToolBoard", "tool_glow",
+                    "minigame won change_places_game tool_board", 52},
+           [](size_t move) { return "knob_area_" + std::to_string(move + 1); });
 }
 
 TEST_F(WorkroomPuzzlesPlay, TheWitchHollowsTilesAreTurnedHome)
@@ -145,19 +171,9 @@ TEST_F(WorkroomPuzzlesPlay, TheWitchHollowsTilesAreTurnedHome)
     SDemoPuzzle demo;
     Load(demo, "witch_hollow_game.xml");
     const SPermutationPuzzle puzzle = WitchHollowPuzzle(demo.m_Document.GetFirstChild());
-    ASSERT_TRUE(puzzle.m_Solution.m_Reached);
-    Enter("witch_hollow", "ms_witch_hollow");
-    CWitchHollowGame* game = MinigameOf<CWitchHollowGame>("BHollow");
-    ASSERT_NE(game, nullptr);
-    EXPECT_EQ(std::vector<int32_t>(game->GetBoard().GetPartOnPlace().begin(), game->GetBoard().GetPartOnPlace().end()),
-              puzzle.m_Start);
-    for (size_t move : puzzle.m_Solution.m_Path)
-    {
-        ASSERT_FALSE(game->IsWon());
-        ASSERT_TRUE(ClickPart("hollow_btn" + std::to_string(move + 1))) << move;
-        Frames(78);
-    }
-    ExpectRewardAndBack("BHollow", "hollow_glow", "minigame won witch_hollow_game witch_hollow");
+    PlayTo(puzzle, {"witch_hollow", "ms_witch_hollow", "BHollow", "hollow_glow",
+                    "minigame won witch_hollow_game witch_hollow", 78},
+           [](size_t move) { return "hollow_btn" + std::to_string(move + 1); });
 }
 
 TEST_F(WorkroomPuzzlesPlay, TheSluicesMarkedChipsArePushedOntoTheTargets)
@@ -165,17 +181,9 @@ TEST_F(WorkroomPuzzlesPlay, TheSluicesMarkedChipsArePushedOntoTheTargets)
     SDemoPuzzle demo;
     Load(demo, "gates_snake.xml");
     const SPermutationPuzzle puzzle = GatesSnakePuzzle(demo.m_Document.GetFirstChild(), SluiceRows(), &demo.m_ButtonNames);
-    ASSERT_TRUE(puzzle.m_Solution.m_Reached);
-    Enter("gates_snake", "ms_gates_snake");
-    CGatesSnakeGame* game = MinigameOf<CGatesSnakeGame>("BSluice");
-    ASSERT_NE(game, nullptr);
-    for (size_t move : puzzle.m_Solution.m_Path)
-    {
-        ASSERT_FALSE(game->IsWon());
-        ASSERT_TRUE(ClickPart(demo.m_ButtonNames[move] + "/normal")) << demo.m_ButtonNames[move];
-        Frames(27);
-    }
-    ExpectRewardAndBack("BSluice", "sluice_glow", "minigame won gates_snake_game gates_snake");
+    PlayTo(puzzle, {"gates_snake", "ms_gates_snake", "BSluice", "sluice_glow",
+                    "minigame won gates_snake_game gates_snake", 27},
+           [&demo](size_t move) { return demo.m_ButtonNames[move] + "/normal"; });
 }
 
 } // namespace
