@@ -359,7 +359,9 @@ TEST(DemoStrings, EveryLanguageHoldsEveryTextAndTheReferencesResolve)
                        // Level2's toggle locks.
                        1300, 1301, 1302, 1303, 1304, 1305, 1306, 1307, 1308,
                        // Level2's workroom.
-                       1600, 1601, 1602, 1603};
+                       1600, 1601, 1602, 1603,
+                       // The puzzles of the workroom's left half.
+                       1560, 1561, 1562, 1563, 1564, 1565, 1566, 1567, 1568};
     for (const char* language : {"en", "de"})
     {
         CResourceFileSystem files(language);
