@@ -134,3 +134,10 @@ mkdir -p fuzz/seeds/sound_OggStreamFuzz
   noise:0.05 sweep:220:160:0.35 noise:0.06
 "$gen" --channels 1 --amplitude 0.5 --fade 0.005 --seed 43 -o data/sounds/lever_pull.ogg \
   tone:180:0.05 noise:0.03 silence:0.04 tone:900:0.02 silence:0.03 tone:900:0.02 silence:0.03 tone:900:0.02
+# The miller's ghost and the hero in the bedroom (data/properties/dialogue.xml):
+# the hero's lines glide in a higher voice, the miller's lower and slower,
+# with a breath of noise like a draught through the mill.
+"$gen" --channels 1 --amplitude 0.45 --fade 0.02 -o data/sounds/dlg_hero_line.ogg \
+  sweep:240:320:0.3 sweep:320:260:0.3 silence:0.1 sweep:270:360:0.35 sweep:360:250:0.35
+"$gen" --channels 1 --amplitude 0.45 --fade 0.04 --seed 47 -o data/sounds/dlg_miller_line.ogg \
+  noise:0.06 sweep:120:160:0.45 sweep:160:110:0.45 silence:0.12 sweep:130:175:0.5 sweep:175:105:0.55
