@@ -24,7 +24,9 @@ bool CDialogueManager::AddDialogue(qe::CMinigameBase& block, CCustomBlockHost& w
     context.host = &window;
     context.window = dynamic_cast<CGameWindow*>(&window);
     context.hud = m_Hud;
-    context.settings = &m_Settings;
+    // The file's top element, whatever its name, holds the dialogues.
+    const mw::core::CSettingsGroup* top = m_Settings.FirstChild();
+    context.settings = top ? top : &mw::core::CSettingsGroup::GetEmpty();
     dialogue->SetContext(context);
     dialogue->Resize(m_ScreenWidth, m_ScreenHeight, m_Scale);
     m_Dialogues.Add(*dialogue);
