@@ -301,8 +301,21 @@ void CDialogue::Render(mw::graphics::CRenderer& renderer)
     if (!m_Active || !IsOnTop())
         return;
     renderer.PushState();
-    renderer.MultiplyTransform(mw::core::MakeScaleMatrix(m_ScreenScale, m_ScreenScale));
-    renderer.MultiplyTransform(mw::core::MakeTranslationMatrix(-m_SceneOffset, 0.0f));
+    if (m_Context.window)
+    {
+        // The top view's own mapping, so that the videos cover the scene's
+        // objects whatever the view's fit (letterboxed, panned).
+        const qe::CSceneView& view = m_Context.window->GetSceneViewManager().GetTopView();
+        const mw::core::CPointF origin = view.SceneToScreen(0.0f, 0.0f);
+        const mw::core::CPointF scale = view.GetScale();
+        renderer.MultiplyTransform(mw::core::MakeTranslationMatrix(origin.x, origin.y));
+        renderer.MultiplyTransform(mw::core::MakeScaleMatrix(scale.x, scale.y));
+    }
+    else
+    {
+        renderer.MultiplyTransform(mw::core::MakeScaleMatrix(m_ScreenScale, m_ScreenScale));
+        renderer.MultiplyTransform(mw::core::MakeTranslationMatrix(-m_SceneOffset, 0.0f));
+    }
     renderer.PushColor();
     const bool hero = m_Current.isHero;
     if (m_Phase == PhaseClosing)

@@ -100,6 +100,8 @@ void CDialogueBase::End()
 
 void CDialogueBase::Finish()
 {
+    if (m_Active)
+        mw::core::CLog::GetInstance().Print("game", 1, "dialogue finished %s", m_UniqueId.c_str());
     m_Active = false;
     Complete();
 }
