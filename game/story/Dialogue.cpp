@@ -119,7 +119,10 @@ void CDialogue::Init()
     if (m_Context.hud)
         m_Context.hud->GetDescriptionLine().Hide();
     if (IsOnTop())
-        HideHud(m_FadeSoundKoeff);
+    {
+        Duck(m_FadeSoundKoeff);
+        HideHud();
+    }
     NextNode();
     Resize(m_ScreenWidth, m_ScreenHeight, m_ScreenScale);
 }

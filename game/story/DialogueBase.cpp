@@ -63,13 +63,17 @@ CVolumeFader* CDialogueBase::Fader() const
     return m_Context.window ? &m_Context.window->GetVolumeFader() : nullptr;
 }
 
-void CDialogueBase::HideHud(float soundFactor)
+void CDialogueBase::Duck(float soundFactor)
 {
     if (CVolumeFader* fader = Fader())
     {
         fader->SetMusicMultiplier(soundFactor);
         fader->SetSoundMultiplier(soundFactor);
     }
+}
+
+void CDialogueBase::HideHud()
+{
     if (m_Context.hud)
     {
         m_Context.hud->SetHidden(true);

@@ -78,8 +78,10 @@ protected:
     bool IsOnTop() const;
     mw::sound::CAudioManager& Audio() const;
     CVolumeFader* Fader() const;
-    // Ducks music and sound by the factor and hides the HUD but its menu button.
-    void HideHud(float soundFactor);
+    // Ducks music and sound by the factor.
+    void Duck(float soundFactor);
+    // Hides the HUD but its menu button, and the active-area highlight.
+    void HideHud();
     void ShowHud();
     // Ends the block: inactive, then the block completes.
     void Finish();

@@ -146,7 +146,7 @@ CIntRect CDialogueFactory::GetScreenBox(size_t index) const
 void CDialogueFactory::OpenReplies()
 {
     m_State = StateChoosing;
-    HideHud(1.0f);
+    HideHud();
     for (size_t i = 0; i < m_Replies.size(); ++i)
     {
         const CIntRect box = GetScreenBox(i);
@@ -207,10 +207,15 @@ void CDialogueFactory::Conclude()
 
 void CDialogueFactory::Skip()
 {
-    if (m_Chosen.IsEmpty() && !m_Replies.empty())
+    // Skipped, the hero takes the closing reply, so that the script goes on as after it.
+    if (!m_Active)
+    {
+        Complete();
+        return;
+    }
+    if (m_Chosen.IsEmpty())
         m_Chosen = m_Replies.back().id;
-    m_Active = false;
-    Complete();
+    Conclude();
 }
 
 void CDialogueFactory::Update(int32_t elapsedMs)

@@ -231,16 +231,35 @@ TEST_F(DialogueBlockTest, TheChosenReplyIsFiredForTheScriptsListeners)
 
 TEST_F(DialogueBlockTest, SkipAllEndsTheTopScenesDialoguesAndTheyGoOnceTheirBlocksLetThemGo)
 {
-    auto world = World(Dialogue("MTalk", "talk"));
-    ASSERT_TRUE(world->Click("s_a", "box"));
-    CDialogueManager& dialogues = world->Host().Dialogues;
-    dialogues.SkipAll();
-    EXPECT_FALSE(dialogues.IsDialogueShown());
-    EXPECT_EQ(dialogues.GetDialogueCount(), 1u);
-    world->Frames(2);
-    EXPECT_EQ(Events(), (std::vector<std::string>{"box", "done"}));
-    dialogues.Update(0);
-    EXPECT_EQ(dialogues.GetDialogueCount(), 0u);
+    // A skipped reply set takes its closing reply, which the script hears.
+    for (const char* type : {"dialogue", "dialogue_factory"})
+    {
+        SCOPED_TRACE(type);
+        const bool replies = std::string(type) == "dialogue_factory";
+        auto world = World(Dialogue("MTalk", replies ? "ask" : "talk", type) +
+                           MinigameBlock("MEnd", "event_listener", {{"event", "dialogue_reply"}, {"happens_to", "finish"}}) +
+                           MarkWhenDone("MEnd", "heard finish"));
+        world->Host().Listeners.SetGameWindow(&world->Host());
+        CEventDispatcher::GetInstance().Attach(&world->Host().Listeners, nullptr);
+        ASSERT_TRUE(world->Click("s_a", "box"));
+        CDialogueManager& dialogues = world->Host().Dialogues;
+        ASSERT_TRUE(dialogues.IsDialogueShown());
+        dialogues.SkipAll();
+        EXPECT_FALSE(dialogues.IsDialogueShown());
+        EXPECT_EQ(dialogues.GetDialogueCount(), 1u);
+        for (int i = 0; i < 4; ++i)
+        {
+            world->Host().Listeners.Update(20);
+            world->Frames();
+        }
+        std::vector<std::string> expected = {"box", "done"};
+        if (replies)
+            expected.push_back("heard finish");
+        EXPECT_EQ(Events(), expected);
+        dialogues.Update(0);
+        EXPECT_EQ(dialogues.GetDialogueCount(), 0u);
+        CEventDispatcher::GetInstance().Detach(world->Host().Listeners);
+    }
 }
 
 } // namespace
