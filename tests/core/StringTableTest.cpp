@@ -358,6 +358,8 @@ TEST(DemoStrings, EveryLanguageHoldsEveryTextAndTheReferencesResolve)
                        1350, 1351, 1352, 1353, 1354, 1355, 1356, 1357, 1358, 1359, 1360, 1361,
                        // Level2's toggle locks.
                        1300, 1301, 1302, 1303, 1304, 1305, 1306, 1307, 1308,
+                       // Level2's workroom.
+                       1600, 1601, 1602, 1603,
                        // The miller's ghost in the bedroom: his dialogue and the replies.
                        1420, 1421, 1422, 1423, 1424, 1425, 1430, 1431, 1432, 1433, 1440, 1441, 1442};
     for (const char* language : {"en", "de"})
