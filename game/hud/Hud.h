@@ -99,6 +99,7 @@ public:
     void SetHidden(bool hidden) { m_Hidden = hidden; }
     bool IsHidden() const { return m_Hidden; }
     bool IsMenuButtonVisible() const { return m_MenuButtonVisible; }
+    void SetMenuButtonVisible(bool visible) { m_MenuButtonVisible = visible; }
     bool IsBonusChapter() const { return m_BonusChapter; }
     bool IsItemNameSignVisible() const { return m_SignVisible; }
 

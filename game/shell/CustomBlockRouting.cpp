@@ -13,6 +13,8 @@
 #include "game/shell/EventListenerList.h"
 #include "game/shell/MorphObject.h"
 #include "game/shell/MorphObjectList.h"
+#include "game/story/Dialogue.h"
+#include "game/story/DialogueFactory.h"
 #include "game/story/DialogueManager.h"
 #include "qe/MinigameFactory.h"
 
@@ -40,6 +42,8 @@ void RegisterCustomBlocks(qe::CMinigameFactory& factory)
     factory.Register("event_listener", &Create<CEventListener>);
     factory.Register("tutorial_step", &Create<CCustomBlockTutorialStep>);
     factory.Register("morph_object", &Create<CMorphObject>);
+    factory.Register("dialogue", &Create<CDialogue>);
+    factory.Register("dialogue_factory", &Create<CDialogueFactory>);
     RegisterMinigameTypes(factory);
 }
 
@@ -53,13 +57,12 @@ bool OnCustomBlockCreated(const mw::core::CFixedString& name, qe::CMinigameBase&
     auto* window = static_cast<CCustomBlockHost*>(userData);
     if (!window)
         return false;
-    if (IsName(name, "dialogue"))
+    if (IsName(name, "dialogue") || IsName(name, "dialogue_factory"))
     {
         CDialogueManager& dialogues = window->GetDialogueManager();
         if (!dialogues.CanAddDialogue())
             return false;
-        dialogues.AddDialogue(object, *window);
-        return true;
+        return dialogues.AddDialogue(object, *window);
     }
     if (IsName(name, "event_listener"))
         return window->GetEventListenerList().Register(object);

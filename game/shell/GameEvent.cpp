@@ -19,7 +19,7 @@ bool SameWhereBothSet(const mw::core::CFixedString88& a, const mw::core::CFixedS
     return a.IsEmpty() || b.IsEmpty() || a.Equals(b);
 }
 
-constexpr std::array<std::pair<std::string_view, int32_t>, 17> kEventNames = {{
+constexpr std::array<std::pair<std::string_view, int32_t>, 18> kEventNames = {{
     {"None", GameEventNone},
     {"NotebookClose", GameEventNotebookClose},
     {"TutorialStep1Skipped", GameEventTutorialStep1Skipped},
@@ -37,6 +37,7 @@ constexpr std::array<std::pair<std::string_view, int32_t>, 17> kEventNames = {{
     {"tutorial_completed_correctly", GameEventTutorialCompletedCorrectly},
     {"tutorial_ended_event", GameEventTutorialEnded},
     {"minigame_started", GameEventMinigameStarted},
+    {"dialogue_reply", GameEventDialogueReply},
 }};
 
 } // namespace

@@ -83,6 +83,8 @@ enum EGameEventId : int32_t
     GameEventTutorialCompletedCorrectly = 34,
     GameEventTutorialEnded = 35,
     GameEventMinigameStarted = 36,
+    // A reply chosen in a dialogue: subject the dialogue's unique id, target the reply id.
+    GameEventDialogueReply = 37,
     // What every name outside the table gives.
     GameEventUnknownName = 38,
 };

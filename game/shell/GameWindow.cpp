@@ -88,13 +88,16 @@ void CGameWindow::Construct()
 
     m_SceneViews.SetGameWindow(this);
     m_Hud.GetVoiceoverPlayer().SetAudioManager(&m_Audio);
+    m_Hud.GetVoiceoverPlayer().SetVolumeFader(&m_VolumeFader);
+    m_VolumeFader.SetAudioManager(&m_Audio);
     m_Cursor.SetMinigamesManager(&m_Minigames);
     m_SceneEffects.Init(this);
     m_Hud.SetGameWindow(this);
     m_Hud.Init(m_SceneViews);
     m_Brewing.Init(this, &m_Hud, &m_SceneViews);
     CDeveloperOverlay::GetInstance().Init();
-    m_Dialogues.SetGameWindow(&m_Hud);
+    m_Dialogues.SetHud(&m_Hud);
+    m_Dialogues.SetGameWindow(this);
     m_Minigames.SetGameWindow(this);
     m_MorphObjects.SetGameWindow(this);
     m_Listeners.SetGameWindow(this);

@@ -88,6 +88,7 @@ bool CGameWindow::GoToLevel(const mw::core::CFixedString88& levelId, const mw::c
     // on only while the main view still shows one of its scenes.
     m_MorphObjects.Clear();
     m_CustomBlocks.Clear();
+    m_Dialogues.Clear();
     m_SceneViews.ChangeLevel(level.get());
     if (m_LevelQuest)
         m_ReplacedQuests.push_back(std::move(m_LevelQuest));

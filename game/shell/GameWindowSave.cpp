@@ -98,6 +98,7 @@ bool CGameWindow::LoadSaveFile()
     m_Listeners.Clear();
     m_MorphObjects.Clear();
     m_CustomBlocks.Clear();
+    m_Dialogues.Clear();
     level->StartScripts();
     m_Hud.LoadLevel(*level, *scene);
     m_Hud.SetNotepadLevel(*level);
@@ -113,6 +114,7 @@ bool CGameWindow::LoadSaveFile()
         m_Listeners.Clear();
         m_MorphObjects.Clear();
         m_CustomBlocks.Clear();
+        m_Dialogues.Clear();
         m_Brewing.ClearMinigames();
         m_Brewing.SetProgressLevel(m_ProgressQuest.get());
         return false;

@@ -168,8 +168,14 @@ TEST_F(DemoQuestData, EveryNameTheWorldUsesIsDeclared)
                 }
                 if (name == "video")
                 {
+                    // An opaque video names no alpha video.
                     for (const char* file : {"video_id", "alpha_video_id"})
-                        EXPECT_TRUE(std::filesystem::is_regular_file(Attr(object, file))) << where << " " << file;
+                    {
+                        if (file == std::string("video_id") || !Attr(object, file).empty())
+                        {
+                            EXPECT_TRUE(std::filesystem::is_regular_file(Attr(object, file))) << where << " " << file;
+                        }
+                    }
                 }
                 // Without a colour an object draws with alpha 0.
                 if (drawn.count(name))
@@ -380,9 +386,16 @@ TEST_F(DemoQuestData, TheLevelsUseEveryObjectAndBlockKindAndEngineCommand)
             keywords.insert(leaf.Keyword);
         containers.insert(b.Containers.begin(), b.Containers.end());
     }
-    // Level1 is played in the game as it stands: no minigame of its own. The
-    // minigame block waits in Level2.
-    EXPECT_FALSE(blockKinds.count("minigame_block"));
+    // Level1's only minigame blocks are the bedroom's dialogue, its replies
+    // and the listeners for them; the puzzles wait in Level2.
+    for (const Block& b : m_Level->Blocks)
+    {
+        if (b.Kind == "minigame_block")
+        {
+            EXPECT_TRUE(b.Minigame == "dialogue" || b.Minigame == "dialogue_factory" || b.Minigame == "event_listener")
+                << b.Guid;
+        }
+    }
     const Quest* level2 = FindQuest("Level2");
     ASSERT_NE(level2, nullptr);
     for (const Block& b : level2->Blocks)

@@ -154,3 +154,10 @@ tools/soundgen/make-scene-music.sh "$gen"
   noise:0.1 sweep:300:200:0.3
 "$gen" --channels 1 --amplitude 0.35 --fade 0.03 --seed 69 -o data/sounds/sluice_reset.ogg \
   sweep:200:500:0.4 noise:0.1 sweep:500:300:0.3
+# The miller's ghost and the hero in the bedroom (data/properties/dialogue.xml):
+# the hero's lines glide in a higher voice, the miller's lower and slower,
+# with a breath of noise like a draught through the mill.
+"$gen" --channels 1 --amplitude 0.45 --fade 0.02 -o data/sounds/dlg_hero_line.ogg \
+  sweep:240:320:0.3 sweep:320:260:0.3 silence:0.1 sweep:270:360:0.35 sweep:360:250:0.35
+"$gen" --channels 1 --amplitude 0.45 --fade 0.04 --seed 47 -o data/sounds/dlg_miller_line.ogg \
+  noise:0.06 sweep:120:160:0.45 sweep:160:110:0.45 silence:0.12 sweep:130:175:0.5 sweep:175:105:0.55

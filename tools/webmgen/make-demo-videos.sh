@@ -41,3 +41,13 @@ cat "$work/c.webm" "$work/a.webm" >"$pairs/noduration.pair"
 "$gen" --size 16x16 --frames 2 --interval 40 -o "$work/c.webm"
 "$gen" --size 16x8 --frames 2 --interval 40 -o "$work/a.webm"
 cat "$work/c.webm" "$work/a.webm" >"$pairs/sizes-differ.pair"
+
+# The bedroom's dialogue (data/properties/dialogue.xml): each speaker's idle
+# video is one quiet colour, its talk video the moving colour field; a second
+# of 25 frames, looped by the scene.
+"$gen" --size 220x300 --frames 25 --interval 40 --keyframe-every 25 --quality 40 --picture flat:120:150:110 \
+  -o data/videos/dlg_hero_idle.webm
+"$gen" --size 220x300 --frames 25 --interval 40 --keyframe-every 25 --quality 40 -o data/videos/dlg_hero_talk.webm
+"$gen" --size 220x300 --frames 25 --interval 40 --keyframe-every 25 --quality 40 --picture flat:150:140:120 \
+  -o data/videos/dlg_miller_idle.webm
+"$gen" --size 220x300 --frames 25 --interval 40 --keyframe-every 25 --quality 40 -o data/videos/dlg_miller_talk.webm

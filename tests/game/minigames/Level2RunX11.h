@@ -1,10 +1,10 @@
 #pragma once
 
-// The real program in an X window, brought to Level2's loft for the tests
-// that play Level2's puzzles with xdotool: the demo copied with the
-// developer keys on (debug="1" in game.xml), a new player made in the main
-// menu, Play pressed, and Level1 completed with Ctrl+L. Every step waits
-// for what the program logs.
+// The real program in an X window with the demo copied with the developer
+// keys on (debug="1" in game.xml), a new player made in the main menu and
+// Play pressed: CDemoRun stops in Level1's yard, CLevel2Run goes on to
+// Level2's loft (Level1 completed with Ctrl+L) for the tests that play
+// Level2's puzzles with xdotool. Every step waits for what the program logs.
 
 #include <memory>
 #include <string>
@@ -14,11 +14,11 @@
 namespace game::test
 {
 
-class CLevel2Run
+class CDemoRun
 {
 public:
     // The player's name typed into the main menu.
-    explicit CLevel2Run(const std::string& player = "Ada")
+    explicit CDemoRun(const std::string& player = "Ada")
     {
         m_Folders.CopyDemo();
         std::string settings = ReadFileBytes(m_Folders.Game() / "game.xml");
@@ -45,24 +45,16 @@ public:
             !Step(m_Run->Click(m_Run->BoxOf("layout main_menu play_button")), "no play button") ||
             !Step(m_Run->Await("top scene s_mill_yard"), "Level1 did not start"))
             return;
-        // The level's own first tree may still run: the key goes again
-        // until the next level has started.
-        for (int i = 0; i < 10 && m_Run->Count("level started Level2 scene s_mill_loft") == 0; ++i)
-        {
-            m_Run->Do("windowfocus --sync %w key ctrl+l");
-            m_Run->Await("level started Level2 scene s_mill_loft", std::chrono::milliseconds(1500));
-        }
-        Step(m_Run->Await("top scene s_mill_loft"), "Level2 did not start");
     }
 
-    // Whether the loft is on top; else Failure() tells what went wrong.
+    // Whether the run got where it goes; else Failure() tells what went wrong.
     bool Ready() const { return m_Failure.empty(); }
     std::string Failure() const { return m_Failure + (m_Run ? "\n" + m_Run->Log() : std::string()); }
 
     CGameRun& Run() { return *m_Run; }
     const mw::test::CProgramFolders& Folders() const { return m_Folders; }
 
-private:
+protected:
     bool Step(bool done, const char* failure)
     {
         if (!done)
@@ -74,6 +66,24 @@ private:
     mw::test::CProgramFolders m_Folders;
     std::unique_ptr<CGameRun> m_Run;
     std::string m_Failure;
+};
+
+class CLevel2Run : public CDemoRun
+{
+public:
+    explicit CLevel2Run(const std::string& player = "Ada") : CDemoRun(player)
+    {
+        if (!Ready())
+            return;
+        // The level's own first tree may still run: the key goes again
+        // until the next level has started.
+        for (int i = 0; i < 10 && m_Run->Count("level started Level2 scene s_mill_loft") == 0; ++i)
+        {
+            m_Run->Do("windowfocus --sync %w key ctrl+l");
+            m_Run->Await("level started Level2 scene s_mill_loft", std::chrono::milliseconds(1500));
+        }
+        Step(m_Run->Await("top scene s_mill_loft"), "Level2 did not start");
+    }
 };
 
 } // namespace game::test

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/shell/CustomBlockTutorialStep.h"
+#include "game/story/DialogueBase.h"
 #include "tests/game/minigames/TestMinigame.h"
 #include "tests/game/shell/CustomBlockWorld.h"
 
@@ -15,13 +16,28 @@ namespace
 using mw::core::CFixedString88;
 using mw::test::CTestPuzzle;
 
+// A dialogue that runs until it is skipped.
+class CTestDialogue : public CDialogueBase
+{
+public:
+    void Init() override { m_Active = true; }
+    void Skip() override { Finish(); }
+    void Update(int32_t) override {}
+    void Render(mw::graphics::CRenderer&) override {}
+    void Resize(int32_t, int32_t, float) override {}
+    bool OnMouseClick(mw::core::CPointF) override { return false; }
+};
+
 // Puzzles of the test kind for the types whose classes live elsewhere; the
 // minigames' types get a minigame of the tests.
 void RegisterStandIns()
 {
     // The game's own first; the world then keeps what is registered.
     RegisterCustomBlocks();
-    for (const char* name : {"dialogue", "dialogue_factory", "progress_minigame_cut", "progress_notepad"})
+    for (const char* name : {"dialogue", "dialogue_factory"})
+        qe::CMinigameFactory::GetInstance().Register(
+            name, [](const mw::core::CFixedString&) { return std::make_unique<CTestDialogue>(); });
+    for (const char* name : {"progress_minigame_cut", "progress_notepad"})
         qe::CMinigameFactory::GetInstance().Register(
             name, [](const mw::core::CFixedString&) { return std::make_unique<CTestPuzzle>(); });
     for (const char* name : {"abacus_game", "watch_eyes"})
@@ -67,8 +83,8 @@ TEST(CustomBlockRouting, GivesEachTypeToItsOwner)
         SOwned owned;
     } cases[] = {
         {"dialogue", {1, 0, 0, 0, 0, 0}},
-        // No minigame: the manager cannot run it, and its block keeps it.
-        {"dialogue_factory", {0, 0, 0, 0, 0, 0}},
+        // The replies that follow a dialogue run with the dialogues.
+        {"dialogue_factory", {1, 0, 0, 0, 0, 0}},
         {"event_listener", {0, 0, 0, 1, 0, 0}},
         {"morph_object", {0, 0, 0, 0, 1, 0}},
         {"progress_minigame_cut", {0, 0, 1, 0, 0, 0}},
@@ -102,8 +118,9 @@ TEST(CustomBlockRouting, LeavesWhatNobodyTakesWithItsBlock)
         EXPECT_EQ(world.Host().Dialogues.GetDialogueCount(), 50u);
         EXPECT_FALSE(world.Host().Dialogues.CanAddDialogue());
         // The 51st is its block's; the block destroys it.
-        EXPECT_EQ(CTestPuzzle::Live().size(), 51u);
         EXPECT_NE(world.Block("D50").GetCustomBlock(), nullptr);
+        for (size_t i = 0; i < 50; ++i)
+            EXPECT_NE(&world.Host().Dialogues.GetDialogue(i), world.Block("D50").GetCustomBlock());
     }
     {
         std::string level;
@@ -161,7 +178,8 @@ TEST(CustomBlockRouting, AReCreatedBlockReplacesTheEarlierObject)
         EXPECT_EQ(&host.Morphs.GetObject(0), world.Block("MMorph").GetCustomBlock());
         EXPECT_EQ(&host.Blocks.GetBlock(0), world.Block("MStep").GetCustomBlock());
         EXPECT_EQ(&host.Minigames.GetMinigame(0), world.Block("MPuzzle").GetCustomBlock());
-        EXPECT_EQ(CTestPuzzle::Live().size(), 2u);
+        EXPECT_EQ(&host.Dialogues.GetDialogue(0), world.Block("MDialogue").GetCustomBlock());
+        EXPECT_EQ(CTestPuzzle::Live().size(), 1u);
         EXPECT_EQ(CTestMinigame::Live().size(), 1u);
         EXPECT_EQ(host.Tutorial.Started, 3);
     }
