@@ -5,6 +5,7 @@
 #include "game/minigames/BellMinigame.h"
 #include "game/minigames/CaveChest.h"
 #include "game/minigames/CycleAnimationGame.h"
+#include "game/minigames/KitchenGame.h"
 #include "game/minigames/PickTenGame.h"
 #include "game/minigames/PictureMinigame.h"
 #include "game/minigames/PuzzleGame.h"
@@ -20,6 +21,7 @@ void RegisterMinigameTypes(qe::CMinigameFactory& factory)
     factory.Register("abacus_game", &CreateMinigame<CAccAbacusGame>);
     factory.Register("archive_plate", &CreateMinigame<CArchivePlateGame>);
     factory.Register("cave_chest", &CreateMinigame<CCaveChest>);
+    factory.Register("kitchen_game", &CreateMinigame<CKitchenGame>);
     factory.Register("pick_ten_game", &CreateMinigame<CPickTenGame>);
     factory.Register("puzzle_game", &CreateMinigame<CPuzzleGame>);
     factory.Register("watch_eyes", &CreateMinigame<CWatchEyes>);

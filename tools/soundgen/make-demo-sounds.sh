@@ -137,3 +137,16 @@ mkdir -p fuzz/seeds/sound_OggStreamFuzz
   noise:0.05 sweep:220:160:0.35 noise:0.06
 "$gen" --channels 1 --amplitude 0.5 --fade 0.005 --seed 43 -o data/sounds/lever_pull.ogg \
   tone:180:0.05 noise:0.03 silence:0.04 tone:900:0.02 silence:0.03 tone:900:0.02 silence:0.03 tone:900:0.02
+# Level2's kitchen tiles: a soft tick as the pointer comes onto a tile, a
+# ceramic click when one is taken or let go, the scrape of tiles sliding,
+# the reset knob's clunk, and a warm rising chord when every stud is lit.
+"$gen" --channels 1 --amplitude 0.25 --fade 0.004 -o data/sounds/mg_kitchen_hover.ogg \
+  tone:1400:0.03
+"$gen" --channels 1 --amplitude 0.4 --fade 0.004 --seed 61 -o data/sounds/mg_kitchen_click.ogg \
+  tone:2200:0.02 noise:0.02 tone:1600:0.04
+"$gen" --channels 1 --amplitude 0.3 --fade 0.05 --seed 67 -o data/sounds/mg_kitchen_slide.ogg \
+  noise:0.3 sweep:300:240:0.4 noise:0.3
+"$gen" --channels 1 --amplitude 0.45 --fade 0.01 --seed 71 -o data/sounds/mg_kitchen_reset.ogg \
+  tone:160:0.06 noise:0.04 tone:120:0.1
+"$gen" --channels 1 --amplitude 0.4 --fade 0.02 -o data/sounds/mg_kitchen_done.ogg \
+  chord:392+493.88:0.2 chord:493.88+587.33:0.2 chord:392+587.33+783.99:0.7

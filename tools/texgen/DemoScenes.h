@@ -57,5 +57,7 @@ std::vector<ScenePicture> Level2PicturePictures();
 
 // Level2's workroom beside the loft and the loft's door to it.
 std::vector<ScenePicture> Level2WorkroomPictures();
+// Level2's kitchen tiles, the close-up of the workroom's stove.
+std::vector<ScenePicture> Level2KitchenPictures();
 
 } // namespace mw::tools

@@ -216,6 +216,8 @@ int main(int argc, char** argv)
     // Level2's workroom.
     for (ScenePicture& picture : Level2WorkroomPictures())
         pictures.push_back(std::move(picture));
+    for (ScenePicture& picture : Level2KitchenPictures())
+        pictures.push_back(std::move(picture));
     for (const ScenePicture& picture : pictures)
     {
         const std::filesystem::path path = folder / picture.File;

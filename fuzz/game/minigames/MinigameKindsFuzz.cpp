@@ -356,6 +356,27 @@ std::string BellObjects()
     return xml;
 }
 
+// The kitchen tiles: eight tiles with their lights and places, twelve chip
+// lights, the reset knob's group.
+std::string KitchenObjects()
+{
+    std::string xml;
+    for (int i = 1; i <= 8; ++i)
+    {
+        const std::string n = std::to_string(i);
+        const int x = 400 + 300 * ((i - 1) / 4), y = 150 + 200 * ((i - 1) % 4);
+        const std::string at = std::to_string(x + 60) + " " + std::to_string(y + 60);
+        xml += Area("a" + n, x, y, 120) + "<image id=\"d" + n + "\" guid=\"Id" + n + "\" offset=\"" + at +
+               "\" size=\"120 120\"/><image id=\"l" + n + "\" guid=\"Il" + n + "\" object_flags=\"2\" offset=\"" +
+               at + "\" size=\"120 120\"/>";
+    }
+    for (int i = 1; i <= 12; ++i)
+        xml += "<image id=\"c" + std::to_string(i) + "\" guid=\"Ic" + std::to_string(i) +
+               "\" object_flags=\"2\" offset=\"100 100\" size=\"10 10\"/>";
+    return xml + "<group id=\"knob\" guid=\"GKnob\">" + Area("area", 1300, 400, 100) +
+           "<image id=\"over\" guid=\"IKO\" object_flags=\"2\" offset=\"1350 450\" size=\"10 10\"/></group>";
+}
+
 // One row per kind; each puzzle adds its own AT THE END. An input's first
 // byte picks its row by place, so the kept seeds stay on their kinds only
 // while the rows before them keep their places.
@@ -384,6 +405,9 @@ const std::vector<SKind>& Kinds()
         {"cave_chest", "properties/minigames/cave_chest_game.xml", {}, {"music", "name"}, ""},
         {"bell_minigame", "properties/minigames/bells.xml", {{"properties", "properties/minigames/bells.xml"}},
          {"name"}, BellObjects()},
+        // The swap puzzles.
+        {"kitchen_game", "properties/minigames/fuzz_kitchen.xml", {{"settings", "fuzz_kitchen.xml"}},
+         {"music", "name", "hint_object"}, KitchenObjects()},
     };
     return kinds;
 }
