@@ -10,6 +10,7 @@
 #include "game/minigames/PictureMinigame.h"
 #include "game/minigames/PuzzleGame.h"
 #include "game/minigames/WatchEyes.h"
+#include "game/minigames/WitchChestGame.h"
 #include "qe/MinigameFactory.h"
 
 namespace game
@@ -25,6 +26,7 @@ void RegisterMinigameTypes(qe::CMinigameFactory& factory)
     factory.Register("pick_ten_game", &CreateMinigame<CPickTenGame>);
     factory.Register("puzzle_game", &CreateMinigame<CPuzzleGame>);
     factory.Register("watch_eyes", &CreateMinigame<CWatchEyes>);
+    factory.Register("witch_lock", &CreateMinigame<CWitchChestGame>);
     factory.Register("bell_minigame", &CreateMinigame<CBellMinigame>);
     factory.Register("picture_minigame", &CreateMinigame<CPictureMinigame>);
     factory.Register("cycle_animation", &CreateMinigame<CCycleAnimationGame>);

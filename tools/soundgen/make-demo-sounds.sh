@@ -150,3 +150,12 @@ mkdir -p fuzz/seeds/sound_OggStreamFuzz
   tone:160:0.06 noise:0.04 tone:120:0.1
 "$gen" --channels 1 --amplitude 0.4 --fade 0.02 -o data/sounds/mg_kitchen_done.ogg \
   chord:392+493.88:0.2 chord:493.88+587.33:0.2 chord:392+587.33+783.99:0.7
+# Level2's ring lock: a slot taken (a metal tick), the ring grinding round
+# (a rough hum that the lock loops while two tiles travel), a tile come
+# home (a bright two-note chime).
+"$gen" --channels 1 --amplitude 0.4 --fade 0.004 --seed 73 -o data/sounds/mg_chest_take_put.ogg \
+  tone:1900:0.02 noise:0.02 tone:1200:0.03
+"$gen" --channels 1 --amplitude 0.25 --fade 0.05 --seed 79 -o data/sounds/mg_chest_ring.ogg \
+  sweep:110:130:0.25 noise:0.1 sweep:130:110:0.25 noise:0.1
+"$gen" --channels 1 --amplitude 0.4 --fade 0.01 -o data/sounds/mg_chest_true.ogg \
+  chord:1318.5+1975.5:0.1 chord:1760+2637:0.35

@@ -59,5 +59,7 @@ std::vector<ScenePicture> Level2PicturePictures();
 std::vector<ScenePicture> Level2WorkroomPictures();
 // Level2's kitchen tiles, the close-up of the workroom's stove.
 std::vector<ScenePicture> Level2KitchenPictures();
+// Level2's old chest in the workroom and its ring lock, close up.
+std::vector<ScenePicture> Level2WitchChestPictures();
 
 } // namespace mw::tools

@@ -377,6 +377,17 @@ std::string KitchenObjects()
            "<image id=\"over\" guid=\"IKO\" object_flags=\"2\" offset=\"1350 450\" size=\"10 10\"/></group>";
 }
 
+// The ring lock: six slots round the ring's centre, a shown and a hidden item.
+std::string WitchLockObjects()
+{
+    std::string xml;
+    for (int s = 0; s < 6; ++s)
+        xml += Area("slot_" + std::to_string(s + 1), 900 + int(150 * std::cos(s * 1.047 + 0.524)),
+                    440 + int(150 * std::sin(s * 1.047 + 0.524)), 80);
+    return xml + "<image id=\"ring\" guid=\"IRing\" offset=\"970 475\" size=\"10 10\"/>"
+                 "<image id=\"gone\" guid=\"IGone\" object_flags=\"2\" offset=\"970 475\" size=\"10 10\"/>";
+}
+
 // One row per kind; each puzzle adds its own AT THE END. An input's first
 // byte picks its row by place, so the kept seeds stay on their kinds only
 // while the rows before them keep their places.
@@ -408,6 +419,9 @@ const std::vector<SKind>& Kinds()
         // The swap puzzles.
         {"kitchen_game", "properties/minigames/fuzz_kitchen.xml", {{"settings", "fuzz_kitchen.xml"}},
          {"music", "name", "hint_object"}, KitchenObjects()},
+        // Block arguments only: the slots' prefix and the test items.
+        {"witch_lock", "properties/minigames/unused.xml", {}, {"area_prefix", "test_item", "test_item2", "name"},
+         WitchLockObjects()},
     };
     return kinds;
 }
