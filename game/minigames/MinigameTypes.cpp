@@ -2,6 +2,7 @@
 
 #include "game/minigames/AbacusGame.h"
 #include "game/minigames/ArchivePlateGame.h"
+#include "game/minigames/BedroomGame.h"
 #include "game/minigames/BellMinigame.h"
 #include "game/minigames/CaveChest.h"
 #include "game/minigames/CycleAnimationGame.h"
@@ -21,6 +22,7 @@ void RegisterMinigameTypes(qe::CMinigameFactory& factory)
     // One line per type, in the table's order.
     factory.Register("abacus_game", &CreateMinigame<CAccAbacusGame>);
     factory.Register("archive_plate", &CreateMinigame<CArchivePlateGame>);
+    factory.Register("bedroom_game", &CreateMinigame<CBedroomGame>);
     factory.Register("cave_chest", &CreateMinigame<CCaveChest>);
     factory.Register("kitchen_game", &CreateMinigame<CKitchenGame>);
     factory.Register("pick_ten_game", &CreateMinigame<CPickTenGame>);

@@ -359,7 +359,7 @@ TEST(DemoStrings, EveryLanguageHoldsEveryTextAndTheReferencesResolve)
                        // Level2's toggle locks.
                        1300, 1301, 1302, 1303, 1304, 1305, 1306, 1307, 1308,
                        // Level2's workroom.
-                       1600, 1601, 1602, 1603, 1610, 1611, 1613, 1620, 1621, 1623};
+                       1600, 1601, 1602, 1603, 1610, 1611, 1613, 1620, 1621, 1623, 1630, 1631, 1633};
     for (const char* language : {"en", "de"})
     {
         CResourceFileSystem files(language);

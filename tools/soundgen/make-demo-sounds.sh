@@ -159,3 +159,9 @@ mkdir -p fuzz/seeds/sound_OggStreamFuzz
   sweep:110:130:0.25 noise:0.1 sweep:130:110:0.25 noise:0.1
 "$gen" --channels 1 --amplitude 0.4 --fade 0.01 -o data/sounds/mg_chest_true.ogg \
   chord:1318.5+1975.5:0.1 chord:1760+2637:0.35
+# Level2's sliding parts: a ball rolling in its wooden groove (a low rumble,
+# looped while it rolls) and the ball settling on its place (a small knock).
+"$gen" --channels 1 --amplitude 0.25 --fade 0.05 --seed 83 -o data/sounds/mg_bed_roll.ogg \
+  noise:0.2 sweep:90:110:0.2 noise:0.2
+"$gen" --channels 1 --amplitude 0.45 --fade 0.005 --seed 89 -o data/sounds/mg_bed_put.ogg \
+  tone:700:0.03 noise:0.02 tone:350:0.06

@@ -61,5 +61,7 @@ std::vector<ScenePicture> Level2WorkroomPictures();
 std::vector<ScenePicture> Level2KitchenPictures();
 // Level2's old chest in the workroom and its ring lock, close up.
 std::vector<ScenePicture> Level2WitchChestPictures();
+// Level2's sliding parts in the workroom's wall cabinet.
+std::vector<ScenePicture> Level2BedroomPictures();
 
 } // namespace mw::tools

@@ -388,6 +388,24 @@ std::string WitchLockObjects()
                  "<image id=\"gone\" guid=\"IGone\" object_flags=\"2\" offset=\"970 475\" size=\"10 10\"/>";
 }
 
+// The sliding parts: sixteen places (areas "p01".."p16" on a grid), twelve
+// balls ("b01_p01".."b03_p04") and the two lights.
+std::string BedroomObjects()
+{
+    std::string xml = "<clip id=\"light\" guid=\"CBL\" clip_id=\"none\" offset=\"0 0\" size=\"10 10\"/>"
+                      "<clip id=\"empty\" guid=\"CBE\" clip_id=\"none\" offset=\"0 0\" size=\"10 10\"/>";
+    for (int p = 1; p <= 16; ++p)
+    {
+        const std::string n = (p < 10 ? "0" : "") + std::to_string(p);
+        xml += Area("p" + n, 300 + 140 * ((p - 1) % 8), 300 + 300 * ((p - 1) / 8), 100);
+    }
+    for (int g = 1; g <= 3; ++g)
+        for (int i = 1; i <= 4; ++i)
+            xml += "<image id=\"b0" + std::to_string(g) + "_p0" + std::to_string(i) + "\" guid=\"IB" +
+                   std::to_string(g) + std::to_string(i) + "\" offset=\"0 0\" size=\"10 10\"/>";
+    return xml;
+}
+
 // One row per kind; each puzzle adds its own AT THE END. An input's first
 // byte picks its row by place, so the kept seeds stay on their kinds only
 // while the rows before them keep their places.
@@ -422,6 +440,9 @@ const std::vector<SKind>& Kinds()
         // Block arguments only: the slots' prefix and the test items.
         {"witch_lock", "properties/minigames/unused.xml", {}, {"area_prefix", "test_item", "test_item2", "name"},
          WitchLockObjects()},
+        // The start layout's name is fixed.
+        {"bedroom_game", "properties/minigames/temp_bed_game.xml", {},
+         {"object_prefix", "part_prefix", "area_prefix", "light_clip", "empty_light", "name"}, BedroomObjects()},
     };
     return kinds;
 }

@@ -18,6 +18,9 @@
 #include <vector>
 
 #include "core/Settings.h"
+#include "game/minigames/Arrangement.h"
+#include "game/minigames/BedroomGame.h"
+#include "tests/game/minigames/ArrangementRules.h"
 #include "tests/game/minigames/ToggleCycleRules.h"
 
 namespace
@@ -1043,4 +1046,38 @@ TEST(DemoMinigameData, TheKitchenTilesLightEveryChipInOneArrangementOnly)
         solutions += allLit(place) ? 1 : 0;
     while (std::next_permutation(place.begin(), place.end()));
     EXPECT_EQ(solutions, 1);
+}
+
+// The sliding parts: the demo's start is twelve balls once each, not the
+// solved board, and the solved board is reached from it by balls rolling
+// along the grooves onto empty places.
+TEST(DemoMinigameData, TheCabinetsBallsReachTheirTargetRowsFromTheStart)
+{
+    const std::string bytes =
+        ReadFile(std::filesystem::path(MW_SOURCE_DIR) / "data/properties/minigames/temp_bed_game.xml");
+    mw::core::CSettings doc;
+    ASSERT_TRUE(doc.LoadXmlFromMemory(bytes.data(), bytes.size()));
+    std::vector<int32_t> start;
+    for (const auto& child : doc.GetFirstChild().GetChildren())
+        start.push_back(game::test::Int(*child, "value"));
+    ASSERT_EQ(start.size(), 16u);
+    game::CArrangement board;
+    ASSERT_TRUE(board.Reset(12, start));
+    const std::array<int32_t, 16>& target = game::CBedroomGame::Target();
+    ASSERT_FALSE(board.Matches(target));
+    // A step: a ball onto a neighbouring empty place (a roll is a row of steps).
+    std::vector<game::test::ArrangementMove> steps;
+    for (int32_t place = 0; place < 16; ++place)
+        for (int32_t next : game::CBedroomGame::Neighbours(place))
+            if (place < next)
+                steps.push_back({{place, next}});
+    const auto oneEmpty = [&steps](const std::vector<int32_t>& at, size_t m) {
+        return (at[size_t(steps[m][0][0])] < 0) != (at[size_t(steps[m][0][1])] < 0);
+    };
+    const game::test::Reachability r = game::test::SearchArrangements(
+        12, start, steps,
+        [&target](const std::vector<int32_t>& at) { return std::equal(at.begin(), at.end(), target.begin()); },
+        2000000, oneEmpty);
+    EXPECT_TRUE(r.m_Reached) << (r.m_Bounded ? "bounded" : "unreachable") << " after " << r.m_Seen;
+    EXPECT_GT(r.m_Moves, 3);
 }

@@ -15,6 +15,7 @@
 #include "game/minigames/KitchenGame.h"
 #include "qe/StateBuffer.h"
 #include "tests/game/minigames/CycleMinigameFixtures.h"
+#include "tests/game/minigames/MadeUpPuzzleFixture.h"
 
 namespace game::test
 {
@@ -187,7 +188,7 @@ TEST_F(KitchenGameTest, AGameSavedMidSlideStartsAgainFromTheStartingTiles)
 
 // --- Settings of the test's own ------------------------------------------
 
-class KitchenDataTest : public MadeUpDataTest
+class KitchenDataTest : public MadeUpPuzzleTest
 {
 protected:
     CKitchenGame* Kitchen() { return FirstMinigame<CKitchenGame>(Manager()); }
@@ -317,16 +318,7 @@ TEST_F(KitchenDataTest, SettingsItCannotUseAreReportedAndASkipStillCompletes)
         Start(KitchenObjects(), MinigameBlock("M", "kitchen_game", {{"settings", c.settingsKey}}));
         ASSERT_NE(Kitchen(), nullptr);
         EXPECT_NE(m_Log.Since().find(c.report), std::string::npos) << m_Log.Since();
-        for (float x : {-50.0f, 400.0f, 600.0f, 1000.0f, 5000.0f})
-        {
-            Manager().OnMouseMove({x, 100});
-            Manager().OnMouseClick({x, 100});
-        }
-        Manager().SkipActiveMinigame();
-        for (int i = 0; i < 100 && Kitchen(); ++i)
-            Frame();
-        EXPECT_EQ(Kitchen(), nullptr);
-        EXPECT_TRUE(m_World->Block("M").IsDone());
+        ExpectPokedAndSkippedToItsEnd<CKitchenGame>({-50.0f, 400.0f, 600.0f, 1000.0f, 5000.0f}, 100);
     }
 }
 

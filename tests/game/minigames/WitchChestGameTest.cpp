@@ -17,6 +17,7 @@
 #include "game/minigames/WitchChestGame.h"
 #include "qe/StateBuffer.h"
 #include "tests/game/minigames/CycleMinigameFixtures.h"
+#include "tests/game/minigames/MadeUpPuzzleFixture.h"
 
 namespace game::test
 {
@@ -197,7 +198,7 @@ TEST_F(WitchChestGameTest, LeavingTheChestEndsASwapAndARestoredGameDealsAnew)
 
 // --- Scenes of the test's own ----------------------------------------------
 
-class WitchChestDataTest : public MadeUpDataTest
+class WitchChestDataTest : public MadeUpPuzzleTest
 {
 protected:
     CWitchChestGame* Lock() { return FirstMinigame<CWitchChestGame>(Manager()); }
@@ -255,17 +256,7 @@ TEST_F(WitchChestDataTest, ArgumentsItCannotUseAreReportedAndASkipStillCompletes
         Start(Objects(), MinigameBlock("M", "witch_lock", c.arguments));
         ASSERT_NE(Lock(), nullptr);
         EXPECT_NE(m_Log.Since().find(c.report), std::string::npos) << m_Log.Since();
-        for (float x : {-50.0f, 150.0f, 350.0f, 5000.0f})
-        {
-            Manager().OnMouseMove({x, 150});
-            Manager().OnMouseClick({x, 150});
-        }
-        Frame(3);
-        Manager().SkipActiveMinigame();
-        for (int i = 0; i < 100 && Lock(); ++i)
-            Frame();
-        EXPECT_EQ(Lock(), nullptr);
-        EXPECT_TRUE(m_World->Block("M").IsDone());
+        ExpectPokedAndSkippedToItsEnd<CWitchChestGame>({-50.0f, 150.0f, 350.0f, 5000.0f}, 150);
     }
 }
 
