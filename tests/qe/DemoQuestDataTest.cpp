@@ -418,8 +418,8 @@ TEST_F(DemoQuestData, TheLevelsUseEveryObjectAndBlockKindAndEngineCommand)
 
 TEST_F(DemoQuestData, EveryLevelCanBePlayedToItsEndAndEveryBlockIsReached)
 {
-    // Level2 keeps the chest's ring lock, and its blocks, off the player's
-    // path; it ends when the star chest opens.
+    // Level2 ends when the star chest opens; the workroom's puzzles, the
+    // old chest's ring lock among them, are on the player's path.
     const struct
     {
         const char* id;
@@ -427,7 +427,7 @@ TEST_F(DemoQuestData, EveryLevelCanBePlayedToItsEndAndEveryBlockIsReached)
         std::set<std::string> aside, asideBlocks;
     } levels[] = {
         {"Level1", true, {}, {}},
-        {"Level2", true, {"ms_chest_lock"}, {"BLock", "open_lid"}},
+        {"Level2", true, {}, {}},
     };
     for (const auto& l : levels)
     {

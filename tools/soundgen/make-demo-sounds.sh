@@ -161,3 +161,31 @@ tools/soundgen/make-scene-music.sh "$gen"
   sweep:240:320:0.3 sweep:320:260:0.3 silence:0.1 sweep:270:360:0.35 sweep:360:250:0.35
 "$gen" --channels 1 --amplitude 0.45 --fade 0.04 --seed 47 -o data/sounds/dlg_miller_line.ogg \
   noise:0.06 sweep:120:160:0.45 sweep:160:110:0.45 silence:0.12 sweep:130:175:0.5 sweep:175:105:0.55
+# Level2's kitchen tiles: a soft tick as the pointer comes onto a tile, a
+# ceramic click when one is taken or let go, the scrape of tiles sliding,
+# the reset knob's clunk, and a warm rising chord when every stud is lit.
+"$gen" --channels 1 --amplitude 0.25 --fade 0.004 -o data/sounds/mg_kitchen_hover.ogg \
+  tone:1400:0.03
+"$gen" --channels 1 --amplitude 0.4 --fade 0.004 --seed 61 -o data/sounds/mg_kitchen_click.ogg \
+  tone:2200:0.02 noise:0.02 tone:1600:0.04
+"$gen" --channels 1 --amplitude 0.3 --fade 0.05 --seed 67 -o data/sounds/mg_kitchen_slide.ogg \
+  noise:0.3 sweep:300:240:0.4 noise:0.3
+"$gen" --channels 1 --amplitude 0.45 --fade 0.01 --seed 71 -o data/sounds/mg_kitchen_reset.ogg \
+  tone:160:0.06 noise:0.04 tone:120:0.1
+"$gen" --channels 1 --amplitude 0.4 --fade 0.02 -o data/sounds/mg_kitchen_done.ogg \
+  chord:392+493.88:0.2 chord:493.88+587.33:0.2 chord:392+587.33+783.99:0.7
+# Level2's ring lock: a slot taken (a metal tick), the ring grinding round
+# (a rough hum that the lock loops while two tiles travel), a tile come
+# home (a bright two-note chime).
+"$gen" --channels 1 --amplitude 0.4 --fade 0.004 --seed 73 -o data/sounds/mg_chest_take_put.ogg \
+  tone:1900:0.02 noise:0.02 tone:1200:0.03
+"$gen" --channels 1 --amplitude 0.25 --fade 0.05 --seed 79 -o data/sounds/mg_chest_ring.ogg \
+  sweep:110:130:0.25 noise:0.1 sweep:130:110:0.25 noise:0.1
+"$gen" --channels 1 --amplitude 0.4 --fade 0.01 -o data/sounds/mg_chest_true.ogg \
+  chord:1318.5+1975.5:0.1 chord:1760+2637:0.35
+# Level2's sliding parts: a ball rolling in its wooden groove (a low rumble,
+# looped while it rolls) and the ball settling on its place (a small knock).
+"$gen" --channels 1 --amplitude 0.25 --fade 0.05 --seed 83 -o data/sounds/mg_bed_roll.ogg \
+  noise:0.2 sweep:90:110:0.2 noise:0.2
+"$gen" --channels 1 --amplitude 0.45 --fade 0.005 --seed 89 -o data/sounds/mg_bed_put.ogg \
+  tone:700:0.03 noise:0.02 tone:350:0.06

@@ -59,5 +59,11 @@ std::vector<ScenePicture> Level2PicturePictures();
 std::vector<ScenePicture> Level2WorkroomPictures();
 // The three puzzles in the workroom's left half and their pictures in the room.
 std::vector<ScenePicture> Level2WorkroomPuzzlesPictures();
+// Level2's kitchen tiles, the close-up of the workroom's stove.
+std::vector<ScenePicture> Level2KitchenPictures();
+// Level2's old chest in the workroom and its ring lock, close up.
+std::vector<ScenePicture> Level2WitchChestPictures();
+// Level2's sliding parts in the workroom's wall cabinet.
+std::vector<ScenePicture> Level2BedroomPictures();
 
 } // namespace mw::tools

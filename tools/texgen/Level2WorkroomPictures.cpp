@@ -19,11 +19,12 @@ namespace
 
 constexpr float kFloorY = 720;
 
-// 160 x 320 (drawn in units of 200 x 400): a plank door in the loft's right
-// wall, seen at a slant, ajar onto a lit room; its latch on the left.
+// 120 x 240 (drawn in units of 200 x 400): a plank door in the loft's right
+// wall, seen at a slant, ajar onto a lit room; its latch on the left. It
+// stands above the HUD's right panel on screens of 4:3 and of 16:9.
 void LoftDoor(CPainter& p)
 {
-    p.SetTransform(0.8f, 0.0f, 0.0f);
+    p.SetTransform(0.6f, 0.0f, 0.0f);
     p.Ellipse(110, 388, 96, 12, WithAlpha(Hex(0x0c0804), 0.5f), 10.0f);
     p.Polygon({{10, 40}, {190, 4}, {190, 396}, {10, 372}}, Hex(0x2a1c10));
     p.Polygon({{22, 52}, {180, 20}, {180, 384}, {22, 362}}, Gradient({{20, Hex(0xc08a50)}, {384, Hex(0x6a4424)}}));
@@ -149,7 +150,7 @@ Picture Workroom()
 std::vector<ScenePicture> Level2WorkroomPictures()
 {
     std::vector<ScenePicture> out;
-    out.push_back({"level2/loft_workroom_door.png", ObjectPicture(160, 320, LoftDoor)});
+    out.push_back({"level2/loft_workroom_door.png", ObjectPicture(120, 240, LoftDoor)});
     out.push_back({"level2/workroom.jpg", Workroom()});
     return out;
 }

@@ -219,6 +219,12 @@ int main(int argc, char** argv)
     // The puzzles of the workroom's left half.
     for (ScenePicture& picture : Level2WorkroomPuzzlesPictures())
         pictures.push_back(std::move(picture));
+    for (ScenePicture& picture : Level2KitchenPictures())
+        pictures.push_back(std::move(picture));
+    for (ScenePicture& picture : Level2WitchChestPictures())
+        pictures.push_back(std::move(picture));
+    for (ScenePicture& picture : Level2BedroomPictures())
+        pictures.push_back(std::move(picture));
     for (const ScenePicture& picture : pictures)
     {
         const std::filesystem::path path = folder / picture.File;

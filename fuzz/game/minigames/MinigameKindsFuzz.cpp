@@ -433,6 +433,55 @@ std::string GatesSnakeObjects()
                "size=\"80 80\"/>";
     return xml;
 }
+// The kitchen tiles: eight tiles with their lights and places, twelve chip
+// lights, the reset knob's group.
+std::string KitchenObjects()
+{
+    std::string xml;
+    for (int i = 1; i <= 8; ++i)
+    {
+        const std::string n = std::to_string(i);
+        const int x = 400 + 300 * ((i - 1) / 4), y = 150 + 200 * ((i - 1) % 4);
+        const std::string at = std::to_string(x + 60) + " " + std::to_string(y + 60);
+        xml += Area("a" + n, x, y, 120) + "<image id=\"d" + n + "\" guid=\"Id" + n + "\" offset=\"" + at +
+               "\" size=\"120 120\"/><image id=\"l" + n + "\" guid=\"Il" + n + "\" object_flags=\"2\" offset=\"" +
+               at + "\" size=\"120 120\"/>";
+    }
+    for (int i = 1; i <= 12; ++i)
+        xml += "<image id=\"c" + std::to_string(i) + "\" guid=\"Ic" + std::to_string(i) +
+               "\" object_flags=\"2\" offset=\"100 100\" size=\"10 10\"/>";
+    return xml + "<group id=\"knob\" guid=\"GKnob\">" + Area("area", 1300, 400, 100) +
+           "<image id=\"over\" guid=\"IKO\" object_flags=\"2\" offset=\"1350 450\" size=\"10 10\"/></group>";
+}
+
+// The ring lock: six slots round the ring's centre, a shown and a hidden item.
+std::string WitchLockObjects()
+{
+    std::string xml;
+    for (int s = 0; s < 6; ++s)
+        xml += Area("slot_" + std::to_string(s + 1), 900 + int(150 * std::cos(s * 1.047 + 0.524)),
+                    440 + int(150 * std::sin(s * 1.047 + 0.524)), 80);
+    return xml + "<image id=\"ring\" guid=\"IRing\" offset=\"970 475\" size=\"10 10\"/>"
+                 "<image id=\"gone\" guid=\"IGone\" object_flags=\"2\" offset=\"970 475\" size=\"10 10\"/>";
+}
+
+// The sliding parts: sixteen places (areas "p01".."p16" on a grid), twelve
+// balls ("b01_p01".."b03_p04") and the two lights.
+std::string BedroomObjects()
+{
+    std::string xml = "<clip id=\"light\" guid=\"CBL\" clip_id=\"none\" offset=\"0 0\" size=\"10 10\"/>"
+                      "<clip id=\"empty\" guid=\"CBE\" clip_id=\"none\" offset=\"0 0\" size=\"10 10\"/>";
+    for (int p = 1; p <= 16; ++p)
+    {
+        const std::string n = (p < 10 ? "0" : "") + std::to_string(p);
+        xml += Area("p" + n, 300 + 140 * ((p - 1) % 8), 300 + 300 * ((p - 1) / 8), 100);
+    }
+    for (int g = 1; g <= 3; ++g)
+        for (int i = 1; i <= 4; ++i)
+            xml += "<image id=\"b0" + std::to_string(g) + "_p0" + std::to_string(i) + "\" guid=\"IB" +
+                   std::to_string(g) + std::to_string(i) + "\" offset=\"0 0\" size=\"10 10\"/>";
+    return xml;
+}
 
 // One row per kind; each puzzle adds its own AT THE END. An input's first
 // byte picks its row by place, so the kept seeds stay on their kinds only
@@ -471,6 +520,15 @@ const std::vector<SKind>& Kinds()
          {"area_prefix", "tile_group", "name"}, WitchHollowObjects()},
         {"gates_snake_game", "properties/minigames/fuzz_gates.xml", {{"settings", "fuzz_gates.xml"}}, {"name"},
          GatesSnakeObjects()},
+        // The swap puzzles.
+        {"kitchen_game", "properties/minigames/fuzz_kitchen.xml", {{"settings", "fuzz_kitchen.xml"}},
+         {"music", "name", "hint_object"}, KitchenObjects()},
+        // Block arguments only: the slots' prefix and the test items.
+        {"witch_lock", "properties/minigames/unused.xml", {}, {"area_prefix", "test_item", "test_item2", "name"},
+         WitchLockObjects()},
+        // The start layout's name is fixed.
+        {"bedroom_game", "properties/minigames/temp_bed_game.xml", {},
+         {"object_prefix", "part_prefix", "area_prefix", "light_clip", "empty_light", "name"}, BedroomObjects()},
     };
     return kinds;
 }

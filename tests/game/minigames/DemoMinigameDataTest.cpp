@@ -18,6 +18,9 @@
 #include <vector>
 
 #include "core/Settings.h"
+#include "game/minigames/Arrangement.h"
+#include "game/minigames/BedroomGame.h"
+#include "tests/game/minigames/ArrangementRules.h"
 #include "tests/game/minigames/ToggleCycleRules.h"
 
 namespace
@@ -1005,3 +1008,76 @@ TEST(DemoMinigameData, TheMillModelsStepsAndTheCellarsTenThingsAreAllThere)
 }
 
 } // namespace
+
+// The kitchen tiles: of all 8! ways the tiles can stand, exactly one lights
+// every chip (the numbers beside each chip match its own), and it is not the
+// start, where tile n stands in place n.
+TEST(DemoMinigameData, TheKitchenTilesLightEveryChipInOneArrangementOnly)
+{
+    const std::string bytes = ReadFile(std::filesystem::path(MW_SOURCE_DIR) / "data/properties/minigames/kitchen_game.xml");
+    mw::core::CSettings doc;
+    ASSERT_TRUE(doc.LoadXmlFromMemory(bytes.data(), bytes.size()));
+    const mw::core::CSettingsGroup& root = doc.GetFirstChild();
+    auto numbers = [&root](const char* group) {
+        std::vector<std::array<int, 2>> out;
+        for (const auto& child : root.GetChild(mw::core::CFixedString88(group)).GetChildren())
+            out.push_back({game::test::Int(*child, "left_ind"), game::test::Int(*child, "right_ind")});
+        return out;
+    };
+    const std::vector<std::array<int, 2>> tiles = numbers("Details");
+    const std::vector<std::array<int, 2>> chips = numbers("Chips");
+    ASSERT_EQ(tiles.size(), 8u);
+    ASSERT_EQ(chips.size(), 12u);
+    std::array<int, 8> place{0, 1, 2, 3, 4, 5, 6, 7};
+    auto allLit = [&](const std::array<int, 8>& in) {
+        for (int r = 0; r < 4; ++r)
+        {
+            const auto& first = tiles[size_t(in[size_t(r)])];
+            const auto& second = tiles[size_t(in[size_t(r + 4)])];
+            if (first[0] != chips[size_t(r)][1] || first[1] != chips[size_t(r + 4)][0] ||
+                second[0] != chips[size_t(r + 4)][1] || second[1] != chips[size_t(r + 8)][0])
+                return false;
+        }
+        return true;
+    };
+    EXPECT_FALSE(allLit(place)) << "the start is solved already";
+    int solutions = 0;
+    do
+        solutions += allLit(place) ? 1 : 0;
+    while (std::next_permutation(place.begin(), place.end()));
+    EXPECT_EQ(solutions, 1);
+}
+
+// The sliding parts: the demo's start is twelve balls once each, not the
+// solved board, and the solved board is reached from it by balls rolling
+// along the grooves onto empty places.
+TEST(DemoMinigameData, TheCabinetsBallsReachTheirTargetRowsFromTheStart)
+{
+    const std::string bytes =
+        ReadFile(std::filesystem::path(MW_SOURCE_DIR) / "data/properties/minigames/temp_bed_game.xml");
+    mw::core::CSettings doc;
+    ASSERT_TRUE(doc.LoadXmlFromMemory(bytes.data(), bytes.size()));
+    std::vector<int32_t> start;
+    for (const auto& child : doc.GetFirstChild().GetChildren())
+        start.push_back(game::test::Int(*child, "value"));
+    ASSERT_EQ(start.size(), 16u);
+    game::CArrangement board;
+    ASSERT_TRUE(board.Reset(12, start));
+    const std::array<int32_t, 16>& target = game::CBedroomGame::Target();
+    ASSERT_FALSE(board.Matches(target));
+    // A step: a ball onto a neighbouring empty place (a roll is a row of steps).
+    std::vector<game::test::ArrangementMove> steps;
+    for (int32_t place = 0; place < 16; ++place)
+        for (int32_t next : game::CBedroomGame::Neighbours(place))
+            if (place < next)
+                steps.push_back({{place, next}});
+    const auto oneEmpty = [&steps](const std::vector<int32_t>& at, size_t m) {
+        return (at[size_t(steps[m][0][0])] < 0) != (at[size_t(steps[m][0][1])] < 0);
+    };
+    const game::test::Reachability r = game::test::SearchArrangements(
+        12, start, steps,
+        [&target](const std::vector<int32_t>& at) { return std::equal(at.begin(), at.end(), target.begin()); },
+        2000000, oneEmpty);
+    EXPECT_TRUE(r.m_Reached) << (r.m_Bounded ? "bounded" : "unreachable") << " after " << r.m_Seen;
+    EXPECT_GT(r.m_Moves, 3);
+}

@@ -16,7 +16,7 @@ TEST_F(DemoMinigameWindowTest, ReachesTheLevelsScenesAndFindsItsBlocks)
     EXPECT_EQ(Main(), kLoft);
     EXPECT_NE(Log().find("level started Level2 scene s_mill_loft"), std::string::npos);
 
-    // The ring lock has no passage: it is opened directly, over the loft.
+    // The ring lock's passage is the workroom's: it is opened directly, over the loft.
     ASSERT_TRUE(Open("ms_chest_lock"));
     EXPECT_EQ(Main(), kLoft);
     // Scene points map onto the screen and back through the top view.
@@ -29,9 +29,9 @@ TEST_F(DemoMinigameWindowTest, ReachesTheLevelsScenesAndFindsItsBlocks)
     EXPECT_NEAR(back.y, 400.0f, 0.5f);
     EXPECT_EQ(Part("no_such_part"), nullptr);
 
-    // The lock's block is there, and it has made no minigame.
+    // The lock's block is there, and its minigame with it.
     ASSERT_NE(dynamic_cast<qe::scripts::CMinigameBlock*>(Block("BLock")), nullptr);
-    EXPECT_EQ(MinigameOf<qe::CMinigameBase>("BLock"), nullptr);
+    EXPECT_NE(MinigameOf<qe::CMinigameBase>("BLock"), nullptr);
     EXPECT_EQ(Block("BNoSuchBlock"), nullptr);
 
     // Back up to the loft: the miniscene closes.

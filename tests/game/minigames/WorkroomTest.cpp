@@ -17,8 +17,7 @@ using WorkroomTest = MillBlocksWindowTest;
 
 TEST_F(WorkroomTest, TheLoftsDoorLeadsIntoTheWorkroomAndItsStairBackUp)
 {
-    // The door's upper part: its foot lies under the HUD's right panel on a 4:3 screen.
-    ClickScene(1830, 640);
+    ASSERT_TRUE(ClickObject("workroom_door"));
     for (int i = 0; i < 200 && Top() != "s_mill_workroom"; ++i)
         Frame();
     ASSERT_EQ(Top(), "s_mill_workroom");

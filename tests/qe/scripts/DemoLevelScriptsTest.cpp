@@ -201,21 +201,18 @@ protected:
     DemoLevelTwoScripts() : DemoLevelScripts("Level2") {}
 };
 
-TEST_F(DemoLevelTwoScripts, TheLoftLeadsNoWayIntoTheRingLock)
+TEST_F(DemoLevelTwoScripts, TheLoftsChestOpensItsStarLock)
 {
     ASSERT_TRUE(m_Quest->Valid());
     CStandInGame& game = GetStandInGame();
     game.Open(m_Quest->Quest().GetPlaceholderScene());
     ASSERT_EQ(TopId(), "s_mill_loft");
     ASSERT_TRUE(m_Quest->RunUntilIdle(m_Clock));
-    // The chest opens its star lock; the ring lock waits for a later day.
+    // The chest opens its star lock.
     GetStandInGame().Top()->OnClick(1250, 870, CFixedString88());
     ASSERT_TRUE(m_Quest->RunUntilIdle(m_Clock));
     EXPECT_EQ(TopId(), "ms_star_chest");
     EXPECT_EQ(game.LevelsCompleted, 0);
-    EXPECT_EQ(m_Quest->SceneScripts("ms_chest_lock")->GetAvailableBlocks().GetAvailableMinigameCount(), 0u);
-    for (const std::string& made : game.CustomBlocks)
-        EXPECT_NE(made, "witch_lock") << "the ring lock was made";
 }
 
 } // namespace
