@@ -380,9 +380,14 @@ TEST_F(DemoQuestData, TheLevelsUseEveryObjectAndBlockKindAndEngineCommand)
             keywords.insert(leaf.Keyword);
         containers.insert(b.Containers.begin(), b.Containers.end());
     }
-    // Level1 is played in the game as it stands: no minigame of its own. The
-    // minigame block waits in Level2.
-    EXPECT_FALSE(blockKinds.count("minigame_block"));
+    // Level1 is played in the game as it stands: no minigame of its own, only
+    // the tutorial's question and lessons. The minigames wait in Level2.
+    for (const Block& b : m_Level->Blocks)
+        if (b.Kind == "minigame_block")
+        {
+            EXPECT_TRUE(b.Minigame == "tutorial_mode_choice" || b.Minigame == "tutorial_step") << b.Guid;
+        }
+    blockKinds.erase("minigame_block");
     const Quest* level2 = FindQuest("Level2");
     ASSERT_NE(level2, nullptr);
     for (const Block& b : level2->Blocks)

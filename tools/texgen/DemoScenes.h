@@ -54,5 +54,7 @@ std::vector<ScenePicture> Level2MillPictures();
 // Level2's counting frame and reef picture (the loft's two cycle puzzles).
 std::vector<ScenePicture> Level2AbacusPictures();
 std::vector<ScenePicture> Level2PicturePictures();
+// The tutorial's message box, arrow and spotlight, and the tutorial question's frame.
+std::vector<ScenePicture> TutorialPictures();
 
 } // namespace mw::tools
