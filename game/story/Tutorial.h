@@ -97,7 +97,8 @@ public:
 
     CTutorialMessageBox& GetMessageBox() { return m_MessageBox; }
 
-    // 2 while the player takes the tutorial, 1 once he declined it or it ended.
+    // 0 until the player is asked, 2 while he takes the tutorial, 1 once he
+    // declined it or it ended.
     virtual int32_t GetMode() const { return m_Mode; }
     virtual void SetMode(int32_t mode) { m_Mode = mode; }
 
@@ -115,7 +116,7 @@ private:
     // Not owned.
     CGameWindow* m_Window = nullptr;
     bool m_HudRefreshPending = false;
-    int32_t m_Mode = 2;
+    int32_t m_Mode = 0;
 };
 
 } // namespace game

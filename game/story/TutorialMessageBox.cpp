@@ -6,6 +6,7 @@
 
 #include "anim/Clip.h"
 #include "core/FixedString.h"
+#include "core/Log.h"
 #include "core/Matrix3.h"
 #include "core/StringTable.h"
 #include "core/TimeManager.h"
@@ -220,6 +221,15 @@ void CTutorialMessageBox::Show(int32_t textId, CPointF point, float angle, int32
             renderer->GetSourceSize(screenWidth, screenHeight);
     if (screenHeight > 0)
         Layout(screenWidth, screenHeight, float(screenHeight) / kDesignHeight);
+    // Where the box and its skip link lie on the virtual screen, for the real-window tests.
+    const CPointF corner = BoxToScreen({float(m_BoxX), float(m_BoxY)});
+    const CPointF link = BoxToScreen({float(m_SkipX), float(m_SkipY)});
+    mw::core::CLog& log = mw::core::CLog::GetInstance();
+    log.Print("game", 1, "tutorial message %d %d %d %d %d", int(textId), int(corner.x), int(corner.y),
+              int(float(m_BoxWidth) * m_Scale), int(float(m_BoxHeight) * m_Scale));
+    log.Print("game", 1, "tutorial skip link %d %d %d %d", int(link.x), int(link.y), int(float(m_SkipWidth) * m_Scale),
+              int(float(m_SkipHeight) * m_Scale));
+    log.Flush();
 }
 
 void CTutorialMessageBox::ShowArrow(CPointF point, float angle, bool screenAnchored)
