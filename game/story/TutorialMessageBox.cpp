@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "anim/Clip.h"
+#include "anim/ClipObject.h"
 #include "core/FixedString.h"
 #include "core/Log.h"
 #include "core/Matrix3.h"
@@ -76,6 +77,14 @@ constexpr int32_t kEventFromBox = 5;
 
 const mw::graphics::CColor kDefaultSkipColors[3] = {{166, 123, 44, 255}, {255, 255, 230, 255}, {81, 40, 10, 255}};
 
+// The confirmation's "yes".
+void SkipConfirmed(CGenericDialog* dialog, mw::gui::CBaseWindow* context)
+{
+    (void)dialog;
+    (void)context;
+    OnTutorialSkipConfirmed();
+}
+
 // Fetched once for the process.
 const std::u16string& SkipText()
 {
@@ -128,15 +137,15 @@ CTutorialMessageBox::CTutorialMessageBox()
 
 CTutorialMessageBox::~CTutorialMessageBox() = default;
 
-void CTutorialMessageBox::SetStyle(const char* textFont, const char* skipFont, const mw::graphics::CColor& normal,
-                                   const mw::graphics::CColor& over, const mw::graphics::CColor& clicked)
+void CTutorialMessageBox::SetStyle(const mw::core::CFixedString88& textFont, const mw::core::CFixedString88& skipFont,
+                                   mw::graphics::CColor normal, mw::graphics::CColor over, mw::graphics::CColor clicked)
 {
     mw::core::CFontManager& fonts = mw::core::CFontManager::GetInstance();
-    if (textFont && *textFont)
-        if (mw::graphics::CFont* font = fonts.FindFont(textFont))
+    if (!textFont.IsEmpty())
+        if (mw::graphics::CFont* font = fonts.FindFont(textFont.c_str()))
             m_TextFont = font;
-    if (skipFont && *skipFont)
-        if (mw::graphics::CFont* font = fonts.FindFont(skipFont))
+    if (!skipFont.IsEmpty())
+        if (mw::graphics::CFont* font = fonts.FindFont(skipFont.c_str()))
         {
             m_SkipFont = font;
             MeasureSkip();
@@ -261,8 +270,8 @@ void CTutorialMessageBox::Close()
 CPointF CTutorialMessageBox::SceneToScreen(CPointF point) const
 {
     const qe::CSceneView* view = m_View;
-    if (!view && m_GameWindow)
-        view = &m_GameWindow->GetSceneViewManager().GetTopView();
+    if (!view && m_Window)
+        view = &m_Window->GetSceneViewManager().GetTopView();
     if (!view)
         return point;
     return view->SceneToScreen(point.x, point.y);
@@ -306,7 +315,7 @@ void CTutorialMessageBox::PlaceArrows()
 
 void CTutorialMessageBox::Update()
 {
-    Update(mw::core::CTimeManager::GetInstance().GetLastDelta());
+    Update(mw::misc::anim::GetClipTimeManager().GetLastDelta());
 }
 
 void CTutorialMessageBox::Update(int32_t dt)
@@ -346,7 +355,7 @@ void CTutorialMessageBox::Update(int32_t dt)
 
 void CTutorialMessageBox::Render(mw::graphics::CRenderer& renderer)
 {
-    if (m_GameWindow && m_GameWindow->GetHud().GetNotepad().IsOpen())
+    if (m_Window && m_Window->GetHud().GetNotepad().IsOpen())
         return;
     // A scene-anchored box follows its view.
     PlaceArrows();
@@ -448,13 +457,13 @@ bool CTutorialMessageBox::OnClick(CPointF point)
 
 void CTutorialMessageBox::OpenSkipConfirmation()
 {
-    if (!m_GameWindow)
+    if (!m_Window)
         return;
     CGenericDialog* dialog = CreateGenericDialog(CGenericDialog::kYesNo)
                                  ->SetTitle(kSkipTitleId)
                                  ->SetMessage(kSkipMessageId)
-                                 ->SetOnAccept(&OnTutorialSkipConfirmed);
-    m_GameWindow->OpenModal(mw::misc::CCountedRef<mw::gui::CBaseWindow>(dialog));
+                                 ->SetOnAccept(&SkipConfirmed);
+    m_Window->OpenModal(mw::misc::CCountedRef<mw::gui::CBaseWindow>(dialog));
 }
 
 bool CTutorialMessageBox::OnMouseMove(CPointF point)
@@ -492,14 +501,6 @@ bool CTutorialMessageBox::OnMessageClick(CPointF point, CGameEvent& event)
     event.SetName(kEventFromBox, mw::core::CFixedString88());
     event.SetId(InSkipLink(at) ? kEventSkipClicked : kEventBoxClicked);
     return true;
-}
-
-void OnTutorialSkipConfirmed(CGenericDialog* dialog, mw::gui::CBaseWindow* context)
-{
-    (void)dialog;
-    (void)context;
-    if (CGameWindow* window = CGameWindow::GetInstance())
-        window->GetTutorial().SetMode(1);
 }
 
 } // namespace game

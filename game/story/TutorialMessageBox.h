@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/FixedString.h"
 #include "core/Point.h"
 #include "graphics/Color.h"
 
@@ -12,11 +13,6 @@ namespace mw::graphics
 class CFont;
 class CRenderer;
 } // namespace mw::graphics
-
-namespace mw::gui
-{
-class CBaseWindow;
-}
 
 namespace mw::misc::anim
 {
@@ -33,7 +29,6 @@ namespace game
 
 class CGameEvent;
 class CGameWindow;
-class CGenericDialog;
 
 // The tutorial's speech box: a framed text with a skip link and an arrow
 // from the box to the place it talks about, an optional second pointer
@@ -44,6 +39,9 @@ class CGenericDialog;
 // A box is anchored to the screen (design units of the 1920 x 1080 layout;
 // points right of the middle keep their distance from the right edge) or
 // to the top scene view (scene units).
+//
+// The operations the tutorial calls are virtual so that tests can stand in
+// a box whose point tests they control.
 class CTutorialMessageBox
 {
 public:
@@ -66,44 +64,44 @@ public:
     CTutorialMessageBox& operator=(const CTutorialMessageBox&) = delete;
 
     // Not owned; the skip confirmation opens over it and its top view maps scene points.
-    void SetGameWindow(CGameWindow* window) { m_GameWindow = window; }
+    virtual void SetGameWindow(CGameWindow* window) { m_Window = window; }
     // The view that maps scene points while set (the game window's top view).
     virtual void SetSceneView(qe::CSceneView* view) { m_View = view; }
     qe::CSceneView* GetSceneView() const { return m_View; }
 
     // The file's style: a font name that is found replaces the font, a
     // colour replaces the current one unless its alpha is 0.
-    void SetStyle(const char* textFont, const char* skipFont, const mw::graphics::CColor& normal,
-                  const mw::graphics::CColor& over, const mw::graphics::CColor& clicked);
+    virtual void SetStyle(const mw::core::CFixedString88& textFont, const mw::core::CFixedString88& skipFont,
+                          mw::graphics::CColor normal, mw::graphics::CColor over, mw::graphics::CColor clicked);
     // A new message: the text of the id, the point the arrow shows, its
     // angle in radians (0 points up from the point, the box above it), a
     // time limit in ms (-1 none).
-    void Show(int32_t textId, mw::core::CPointF point, float angle, int32_t timeLimit, bool screenAnchored,
-              bool showArrows, bool dim);
+    virtual void Show(int32_t textId, mw::core::CPointF point, float angle, int32_t timeLimit, bool screenAnchored,
+                      bool showArrows, bool dim);
     // The second arrow of a step's later stage.
-    void ShowArrow(mw::core::CPointF point, float angle, bool screenAnchored);
-    void HideArrow() { m_PointerShown = false; }
+    virtual void ShowArrow(mw::core::CPointF point, float angle, bool screenAnchored);
+    virtual void HideArrow() { m_PointerShown = false; }
     // Both fade out.
-    void Hide();
+    virtual void Hide();
     // Closes at once, unless the box is wanted.
-    void Close();
-    bool IsClosed() const { return m_Closed; }
+    virtual void Close();
+    virtual bool IsClosed() const { return m_Closed; }
 
     // Places the arrows for the screen.
-    void Layout(int32_t width, int32_t height, float scale);
+    virtual void Layout(int32_t width, int32_t height, float scale);
     // Fades and the time limit, by the frame's delta in ms.
     void Update(int32_t dt);
-    // The same with the process clock's last delta.
-    void Update();
-    void Render(mw::graphics::CRenderer& renderer);
+    // The same with the clips' clock's last delta.
+    virtual void Update();
+    virtual void Render(mw::graphics::CRenderer& renderer);
 
     // Points of the top scene view. OnClick: the skip link opens the
     // confirmation (false); elsewhere in the box, a fully shown box hides
     // (true). OnMouseMove: the link lights up under the pointer. OnMessageClick:
     // the event becomes id 5 (the link) or 4 (the box), second integer 5.
-    bool OnClick(mw::core::CPointF point);
-    bool OnMouseMove(mw::core::CPointF point);
-    bool OnMessageClick(mw::core::CPointF point, CGameEvent& event);
+    virtual bool OnClick(mw::core::CPointF point);
+    virtual bool OnMouseMove(mw::core::CPointF point);
+    virtual bool OnMessageClick(mw::core::CPointF point, CGameEvent& event);
 
     // A scene point on the screen through the top view; unchanged without one.
     mw::core::CPointF SceneToScreen(mw::core::CPointF point) const;
@@ -137,6 +135,16 @@ public:
     const mw::misc::anim::CClip& GetPointerClip() const { return *m_PointerArrow; }
     const mw::misc::anim::CClip& GetDimClip() const { return *m_DimClip; }
 
+protected:
+    // Not owned.
+    qe::CSceneView* m_View = nullptr;
+    CGameWindow* m_Window = nullptr;
+    // Wanted on screen (fading in or shown).
+    bool m_Shown = false;
+    // Faded out completely; so at construction.
+    bool m_Closed = true;
+    bool m_PointerShown = false;
+
 private:
     // The box's corner on the screen.
     mw::core::CPointF BoxToScreen(mw::core::CPointF point) const;
@@ -167,11 +175,8 @@ private:
     int32_t m_TimeLeft = -1;
     int32_t m_SkipState = kSkipNormal;
     mw::graphics::CColor m_SkipColors[3];
-    bool m_Shown = false;
-    bool m_Closed = true;
     bool m_ScreenAnchored = false;
     bool m_Dim = false;
-    bool m_PointerShown = false;
     int32_t m_PointerAlpha = 0;
     float m_PointerX = 0.0f;
     float m_PointerY = 0.0f;
@@ -179,9 +184,6 @@ private:
     float m_Scale = 1.0f;
     int32_t m_ScreenWidth = 1920;
     int32_t m_ScreenHeight = 1080;
-    // Not owned.
-    CGameWindow* m_GameWindow = nullptr;
-    qe::CSceneView* m_View = nullptr;
     bool m_ShowArrows = true;
     std::unique_ptr<mw::misc::anim::CClip> m_Arrow;
     std::unique_ptr<mw::misc::anim::CClip> m_DimClip;
@@ -191,7 +193,5 @@ private:
     mw::graphics::CFont* m_SkipFont = nullptr;
 };
 
-// The skip confirmation's answer "yes": the running game's tutorial is switched off.
-void OnTutorialSkipConfirmed(CGenericDialog* dialog, mw::gui::CBaseWindow* context);
 
 } // namespace game

@@ -359,7 +359,9 @@ TEST(DemoStrings, EveryLanguageHoldsEveryTextAndTheReferencesResolve)
                        // Level2's toggle locks.
                        1300, 1301, 1302, 1303, 1304, 1305, 1306, 1307, 1308,
                        // The tutorial and the game's message boxes.
-                       233, 234, 1510, 1511, 1512, 1513, 1514, 1515, 1520, 1521};
+                       233, 234, 1510, 1511, 1512, 1513, 1514, 1515, 1520, 1521,
+                       // Level2's workroom.
+                       1600, 1601, 1602, 1603};
     for (const char* language : {"en", "de"})
     {
         CResourceFileSystem files(language);

@@ -57,4 +57,7 @@ std::vector<ScenePicture> Level2PicturePictures();
 // The tutorial's message box, arrow and spotlight, and the tutorial question's frame.
 std::vector<ScenePicture> TutorialPictures();
 
+// Level2's workroom beside the loft and the loft's door to it.
+std::vector<ScenePicture> Level2WorkroomPictures();
+
 } // namespace mw::tools

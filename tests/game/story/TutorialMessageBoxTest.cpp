@@ -214,7 +214,7 @@ TEST_F(TutorialMessageBoxTest, StyleReplacesFontsAndColoursThatAreGivenAndFound)
     const mw::graphics::CFont* text = box.GetTextFont();
     const mw::graphics::CColor clicked = box.GetSkipColor(2);
     EXPECT_EQ(box.GetSkipColor(0).r, 166);
-    box.SetStyle("no_such_font", "font20_sign", {1, 2, 3, 255}, {4, 5, 6, 0}, {7, 8, 9, 0});
+    box.SetStyle(mw::core::CFixedString88("no_such_font"), mw::core::CFixedString88("font20_sign"), {1, 2, 3, 255}, {4, 5, 6, 0}, {7, 8, 9, 0});
     EXPECT_EQ(box.GetTextFont(), text) << "an unknown font keeps the one before";
     ASSERT_NE(box.GetSkipFont(), nullptr);
     EXPECT_NE(box.GetSkipFont(), text);
