@@ -1,6 +1,7 @@
 #include "game/minigames/TutorialModeChoice.h"
 
 #include <array>
+#include <utility>
 
 #include "core/FixedString.h"
 #include "core/Log.h"
@@ -73,7 +74,7 @@ void CTutorialModeChoiceWindow::PlaceDecorations()
 
 void CTutorialModeChoiceWindow::OnEvent(std::string_view name, mw::gui::CBaseWidget* sender)
 {
-    if (name != "pressed" || !sender || !m_Block)
+    if (name != "pressed" || !sender)
         return;
     int32_t mode = 0;
     if (sender == m_Yes)
@@ -82,9 +83,10 @@ void CTutorialModeChoiceWindow::OnEvent(std::string_view name, mw::gui::CBaseWid
         mode = kModeWithout;
     else
         return;
-    CTutorialModeChoiceCustomBlock* block = m_Block;
-    m_Block = nullptr;
-    block->OnModeChosen(mode);
+    // A block gone with its level leaves nothing to answer, but the window
+    // must not stay in the way.
+    if (CTutorialModeChoiceCustomBlock* block = std::exchange(m_Block, nullptr))
+        block->OnModeChosen(mode);
     // The game window closes its modal child, this window.
     if (m_GameWindow)
         m_GameWindow->OnEvent("tutorial_mode_chosen", this);

@@ -71,6 +71,8 @@ public:
     // Lays the open window out again and centres it.
     void Resize(int32_t width, int32_t height, float scale) override;
     bool IsOnFullScreenScene() const override { return false; }
+    // Only a question: its answer is no progress of the level.
+    bool IsPuzzle() const override { return false; }
 
     // The window's answer: sets the tutorial mode, completes the block and
     // tells the game window, which closes the window.

@@ -93,6 +93,7 @@ TEST_F(TutorialModeChoiceTest, ANewPlayerIsAskedAndTheAnswerSetsTheModeAndCloses
         EXPECT_FALSE(block->IsWon());
 
         mw::gui::CWidget* answer = std::string(c.answer) == "yes" ? question->GetYesButton() : question->GetNoButton();
+        CMemberCalls calls;
         question->OnEvent("pressed", answer);
         EXPECT_EQ(window.GetTutorial().GetMode(), c.mode) << c.answer;
         EXPECT_TRUE(block->IsWon());
@@ -100,7 +101,20 @@ TEST_F(TutorialModeChoiceTest, ANewPlayerIsAskedAndTheAnswerSetsTheModeAndCloses
         EXPECT_NE(Log().find("tutorial mode chosen " + std::to_string(c.mode)), std::string::npos);
         Frame();
         EXPECT_FALSE(window.GetModalWindow());
+        for (const std::string& call : calls.GetCalls())
+            EXPECT_NE(call.rfind("Map.AddProgress", 0), 0u) << "an answer is no progress of the level";
     }
+}
+
+TEST_F(TutorialModeChoiceTest, AQuestionLeftWithoutItsBlockStillClosesOnAnAnswer)
+{
+    CGameWindow& window = Begin(0, 0);
+    CTutorialModeChoiceWindow* question = Question(window);
+    ASSERT_NE(question, nullptr);
+    question->ForgetBlock();
+    question->OnEvent("pressed", question->GetNoButton());
+    EXPECT_FALSE(window.GetModalWindow()) << "the question would block the game for good";
+    EXPECT_EQ(window.GetTutorial().GetMode(), 0) << "nobody asked";
 }
 
 TEST_F(TutorialModeChoiceTest, NoQuestionOnceTheModeIsChosenOrOnTheHardDifficulty)

@@ -201,7 +201,18 @@ public:
     // question is open; true when it was answered or not open.
     bool AnswerTutorialQuestion() const
     {
-        if (m_Answering || Count("tutorial mode window opened") <= Count("tutorial mode chosen"))
+        if (m_Answering)
+            return true;
+        // A new game of Level1 asks a moment after the level has started;
+        // that moment is waited for once a start.
+        const int starts = Count("level started Level1 ");
+        if (starts > m_StartsAwaited)
+        {
+            m_StartsAwaited = starts;
+            if (starts > Count("tutorial mode window opened"))
+                Await("tutorial mode window opened", 3s);
+        }
+        if (Count("tutorial mode window opened") <= Count("tutorial mode chosen"))
             return true;
         m_Answering = true;
         const int seen = Count("tutorial mode chosen");
@@ -315,6 +326,8 @@ private:
     std::string m_TutorialAnswer = "no";
     // While the question is being answered (its own clicks go straight through).
     mutable bool m_Answering = false;
+    // The level starts whose question was waited for.
+    mutable int m_StartsAwaited = 0;
     // "export DISPLAY=:n; " before each command, or "" for the test's display.
     std::string m_Display;
     pid_t m_Pid = 0;
