@@ -21,8 +21,6 @@ namespace
 constexpr const char* kChannel = "game";
 // The profile's difficulty that never gets the tutorial.
 constexpr uint16_t kHardDifficulty = 1;
-constexpr int32_t kModeWithout = 1;
-constexpr int32_t kModeWith = 2;
 
 // The frame's patches, in the order they are added.
 constexpr std::array<const char*, 7> kDecorations = {
@@ -78,9 +76,9 @@ void CTutorialModeChoiceWindow::OnEvent(std::string_view name, mw::gui::CBaseWid
         return;
     int32_t mode = 0;
     if (sender == m_Yes)
-        mode = kModeWith;
+        mode = CTutorial::ModeOn;
     else if (sender == m_No)
-        mode = kModeWithout;
+        mode = CTutorial::ModeOff;
     else
         return;
     // A block gone with its level leaves nothing to answer, but the window
@@ -157,7 +155,7 @@ void CTutorialModeChoiceCustomBlock::LoadSettings()
         return;
     }
     CTutorial& tutorial = m_GameWindow->GetTutorial();
-    if (tutorial.GetMode() != 0)
+    if (tutorial.GetMode() != CTutorial::ModeNotChosen)
     {
         Finish();
         return;
@@ -165,7 +163,7 @@ void CTutorialModeChoiceCustomBlock::LoadSettings()
     const CProfileManager* profiles = CProfileManager::GetInstance();
     if (profiles && profiles->GetDifficulty() == kHardDifficulty)
     {
-        tutorial.SetMode(kModeWithout);
+        tutorial.SetMode(CTutorial::ModeOff);
         Finish();
         return;
     }
