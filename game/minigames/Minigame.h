@@ -66,6 +66,9 @@ public:
     virtual bool IsOnFullScreenScene() const;
     // The block's conditions are met.
     virtual bool IsAvailable() const;
+    // A puzzle of the level: its end counts on the map's progress. A block
+    // that only asks the player something is none.
+    virtual bool IsPuzzle() const { return true; }
 
     // The largest state a minigame may save.
     static constexpr size_t kMaxStateBytes = 252;

@@ -12,6 +12,7 @@
 #include "game/minigames/PickTenGame.h"
 #include "game/minigames/PictureMinigame.h"
 #include "game/minigames/PuzzleGame.h"
+#include "game/minigames/TutorialModeChoice.h"
 #include "game/minigames/WatchEyes.h"
 #include "game/minigames/WitchChestGame.h"
 #include "game/minigames/WitchHollowGame.h"
@@ -38,6 +39,7 @@ void RegisterMinigameTypes(qe::CMinigameFactory& factory)
     factory.Register("bell_minigame", &CreateMinigame<CBellMinigame>);
     factory.Register("picture_minigame", &CreateMinigame<CPictureMinigame>);
     factory.Register("cycle_animation", &CreateMinigame<CCycleAnimationGame>);
+    factory.Register("tutorial_mode_choice", &CreateMinigame<CTutorialModeChoiceCustomBlock>);
 }
 
 } // namespace game

@@ -167,9 +167,10 @@ void CMinigamesManager::RemoveFinished()
             ++i;
             continue;
         }
+        const bool puzzle = minigame->IsPuzzle();
         std::erase(m_Active, minigame);
         m_Minigames.erase(m_Minigames.begin() + std::ptrdiff_t(i));
-        if (CHud* hud = m_Host ? m_Host->GetHud() : nullptr)
+        if (CHud* hud = m_Host ? m_Host->GetHud() : nullptr; hud && puzzle)
             hud->GetMap().AddProgress(1);
     }
 }

@@ -170,6 +170,11 @@ void CGameWindow::SetSettingsRoot(const mw::core::CSettingsGroup* root)
     g_SettingsRoot = root;
 }
 
+const mw::core::CSettingsGroup& CGameWindow::GetGuiData()
+{
+    return GetGuiSettings();
+}
+
 void CGameWindow::DropQuests()
 {
     m_CurrentQuest = nullptr;

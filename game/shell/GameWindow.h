@@ -95,6 +95,9 @@ public:
     // "GUITemplates"); not owned. Without one the window reads
     // "properties/guitemplates.xml" and "properties/gui.xml" itself, once.
     static void SetSettingsRoot(const mw::core::CSettingsGroup* root);
+    // The root that holds the GUI data: the one handed over, else the demo's
+    // GUI files of the current folder, read once.
+    static const mw::core::CSettingsGroup& GetGuiData();
 
     // ---- level flow
     // Empties the level list and copies the entries in order.

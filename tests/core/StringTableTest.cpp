@@ -358,6 +358,8 @@ TEST(DemoStrings, EveryLanguageHoldsEveryTextAndTheReferencesResolve)
                        1350, 1351, 1352, 1353, 1354, 1355, 1356, 1357, 1358, 1359, 1360, 1361,
                        // Level2's toggle locks.
                        1300, 1301, 1302, 1303, 1304, 1305, 1306, 1307, 1308,
+                       // The tutorial and the game's message boxes.
+                       233, 234, 1510, 1511, 1512, 1513, 1514, 1515, 1520, 1521,
                        // Level2's workroom.
                        1600, 1601, 1602, 1603,
                        // The puzzles of the workroom's left half.

@@ -386,16 +386,20 @@ TEST_F(DemoQuestData, TheLevelsUseEveryObjectAndBlockKindAndEngineCommand)
             keywords.insert(leaf.Keyword);
         containers.insert(b.Containers.begin(), b.Containers.end());
     }
-    // Level1's only minigame blocks are the bedroom's dialogue, its replies
-    // and the listeners for them; the puzzles wait in Level2.
+    // Level1's only minigame blocks are the tutorial's question and lessons,
+    // the bedroom's dialogue, its replies and the listeners for them; the
+    // puzzles wait in Level2.
     for (const Block& b : m_Level->Blocks)
     {
         if (b.Kind == "minigame_block")
         {
-            EXPECT_TRUE(b.Minigame == "dialogue" || b.Minigame == "dialogue_factory" || b.Minigame == "event_listener")
+            EXPECT_TRUE(b.Minigame == "tutorial_mode_choice" || b.Minigame == "tutorial_step" ||
+                        b.Minigame == "dialogue" || b.Minigame == "dialogue_factory" ||
+                        b.Minigame == "event_listener")
                 << b.Guid;
         }
     }
+    blockKinds.erase("minigame_block");
     const Quest* level2 = FindQuest("Level2");
     ASSERT_NE(level2, nullptr);
     for (const Block& b : level2->Blocks)

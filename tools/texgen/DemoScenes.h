@@ -54,6 +54,8 @@ std::vector<ScenePicture> Level2MillPictures();
 // Level2's counting frame and reef picture (the loft's two cycle puzzles).
 std::vector<ScenePicture> Level2AbacusPictures();
 std::vector<ScenePicture> Level2PicturePictures();
+// The tutorial's message box, arrow and spotlight, and the tutorial question's frame.
+std::vector<ScenePicture> TutorialPictures();
 
 // Level2's workroom beside the loft and the loft's door to it.
 std::vector<ScenePicture> Level2WorkroomPictures();

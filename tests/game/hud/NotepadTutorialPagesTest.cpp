@@ -200,6 +200,9 @@ TEST(NotepadTutorialPages, TheEndOfTheGamesTutorialSwitchesThemOffForGood)
 class NotepadTutorialPagesDemoTest : public CHudDemoTest
 {
 protected:
+    // The notepad's hints are the tutorial's: the player takes it.
+    NotepadTutorialPagesDemoTest() { m_TutorialMode = 2; }
+
     // The centre of the skip label in screen pixels.
     static mw::core::CPointF SkipPoint(const Pages& pages)
     {

@@ -183,12 +183,47 @@ public:
         return box;
     }
 
-    // xdotool with %w for the window; false when it fails.
+    // xdotool with %w for the window; false when it fails. The tutorial's
+    // question, when the log shows it open, is answered first: it takes
+    // every click and key of the game window while it is open.
     bool Do(std::string arguments) const
     {
+        AnswerTutorialQuestion();
         for (size_t at = arguments.find("%w"); at != std::string::npos; at = arguments.find("%w"))
             arguments.replace(at, 2, std::to_string(m_Window));
         return std::system((m_Display + "xdotool " + arguments).c_str()) == 0;
+    }
+
+    // The answer to the tutorial's question at the start of a new game:
+    // "yes" or "no" (the default).
+    void SetTutorialAnswer(const std::string& answer) { m_TutorialAnswer = answer; }
+    // Clicks the answer, aimed by the buttons the window logs, when the
+    // question is open; true when it was answered or not open.
+    bool AnswerTutorialQuestion() const
+    {
+        if (m_Answering)
+            return true;
+        // A new game of Level1 asks a moment after the level has started;
+        // that moment is waited for once a start.
+        const int starts = Count("level started Level1 ");
+        if (starts > m_StartsAwaited)
+        {
+            m_StartsAwaited = starts;
+            if (starts > Count("tutorial mode window opened"))
+                Await("tutorial mode window opened", 3s);
+        }
+        if (Count("tutorial mode window opened") <= Count("tutorial mode chosen"))
+            return true;
+        m_Answering = true;
+        const int seen = Count("tutorial mode chosen");
+        bool answered = false;
+        for (int i = 0; i < 5 && !answered; ++i)
+        {
+            const SBox box = BoxOf("window button " + m_TutorialAnswer);
+            answered = box.w > 0 && Click(box) && AwaitMore("tutorial mode chosen", seen, 2s);
+        }
+        m_Answering = false;
+        return answered;
     }
 
     // The game stretches its virtual screen over the whole window: as wide
@@ -288,6 +323,11 @@ private:
     const mw::test::CProgramFolders& m_Folders;
     // Clicks aimed by ClickUntil, for the offset of the next one.
     mutable int m_Aimed = 0;
+    std::string m_TutorialAnswer = "no";
+    // While the question is being answered (its own clicks go straight through).
+    mutable bool m_Answering = false;
+    // The level starts whose question was waited for.
+    mutable int m_StartsAwaited = 0;
     // "export DISPLAY=:n; " before each command, or "" for the test's display.
     std::string m_Display;
     pid_t m_Pid = 0;

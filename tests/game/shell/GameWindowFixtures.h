@@ -14,6 +14,8 @@
 
 #include "anim/ClipObject.h"
 #include "core/TimeManager.h"
+#include "game/minigames/TutorialModeChoice.h"
+#include "game/shell/CustomBlockTutorialStep.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
 #include "game/shell/ScriptCommands.h"
@@ -60,6 +62,12 @@ protected:
         qe::scripts::CScriptDatabase::GetInstance().Load();
         // The game's own keywords, as its start-up registers them.
         game::RegisterScriptCommands();
+        // Level1 begins with the tutorial's question and lessons.
+        qe::CMinigameFactory& blocks = qe::CMinigameFactory::GetInstance();
+        blocks.Register("tutorial_mode_choice",
+                        [](const mw::core::CFixedString&) { return std::make_unique<CTutorialModeChoiceCustomBlock>(); });
+        blocks.Register("tutorial_step",
+                        [](const mw::core::CFixedString&) { return std::make_unique<CCustomBlockTutorialStep>(); });
         ASSERT_GT(m_Database.GetQuestCount(), 0u);
         CProfileManager& profiles = TestProfiles();
         m_Profile = profiles.CreateProfile(mw::core::CFixedStringW<16>(u"Tester"));
@@ -90,11 +98,14 @@ protected:
     }
 
     // A new window with the level list given (Level1 by default); the one
-    // before it goes first.
+    // before it goes first. The player has declined the tutorial (mode 1)
+    // unless a test set m_TutorialMode otherwise (-1: as the window made it).
     CGameWindow& NewWindow(std::vector<std::string> levels = {"Level1"})
     {
         m_Window = nullptr;
         m_Window = mw::misc::CCountedRef<CGameWindow>(new CGameWindow(false, *m_Time, *m_Manager, m_Database));
+        if (m_TutorialMode >= 0)
+            m_Window->GetTutorial().SetMode(m_TutorialMode);
         std::vector<SLevelEntry> list;
         for (const std::string& id : levels)
             list.push_back({mw::core::CFixedString88(id), mw::core::CFixedString88("")});
@@ -181,6 +192,7 @@ protected:
     // Not owned.
     mw::test::CRendererWindow* m_Screen = nullptr;
     double m_ClockMs = 1000;
+    int32_t m_TutorialMode = 1;
     std::unique_ptr<mw::core::CTimeManager> m_Time;
     qe::CQuestDatabase m_Database;
     CProfile* m_Profile = nullptr;

@@ -238,6 +238,9 @@ TEST_F(GameWindowTest, TheInGameMenuGoesBackToTheMainMenuAfterSaving)
 {
     CGameWindow& window = NewWindow();
     window.Start();
+    // Level1's first blocks (the tutorial's question, declined, and its
+    // lessons) end over the first frames.
+    Run(100);
     window.OpenIngameMenu();
     ASSERT_NE(window.GetModalWindow().Get(), nullptr);
     const size_t saves = Count(Log(), "game saved");

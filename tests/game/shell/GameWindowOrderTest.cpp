@@ -51,7 +51,10 @@ protected:
         if (HasFatalFailure())
             return;
         NewWindow().Start();
-        Frame();
+        // Level1's first blocks (the tutorial's question, declined, and its
+        // lessons) settle, and the level's start is saved.
+        for (int i = 0; i < 5; ++i)
+            Frame();
         m_Calls.Clear();
     }
     Calls Update()
@@ -101,7 +104,8 @@ TEST_F(GameWindowOrderTest, TheTutorialsRequestSlidesTheInventoryUpBeforeTheMemb
 
 TEST_F(GameWindowOrderTest, TheAutosaveComesAfterTheMembersAndWritesTheImage)
 {
-    Run(2960);
+    // One frame before the autosave is due.
+    Run(Window().GetAutosaveCountdown() - 20);
     const Calls due = Update();
     ASSERT_GE(due.size(), 2u);
     EXPECT_EQ(Calls(due.begin(), due.begin() + long(kUpdateAtRest.size())), kUpdateAtRest);

@@ -2,7 +2,7 @@
 // data/properties/quest.xml compiled into the world and the script image,
 // a level built with its scripts, and played by clicks on its objects with
 // the hand and with the items it hands out, until its last block completes
-// the level: Level1 with no minigame; Level2's loft, which keeps the ring
+// the level: Level1, whose only custom block is the tutorial's question; Level2's loft, which keeps the ring
 // lock off the player's path. The
 // game's own commands (take, remove, open_scene, say, complete_level, ...)
 // and the lock puzzle are stand-ins that do the least the level needs: a
@@ -41,7 +41,7 @@ protected:
     explicit DemoLevelScripts(const char* level = "Level1")
     {
         Build(ReadFileBytes(std::filesystem::path(MW_SOURCE_DIR) / "data/properties/quest.xml"),
-              {"witch_lock", "puzzle_game"}, level);
+              {"witch_lock", "puzzle_game", "tutorial_mode_choice", "tutorial_step"}, level);
     }
 
     // A click on an object of the scene shown on top, as the scene offers it
@@ -84,8 +84,10 @@ TEST_F(DemoLevelScripts, LevelOnePlaysToItsEnd)
     CStandInGame& game = GetStandInGame();
     game.Open(m_Quest->Quest().GetPlaceholderScene());
     ASSERT_EQ(TopId(), kYard);
-    // No minigame waits in Level1; the hint button is unlocked at once.
-    EXPECT_EQ(game.CustomBlocks, std::vector<std::string>{});
+    // No minigame waits in Level1, only the tutorial's question, which the
+    // level plays on beside (its lessons wait for the answer); the hint
+    // button is unlocked at once.
+    EXPECT_EQ(game.CustomBlocks, std::vector<std::string>{"tutorial_mode_choice"});
     ASSERT_TRUE(m_Quest->RunUntilIdle(m_Clock));
 
     // The yard: the crow guards the cart; the boards want a tool.
