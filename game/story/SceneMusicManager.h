@@ -32,6 +32,11 @@ public:
         (void)scene;
         (void)minigame;
     }
+    // Starts the current scene's track unless it already plays (force: switches to it).
+    virtual void PlayForScene(bool firstVisit, bool force)
+    {
+        CMemberCalls::Record("Music.PlayForScene", std::string(firstVisit ? "1" : "0") + "," + (force ? "1" : "0"));
+    }
     virtual void Update() { CMemberCalls::Record("Music.Update"); }
     // Stops the music with a 300 ms fade.
     virtual void Stop() { CMemberCalls::Record("Music.Stop"); }

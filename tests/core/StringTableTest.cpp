@@ -357,7 +357,9 @@ TEST(DemoStrings, EveryLanguageHoldsEveryTextAndTheReferencesResolve)
                        // Level2's mill model and cellar.
                        1350, 1351, 1352, 1353, 1354, 1355, 1356, 1357, 1358, 1359, 1360, 1361,
                        // Level2's toggle locks.
-                       1300, 1301, 1302, 1303, 1304, 1305, 1306, 1307, 1308};
+                       1300, 1301, 1302, 1303, 1304, 1305, 1306, 1307, 1308,
+                       // The cut scene at the end of Level1.
+                       1470, 1471, 1472, 1473, 1474, 1475};
     for (const char* language : {"en", "de"})
     {
         CResourceFileSystem files(language);

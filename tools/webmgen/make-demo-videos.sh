@@ -41,3 +41,14 @@ cat "$work/c.webm" "$work/a.webm" >"$pairs/noduration.pair"
 "$gen" --size 16x16 --frames 2 --interval 40 -o "$work/c.webm"
 "$gen" --size 16x8 --frames 2 --interval 40 -o "$work/a.webm"
 cat "$work/c.webm" "$work/a.webm" >"$pairs/sizes-differ.pair"
+
+# The cut scene at the end of Level1 (data/properties/cutscenes.xml): the
+# lantern's story in Theora, the looping choice under its question in WebM,
+# and the two answers, one of each kind.
+ogvgen=${OGVGEN:-build/tools/ogvgen/mwogvgen}
+[ -x "$ogvgen" ] || cmake --build build --target mwogvgen
+"$ogvgen" --size 320x180 --fps 25 --frames 75 --quality 40 --pattern bars -o data/videos/cs_lantern_story.ogv
+"$gen" --size 320x180 --frames 50 --interval 40 --keyframe-every 25 --quality 32 -o data/videos/cs_lantern_choice.webm
+"$ogvgen" --size 320x180 --fps 25 --frames 50 --quality 40 --pattern ramp -o data/videos/cs_lantern_follow.ogv
+"$gen" --size 320x180 --frames 50 --interval 40 --keyframe-every 25 --quality 32 --picture flat:81:90:240 \
+  -o data/videos/cs_lantern_stay.webm
