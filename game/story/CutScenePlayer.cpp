@@ -207,6 +207,14 @@ void CCutScenePlayer::PlayEntry(int32_t index)
         }
     }
     LogHudLine("cut scene video %d", entry.vidId);
+    LogClickAreas();
+}
+
+void CCutScenePlayer::LogClickAreas() const
+{
+    if (!m_HasChoices && m_Skippable)
+        LogHudLine("cut scene skip %d %d %d %d", int(m_SkipRect.x), int(m_SkipRect.y), int(m_SkipRect.width),
+                   int(m_SkipRect.height));
     if (m_HasChoices)
         LogChoices();
 }
@@ -428,8 +436,8 @@ void CCutScenePlayer::Resize(int width, int height, float scale)
     const int32_t w = m_SkipFont ? int32_t(m_SkipFont->GetTextWidth(m_SkipText)) : 0;
     const int32_t gap = LineStep(m_SkipFont);
     m_SkipRect = SRect{float((width - w) / 2), float(height - 2 * gap), float(w), float(gap)};
-    if (m_Playing && m_HasChoices)
-        LogChoices();
+    if (m_Playing)
+        LogClickAreas();
 }
 
 } // namespace game

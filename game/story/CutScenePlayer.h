@@ -149,6 +149,9 @@ private:
     void SwitchToChoice();
     // Stop, and the scene's music again at once.
     void StopAndResumeMusic();
+    // "cut scene skip x y w h" and "cut scene choice k x y w h" in screen
+    // units, for what the current video offers.
+    void LogClickAreas() const;
     void LogChoices() const;
     mw::sound::CAudioManager* Audio() const;
 
