@@ -359,7 +359,9 @@ TEST(DemoStrings, EveryLanguageHoldsEveryTextAndTheReferencesResolve)
                        // Level2's toggle locks.
                        1300, 1301, 1302, 1303, 1304, 1305, 1306, 1307, 1308,
                        // The cut scene at the end of Level1.
-                       1470, 1471, 1472, 1473, 1474, 1475};
+                       1470, 1471, 1472, 1473, 1474, 1475,
+                       // Level2's workroom.
+                       1600, 1601, 1602, 1603};
     for (const char* language : {"en", "de"})
     {
         CResourceFileSystem files(language);

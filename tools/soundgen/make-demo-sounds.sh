@@ -90,6 +90,9 @@ mkdir -p fuzz/seeds/sound_OggStreamFuzz
 # The brewing level's cauldron: slow bubbles, looped.
 "$gen" --channels 1 --amplitude 0.3 --fade 0.1 -o data/sounds/bg_cauldron.ogg \
   sweep:180:260:0.15 silence:0.35 sweep:150:230:0.12 silence:0.5 sweep:200:300:0.1 silence:0.4
+# Level2's workroom: the stove crackling low, soft pops over a hiss, looped.
+"$gen" --channels 1 --amplitude 0.15 --fade 0.2 --seed 53 -o data/sounds/bg_workroom_stove.ogg \
+  noise:0.6 tone:140:0.03 noise:0.4 tone:190:0.02 noise:0.8 tone:160:0.03 noise:0.5
 # The notepad: a page turning (a soft rustle that rises), a pencil scratch
 # when something is written in, a short tick when a task is done, and the
 # note voice read aloud (a murmur of low tones).

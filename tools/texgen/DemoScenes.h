@@ -55,4 +55,7 @@ std::vector<ScenePicture> Level2MillPictures();
 std::vector<ScenePicture> Level2AbacusPictures();
 std::vector<ScenePicture> Level2PicturePictures();
 
+// Level2's workroom beside the loft and the loft's door to it.
+std::vector<ScenePicture> Level2WorkroomPictures();
+
 } // namespace mw::tools

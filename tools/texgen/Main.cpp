@@ -213,6 +213,9 @@ int main(int argc, char** argv)
         pictures.push_back(std::move(picture));
     for (ScenePicture& picture : Level2PicturePictures())
         pictures.push_back(std::move(picture));
+    // Level2's workroom.
+    for (ScenePicture& picture : Level2WorkroomPictures())
+        pictures.push_back(std::move(picture));
     for (const ScenePicture& picture : pictures)
     {
         const std::filesystem::path path = folder / picture.File;

@@ -77,14 +77,16 @@ Picture SignaturePiece(int part)
 
 // A place on the map, as the map shows it: the mill's yard (a cart by a
 // wall), the mill itself (a house with a wheel), the bedroom, the loft (a
-// chest under the roof) and the cellar (a trapdoor over steps).
+// chest under the roof), the cellar (a trapdoor over steps) and the
+// workroom (a bench with a lantern over it).
 enum class EPlace
 {
     Yard,
     Mill,
     Bedroom,
     Loft,
-    Cellar
+    Cellar,
+    Workroom
 };
 
 Picture Place(EPlace place, unsigned w, unsigned h)
@@ -126,6 +128,15 @@ Picture Place(EPlace place, unsigned w, unsigned h)
                       Hex(0xff8a6038));
         p.Polygon({{100, 110}, {260, 110}, {240, 60}, {120, 60}}, Hex(0xff9a7048));
     }
+    else if (place == EPlace::Workroom)
+    {
+        // The workbench on its legs and the lantern hanging over it.
+        p.Polygon(Box(80, 150, 280, 172), Hex(0xff8a6038));
+        p.Polygon(Box(96, 170, 112, 230), Hex(0xff5a3a20));
+        p.Polygon(Box(248, 170, 264, 230), Hex(0xff5a3a20));
+        p.Line(180, 40, 180, 80, 4, Hex(0xff3a2410));
+        p.Ellipse(180, 100, 18, 24, Hex(0xfff0c040));
+    }
     else
     {
         p.Polygon(Box(60, 120, 300, 150), Hex(0xff9a8878));
@@ -134,7 +145,7 @@ Picture Place(EPlace place, unsigned w, unsigned h)
         p.Ellipse(225, 215, 16, 16, Hex(0xff3a2410));
         p.Ellipse(110, 90, 20, 14, Hex(0xff202020));
     }
-    const uint32_t seeds[] = {204u, 203u, 205u, 206u, 207u};
+    const uint32_t seeds[] = {204u, 203u, 205u, 206u, 207u, 208u};
     p.Brush(0.05f, seeds[int(place)]);
     return p.ToPicture();
 }
@@ -217,6 +228,8 @@ std::vector<ScenePicture> MapHudPictures()
     out.push_back({"hud/map_loft_big.png", Place(EPlace::Loft, 360, 270)});
     out.push_back({"hud/map_cellar_small.png", Place(EPlace::Cellar, 120, 90)});
     out.push_back({"hud/map_cellar_big.png", Place(EPlace::Cellar, 360, 270)});
+    out.push_back({"hud/map_workroom_small.png", Place(EPlace::Workroom, 120, 90)});
+    out.push_back({"hud/map_workroom_big.png", Place(EPlace::Workroom, 360, 270)});
     out.push_back({"hud/map_sign.png", TaskSign()});
     out.push_back({"hud/map_pling.png", Pling()});
     out.push_back({"hud/map_glow.png", MapGlow()});

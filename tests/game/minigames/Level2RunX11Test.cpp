@@ -1,7 +1,8 @@
 // The way into Level2 that the puzzles' real-window tests take, and Level2
 // played to its end. The real program runs on the demo with the developer
 // keys on: a new player, Play, and Ctrl+L from the yard into the loft, which
-// is then shown. From there the trapdoor leads down into the cellar and its
+// is then shown. From there the corner door leads into the workroom and its
+// stair back up, the trapdoor down into the cellar and its
 // ladder back up; the miller's chest opens its star lock, Ctrl+S (the
 // developer's skip) wins it, the loft's closing line is said, the level ends
 // and with it the game: the end-of-game menu comes up, and a click on it
@@ -28,6 +29,18 @@ TEST_F(Level2RunX11, Ctrl_L_LeadsFromTheYardIntoTheLoft)
     EXPECT_TRUE(run.Await("game saved Level2 scene s_mill_loft")) << run.Log();
     const Screenshot loft = run.Shoot("level2-loft.png");
     EXPECT_GT(loft.width, 0u);
+    EXPECT_EQ(run.Close(), 0) << ReadFileBytes(run.Output());
+}
+
+TEST_F(Level2RunX11, TheLoftsCornerDoorLeadsIntoTheWorkroomAndItsStairBackUp)
+{
+    CGameRun& run = Run();
+    ASSERT_TRUE(run.Await("scene object workroom_door ")) << run.Log();
+    run.Shoot("level2-loft-workroom-door.png");
+    ASSERT_TRUE(run.ClickUntil("scene object workroom_door", "top scene s_mill_workroom")) << run.Log();
+    ASSERT_TRUE(run.Await("scene object loft_stairs ")) << run.Log();
+    run.Shoot("level2-workroom.png");
+    ASSERT_TRUE(run.ClickUntil("scene object loft_stairs", "top scene s_mill_loft")) << run.Log();
     EXPECT_EQ(run.Close(), 0) << ReadFileBytes(run.Output());
 }
 
