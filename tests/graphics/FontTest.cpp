@@ -471,9 +471,9 @@ TEST(DemoFonts, DeclaredFontsLoadFromTheDemoData)
         });
         int counter = 0;
         manager.LoadGroup(registry, &counter);
-        EXPECT_EQ(counter, 9);
+        EXPECT_EQ(counter, 10);
         for (const char* name : {"body", "body_gold", "font20_replica", "font20_sign", "font24_window_button",
-                                 "font14_window_text", "title", "font30", "font36"})
+                                 "font14_window_text", "title", "font30", "font36", "font_24"})
         {
             const CFont* font = manager.FindFont(name);
             ASSERT_NE(font, nullptr) << name;
