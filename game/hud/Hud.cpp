@@ -583,8 +583,13 @@ bool CHud::GetArrowPoint(const qe::CScene& scene, mw::core::CPointF& point) cons
 
 mw::core::CFixedString88 CHud::GetTutorialStepName() const
 {
-    // The tutorial names no steps yet.
-    return {};
+    if (!m_Window)
+        return {};
+    const CTutorial& tutorial = m_Window->GetTutorial();
+    // A step whose stages are all over no longer holds anything back.
+    if (tutorial.GetCurrentStep().IsFinished())
+        return {};
+    return tutorial.GetCurrentStepName();
 }
 
 void CHud::ShowDescription(int32_t stringId) { m_DescriptionLine.SetText(stringId); }

@@ -4,6 +4,7 @@
 
 #include "game/shell/EventDispatcher.h"
 #include "game/shell/GameEvent.h"
+#include "tests/game/shell/GameEventFixtures.h"
 #include "tests/game/shell/CustomBlockWorld.h"
 
 namespace game::test
@@ -78,17 +79,6 @@ TEST(GameEvent, RecordsStartEmptyAndCopyWhole)
     EXPECT_FALSE(event.IsValid());
 }
 
-// An event with the fields given; 0 and "" leave a field unset.
-CGameEvent Make(int32_t id, int32_t arg1 = 0, int32_t arg2 = 0, const char* name = "", const char* target = "",
-                const char* extra = "")
-{
-    CGameEvent event(id);
-    event.SetArgument1(arg1);
-    event.SetName(arg2, CFixedString88(name));
-    event.SetTargetName(CFixedString88(target));
-    event.SetExtraName(CFixedString88(extra));
-    return event;
-}
 
 TEST(GameEvent, FilterMatchesWhereEitherSideLeavesAFieldUnset)
 {
@@ -99,18 +89,18 @@ TEST(GameEvent, FilterMatchesWhereEitherSideLeavesAFieldUnset)
         CGameEvent event;
         bool matches;
     } cases[] = {
-        {"same id", Make(21), Make(21), true},
-        {"other id", Make(21), Make(22), false},
-        {"no names match any names", Make(21), Make(21, 0, 3, "s_a", "elixir", "x"), true},
-        {"second name against an empty one", Make(21, 0, 0, "", "elixir"), Make(21), true},
-        {"second name against the same", Make(21, 0, 0, "", "elixir"), Make(21, 0, 0, "", "elixir"), true},
-        {"second name against another", Make(21, 0, 0, "", "elixir"), Make(21, 0, 0, "", "tonic"), false},
-        {"first argument 1 against 0", Make(8, 1), Make(8, 0), true},
-        {"first arguments differ", Make(8, 1), Make(8, 2), false},
-        {"second arguments differ", Make(8, 0, 1, "s_a"), Make(8, 0, 7, "s_a"), false},
-        {"first names differ", Make(8, 0, 1, "s_a"), Make(8, 0, 1, "s_b"), false},
-        {"first name longer", Make(8, 0, 0, "s_a"), Make(8, 0, 0, "s_ab"), false},
-        {"extra names differ", Make(8, 0, 0, "", "", "x"), Make(8, 0, 0, "", "", "y"), false},
+        {"same id", MakeEvent(21), MakeEvent(21), true},
+        {"other id", MakeEvent(21), MakeEvent(22), false},
+        {"no names match any names", MakeEvent(21), MakeEvent(21, 0, 3, "s_a", "elixir", "x"), true},
+        {"second name against an empty one", MakeEvent(21, 0, 0, "", "elixir"), MakeEvent(21), true},
+        {"second name against the same", MakeEvent(21, 0, 0, "", "elixir"), MakeEvent(21, 0, 0, "", "elixir"), true},
+        {"second name against another", MakeEvent(21, 0, 0, "", "elixir"), MakeEvent(21, 0, 0, "", "tonic"), false},
+        {"first argument 1 against 0", MakeEvent(8, 1), MakeEvent(8, 0), true},
+        {"first arguments differ", MakeEvent(8, 1), MakeEvent(8, 2), false},
+        {"second arguments differ", MakeEvent(8, 0, 1, "s_a"), MakeEvent(8, 0, 7, "s_a"), false},
+        {"first names differ", MakeEvent(8, 0, 1, "s_a"), MakeEvent(8, 0, 1, "s_b"), false},
+        {"first name longer", MakeEvent(8, 0, 0, "s_a"), MakeEvent(8, 0, 0, "s_ab"), false},
+        {"extra names differ", MakeEvent(8, 0, 0, "", "", "x"), MakeEvent(8, 0, 0, "", "", "y"), false},
         {"valid flags are not compared", CGameEvent(), CGameEvent(0), true},
     };
     for (const auto& c : cases)
@@ -137,7 +127,7 @@ TEST(EventDispatcher, FiresToTheAttachedListenersAndOnlyStoresWithoutThem)
 
     // Nothing attached: the event is kept and nobody hears it.
     dispatcher.Attach(nullptr, nullptr);
-    dispatcher.Fire(Make(GameEventNotebookClose, 0, 5, "s_a"));
+    dispatcher.Fire(MakeEvent(GameEventNotebookClose, 0, 5, "s_a"));
     EXPECT_EQ(dispatcher.GetLastEvent().GetId(), GameEventNotebookClose);
     EXPECT_EQ(dispatcher.GetLastEvent().GetArgument2(), 5);
     EXPECT_FALSE(Triggered(world, 0));
