@@ -1,5 +1,7 @@
 #include "game/shell/GameWindow.h"
 
+#include <algorithm>
+
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "core/TimeManager.h"
@@ -251,7 +253,7 @@ void CGameWindow::UpdateMembers(int32_t ms)
         m_Music.Update();
 
     CDeveloperOverlay::GetInstance().Update(ms);
-    m_SceneEffects.Update(ms);
+    m_SceneEffects.Update(uint32_t(std::max(ms, 0)));
     CMemberCalls::Record("EventListeners.Update");
     m_Listeners.Update(ms);
     CMemberCalls::Record("MorphObjects.Update");

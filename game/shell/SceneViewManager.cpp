@@ -336,30 +336,30 @@ void CSceneViewManager::Render(mw::graphics::CRenderer& renderer)
     if (!m_Window || m_Hidden)
         return;
     CSceneEffectManager& effects = m_Window->GetSceneEffectManager();
-    effects.BeginRender(renderer, m_MainView.GetScene(), 1);
+    effects.BeginRender(renderer, m_MainView.GetScene(), true);
     m_MainBlurEffect.Render(renderer, m_MainView, m_MainBlur);
-    effects.EndRender(renderer);
+    effects.EndRender(renderer, m_MainView.GetScene());
     const CMinisceneView* top = m_OpenCount > 0 ? &m_Miniscenes[m_OpenCount - 1] : nullptr;
     const CMinisceneView* belowTop = m_OpenCount > 1 ? &m_Miniscenes[m_OpenCount - 2] : nullptr;
     for (CMinisceneView* view : m_RenderList)
     {
         if (view == top)
         {
-            effects.BeginRender(renderer, view->GetScene(), 1);
+            effects.BeginRender(renderer, view->GetScene(), true);
             if (m_BlurMode == 1)
                 m_MinisceneBlurEffect.RenderMiniscene(renderer, *view, m_MinisceneBlur);
             else
                 view->Draw(renderer);
-            effects.EndRender(renderer);
+            effects.EndRender(renderer, view->GetScene());
         }
         else if (view == belowTop && m_BlurMode == 2)
             m_MinisceneBlurEffect.RenderMiniscene(renderer, *view, m_MinisceneBlur);
         else
             view->Draw(renderer);
         m_Window->GetHud().RenderSceneOverlay(renderer, *view);
-        effects.BeginRender(renderer, view->GetScene(), 0);
+        effects.BeginRender(renderer, view->GetScene(), false);
         view->DrawOverscene(renderer);
-        effects.EndRender(renderer);
+        effects.EndRender(renderer, view->GetScene());
     }
     if (m_OverlayAlpha > 0)
     {

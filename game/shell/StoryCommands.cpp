@@ -5,6 +5,7 @@
 
 #include "app/Application.h"
 #include "core/FixedString.h"
+#include "core/Log.h"
 #include "core/StringTable.h"
 #include "core/TimeManager.h"
 #include "game/hud/Hud.h"
@@ -115,6 +116,11 @@ CDrawAttentionCommand::CDrawAttentionCommand(const CArgumentList& arguments, qe:
     }
     m_Manager = &window->GetSceneEffects();
     m_Manager->AddEffect(m_Effect);
+    // Written out at once: the real-window tests catch the zoom by it.
+    mw::core::CLog& log = mw::core::CLog::GetInstance();
+    log.Print("game", 1, "draw attention %s %d %d", scene ? scene->GetId().c_str() : "", parameters.centerX,
+              parameters.centerY);
+    log.Flush();
 }
 
 void CDrawAttentionCommand::Update()

@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "core/FixedString.h"
-#include "game/shell/MemberCalls.h"
+#include "core/Point.h"
 #include "game/story/SceneEffect.h"
+#include "game/story/ShakeSceneEffect.h"
 
 namespace mw::graphics
 {
@@ -26,88 +27,81 @@ namespace game
 
 class CGameWindow;
 
-// Effects that move or tint a scene while it is drawn (shakes, attention).
+// The game window's running scene effects. Effects added wait in a pending
+// list until the end of the next Update; each Update advances the effects of
+// the top scene and drops the finished ones of any scene. The scene-view
+// manager wraps the drawing of each scene in BeginRender / EndRender for
+// that scene. The manager also owns the shake templates.
+//
+// Save section: u32 count, then count entries of 384 bytes (the shake's type
+// name, scene id, template id and label as 96-byte names); at most 85
+// entries, 32772 bytes.
 class CSceneEffectManager
 {
 public:
     static constexpr int32_t kSaveSize = 32772;
+    static constexpr uint32_t kMaxSavedEffects = (kSaveSize - 4) / CShakeSceneEffect::kSaveEntrySize;
+    using EffectList = std::vector<std::shared_ptr<CSceneEffectBase>>;
 
+    CSceneEffectManager() = default;
     virtual ~CSceneEffectManager() = default;
+    CSceneEffectManager(const CSceneEffectManager&) = delete;
+    CSceneEffectManager& operator=(const CSceneEffectManager&) = delete;
 
-    // Binds the effects to the game window (the shake templates come with it).
-    virtual void Init(CGameWindow* window) { m_Window = window; }
-    // Advances the effects; ended ones are dropped.
-    virtual void Update(int32_t ms)
-    {
-        CMemberCalls::Record("SceneEffects.Update");
-        for (const std::shared_ptr<CSceneEffectBase>& effect : m_Effects)
-            effect->Update(ms);
-        std::erase_if(m_Effects, [](const std::shared_ptr<CSceneEffectBase>& effect) { return effect->IsFinished(); });
-    }
-    virtual void SetScreenScale(float scale)
-    {
-        (void)scale;
-        CMemberCalls::Record("SceneEffects.SetScreenScale");
-    }
-    // Every running effect ends (and is dropped at the next update).
-    virtual void InterruptAll()
-    {
-        CMemberCalls::Record("SceneEffects.InterruptAll");
-        for (const std::shared_ptr<CSceneEffectBase>& effect : m_Effects)
-            effect->Finish();
-    }
-    // Drops every effect; whoever still holds one sees it ended.
-    virtual void Clear()
-    {
-        CMemberCalls::Record("SceneEffects.Clear");
-        for (const std::shared_ptr<CSceneEffectBase>& effect : m_Effects)
-            effect->Finish();
-        m_Effects.clear();
-    }
-
-    // Takes the effect (shared with whoever made it); it runs from the next update.
-    void AddEffect(std::shared_ptr<CSceneEffectBase> effect)
-    {
-        if (effect)
-            m_Effects.push_back(std::move(effect));
-    }
-    // Removes, and ends, every effect of the label.
-    void RemoveByLabel(const mw::core::CFixedString& label)
-    {
-        std::erase_if(m_Effects, [&label](const std::shared_ptr<CSceneEffectBase>& effect) {
-            if (!effect->GetLabel().Equals(label))
-                return false;
-            effect->Finish();
-            return true;
-        });
-    }
-    const std::vector<std::shared_ptr<CSceneEffectBase>>& GetEffects() const { return m_Effects; }
-
-    // The scene's running effects push their transforms; pass 1 for the
-    // scene's objects, 0 for what is drawn over the HUD's overlay.
-    virtual void BeginRender(mw::graphics::CRenderer& renderer, qe::CScene* scene, int pass)
-    {
-        (void)renderer;
-        (void)scene;
-        (void)pass;
-    }
-    // Pops what BeginRender pushed.
-    virtual void EndRender(mw::graphics::CRenderer& renderer) { (void)renderer; }
+    // Binds the effects to the game window and loads the shake templates.
+    void Init(CGameWindow* window);
+    // The effect joins at the end of the next Update; null is ignored.
+    void AddEffect(std::shared_ptr<CSceneEffectBase> effect);
+    // Milliseconds of frame time.
+    void Update(uint32_t elapsedMs);
+    // The effects of the scene push their transforms, in list order; true
+    // when any did. The clip keeps a miniscene's effects inside its frame.
+    virtual bool BeginRender(mw::graphics::CRenderer& renderer, qe::CScene* scene, bool clipToScene);
+    // Pops what BeginRender pushed for the scene; true when any effect did.
+    virtual bool EndRender(mw::graphics::CRenderer& renderer, qe::CScene* scene);
+    // The virtual screen height over 1080.
+    void SetScreenScale(float scale);
+    // Called after the top scene changed; pending effects are not told.
+    void InterruptAll();
+    // Removes the active effects of the label (pending ones are kept); true
+    // when any was removed.
+    bool RemoveByLabel(const mw::core::CFixedString& label);
+    // Empties both lists.
+    void Clear();
 
     int32_t GetMaxSaveSize() const { return kSaveSize; }
-    virtual void SaveState(qe::CStateWriter& writer) { (void)writer; }
-    // False refuses the saved game.
-    virtual bool LoadState(qe::CStateReader& reader, qe::CQuest& level)
-    {
-        (void)reader;
-        (void)level;
-        return true;
-    }
+    void SaveState(qe::CStateWriter& writer);
+    // Restores the saved shakes into the pending list; entries of a scene or
+    // kind that no longer exists are skipped. False for a count or entry the
+    // section cannot hold.
+    bool LoadState(qe::CStateReader& reader, qe::CQuest& quest);
+
+    // The effect factory: "shake_scene" or "draw_attention"; null otherwise.
+    static std::shared_ptr<CSceneEffectBase> CreateEffect(const mw::core::CFixedString& typeName, qe::CScene* scene);
+
+    float GetScreenScale() const { return m_ScreenScale; }
+    float ScaleSize(float size) const { return size * m_ScreenScale; }
+    // A scene point on the screen through the top scene view when the scene
+    // is the top one; unchanged otherwise.
+    mw::core::CPointF SceneToScreen(mw::core::CPointF point, const qe::CScene* scene) const;
+    // The same for a whole point, truncated.
+    mw::core::CPointF SceneToScreenInt(int32_t x, int32_t y, const qe::CScene* scene) const;
+
+    CShakeTemplates& GetShakeTemplates() { return m_ShakeTemplates; }
+    const CShakeTemplates& GetShakeTemplates() const { return m_ShakeTemplates; }
+    const EffectList& GetActive() const { return m_Active; }
+    const EffectList& GetPending() const { return m_Pending; }
 
 private:
-    std::vector<std::shared_ptr<CSceneEffectBase>> m_Effects;
+    // The scene of the game window's top view; null without a window.
+    qe::CScene* TopScene() const;
+
+    EffectList m_Active;
+    EffectList m_Pending;
+    float m_ScreenScale = 1.0f;
     // Not owned.
     CGameWindow* m_Window = nullptr;
+    CShakeTemplates m_ShakeTemplates;
 };
 
 } // namespace game

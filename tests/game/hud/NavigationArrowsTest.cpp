@@ -302,11 +302,11 @@ TEST_F(MillArrows, TheZoomTowardAnArrowRunsForASecondWithItsSound)
 {
     // The yard's arrow into the mill zooms with a sound.
     CSceneEffectManager& effects = Window().GetSceneEffects();
-    const size_t before = effects.GetEffects().size();
+    const size_t before = effects.GetPending().size();
     EXPECT_EQ(Arrows().PlayZoomInto(LevelScene("s_mill_interior")), CNavigationArrows::kZoomDelayMs);
     EXPECT_TRUE(Arrows().IsZooming());
-    ASSERT_EQ(effects.GetEffects().size(), before + 1);
-    const auto* zoom = dynamic_cast<const CDrawAttentionEffect*>(effects.GetEffects().back().get());
+    ASSERT_EQ(effects.GetPending().size(), before + 1);
+    const auto* zoom = dynamic_cast<const CDrawAttentionEffect*>(effects.GetPending().back().get());
     ASSERT_NE(zoom, nullptr);
     const mw::core::CPointF tip = Arrows().GetArrowPoint(CFixedString88("s_mill_interior"));
     EXPECT_EQ(zoom->GetParameters().centerX, int32_t(tip.x));
@@ -329,7 +329,7 @@ TEST_F(MillArrows, TheZoomTowardAnArrowRunsForASecondWithItsSound)
 
     // A scene no arrow leads to: no zoom, not momental, no point.
     EXPECT_EQ(Arrows().PlayZoomInto(LevelScene("ms_toolbox")), -1);
-    EXPECT_EQ(effects.GetEffects().size(), before + 1);
+    EXPECT_EQ(effects.GetPending().size(), before + 1);
     EXPECT_FALSE(Arrows().IsMomental(LevelScene("ms_toolbox")));
     const mw::core::CPointF none = Arrows().GetArrowPoint(CFixedString88("ms_toolbox"));
     EXPECT_EQ(none.x, -1.0f);
@@ -370,9 +370,9 @@ TEST_F(MillArrows, ArrowsWithoutZoomOrMomentalAndOfTypes2And3)
         Advance(400);
     }
     EXPECT_TRUE(Arrows().IsMomental(LevelScene("s_mill_yard")));
-    const size_t effects = Window().GetSceneEffects().GetEffects().size();
+    const size_t effects = Window().GetSceneEffects().GetPending().size();
     EXPECT_EQ(Arrows().PlayZoomInto(LevelScene("s_mill_yard")), -1);
-    EXPECT_EQ(Window().GetSceneEffects().GetEffects().size(), effects);
+    EXPECT_EQ(Window().GetSceneEffects().GetPending().size(), effects);
     EXPECT_LT(Loudest(300), 0.001f) << "no zoom, no sound";
 }
 

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "tests/game/shell/CutSceneRunX11.h"
+#include "tests/game/shell/GamePlayerX11.h"
 #include "tests/game/shell/GameRunX11.h"
 
 namespace game::test
@@ -72,112 +73,6 @@ std::string LogSince(const std::string& log, const std::string& text)
 // tree still running refused is then made again.
 constexpr std::chrono::milliseconds kQuick = 800ms;
 
-// A player's moves, each aimed by the run's log.
-class CPlayer
-{
-public:
-    explicit CPlayer(CGameRun& run) : m_Run(run) {}
-
-    // See CGameRun::ClickUntil.
-    bool ClickUntil(const std::string& boxKey, const std::string& text, int tries = 10,
-                    std::chrono::milliseconds wait = 1500ms) const
-    {
-        return m_Run.ClickUntil(boxKey, text, tries, wait);
-    }
-    // A scene object into the inventory: its flight has landed in a cell.
-    bool Take(const std::string& object) const
-    {
-        return ClickUntil("scene object " + object, "inventory item arrived " + object);
-    }
-    // The pointer over the inventory's strip until it is up and has listed
-    // its cells (a strip that is up lists them again at each change); there
-    // it stays up.
-    bool ShowInventory() const
-    {
-        if (!MoveTo(float(m_Run.VirtualWidth()) / 2.0f, float(m_Run.VirtualHeight() - 10)))
-            return false;
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (!IsShown())
-        {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(25ms);
-        }
-        return true;
-    }
-    // Picks the item ("scene/object") out of the inventory and uses it on a
-    // scene object of the top scene until the log holds the text: while a
-    // tree runs the scene refuses the click and the item drops back.
-    bool Use(const std::string& item, const std::string& object, const std::string& then) const
-    {
-        const int seen = m_Run.Count(then);
-        const std::string used = "scene took a click with " + item + "\n";
-        for (int i = 0; i < 5; ++i)
-        {
-            const int uses = m_Run.Count(used);
-            if (!ShowInventory() || !m_Run.Click(m_Run.BoxOf("inventory cell " + item)))
-                return false;
-            const SBox box = m_Run.BoxOf("scene object " + object);
-            if (box.w <= 0 || !m_Run.ClickAt(box.CentreX() + float(i % 3 - 1) * 3.0f, box.CentreY()))
-                return false;
-            if (m_Run.AwaitMore(then, seen, 2s))
-                return true;
-            // Taken: what it starts may take its time.
-            if (m_Run.Count(used) > uses)
-                return m_Run.AwaitMore(then, seen, 15s);
-        }
-        return false;
-    }
-
-    // The pointer onto a passage (a scene object of the top scene) until the
-    // navigation arrows of the scene come up; first away from it, onto the
-    // scene's top, until arrows shown before have faded.
-    bool HoverUntilArrows(const std::string& object, const std::string& scene) const
-    {
-        auto arrowsUp = [&] {
-            const std::string log = m_Run.Log();
-            const size_t shown = log.rfind("navigation arrows shown"), hidden = log.rfind("navigation arrows hidden");
-            return shown != std::string::npos && (hidden == std::string::npos || hidden < shown);
-        };
-        if (!MoveTo(float(m_Run.VirtualWidth()) / 2.0f, float(m_Run.VirtualHeight()) / 10.0f))
-            return false;
-        for (const auto deadline = std::chrono::steady_clock::now() + 5s; arrowsUp();)
-        {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(25ms);
-        }
-        const std::string shown = "navigation arrows shown " + scene;
-        const int seen = m_Run.Count(shown);
-        for (int i = 0; i < 5; ++i)
-        {
-            const SBox box = m_Run.BoxOf("scene object " + object);
-            if (box.w <= 0 || !MoveTo(box.CentreX(), box.CentreY()))
-                return false;
-            if (m_Run.AwaitMore(shown, seen, 1500ms))
-                return true;
-        }
-        return false;
-    }
-
-private:
-    bool IsShown() const
-    {
-        const std::string log = m_Run.Log();
-        const size_t shown = log.rfind("inventory shown"), hiding = log.rfind("inventory hiding");
-        return shown != std::string::npos && (hiding == std::string::npos || hiding < shown);
-    }
-    // A few pixels off the last place each time (see ClickUntil).
-    bool MoveTo(float x, float y) const
-    {
-        const auto [px, py] = m_Run.Pixel(x + float(m_Moves++ % 3 - 1) * 3.0f, y);
-        return m_Run.Do("mousemove --sync --window %w " + std::to_string(px) + " " + std::to_string(py));
-    }
-
-    CGameRun& m_Run;
-    mutable int m_Moves = 0;
-};
-
 // How many pixels of a region (every other one) are lit: not part of the
 // dark of a night scene or of black bars.
 int LitPixels(const CGameRun& run, const Screenshot& shot, const SBox& box)
@@ -205,17 +100,9 @@ TEST(GameLevelPlayX11, LevelOneIsPlayedToItsEndAndTheGameGoesOnInLevelTwo)
         CGameRun run(folders);
         ASSERT_TRUE(run.Started()) << ReadFileBytes(run.Output()) << folders.Log();
         const CPlayer player(run);
-        ASSERT_TRUE(run.Await("layout main_menu play_button")) << run.Log();
-        ASSERT_TRUE(run.Click(run.BoxOf("layout main_menu name_edit")));
-        ASSERT_TRUE(run.Do("type --delay 60 Ada"));
-        ASSERT_TRUE(run.Click(run.BoxOf("layout main_menu new_profile_button")));
-        ASSERT_TRUE(run.Await("profile created ")) << run.Log();
-        uid = run.Log().substr(run.Log().find("profile created ") + 16, 8);
-        ASSERT_TRUE(run.Click(run.BoxOf("layout main_menu play_button")));
-        ASSERT_TRUE(run.Await("level started Level1 scene s_mill_yard")) << run.Log();
-        ASSERT_TRUE(run.Await("top scene s_mill_yard")) << run.Log();
         // The level's first block unlocks the hint button.
-        ASSERT_TRUE(run.Await("hint button unlocked")) << run.Log();
+        ASSERT_TRUE(player.PlayAsNewPlayer("Ada")) << run.Log();
+        uid = run.Log().substr(run.Log().find("profile created ") + 16, 8);
 
         // The key by the well flies into the inventory.
         ASSERT_TRUE(player.Take("key")) << run.Log();

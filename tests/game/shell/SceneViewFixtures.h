@@ -133,11 +133,16 @@ private:
     {
         CRecordingHost& host;
         explicit Effects(CRecordingHost& h) : host(h) {}
-        void BeginRender(graphics::CRenderer&, qe::CScene* s, int pass) override
+        bool BeginRender(graphics::CRenderer&, qe::CScene* s, bool clipToScene) override
         {
-            host.Record("Effects.Begin " + std::to_string(pass), s);
+            host.Record("Effects.Begin " + std::to_string(int(clipToScene)), s);
+            return false;
         }
-        void EndRender(graphics::CRenderer&) override { host.Record("Effects.End"); }
+        bool EndRender(graphics::CRenderer&, qe::CScene*) override
+        {
+            host.Record("Effects.End");
+            return false;
+        }
     };
     struct Arrows : game::CNavigationArrows
     {

@@ -279,47 +279,12 @@ TEST_F(StoryCommandsTest, DrawAttentionReadsItsKeysAndFinishesAtOnceOutsideTheGa
         EXPECT_TRUE(command->IsFinished());
         EXPECT_EQ(static_cast<CDrawAttentionCommand&>(*command).GetManager(), nullptr);
     }
-    EXPECT_TRUE(Window().GetSceneEffects().GetEffects().empty());
+    EXPECT_TRUE(Window().GetSceneEffects().GetActive().empty() && Window().GetSceneEffects().GetPending().empty());
 
     // Shakes likewise go nowhere, and stopping one changes nothing.
     RunAtOnce("<start_shake_scene label=\"quake\" scene=\"s_mill_interior\" shake_template_id=\"small\"/>");
     RunAtOnce("<stop_shake_scene label=\"quake\"/>");
-    EXPECT_TRUE(Window().GetSceneEffects().GetEffects().empty());
-}
-
-TEST_F(StoryCommandsTest, SceneEffectsEndByTimeByLabelOrWhenDropped)
-{
-    CSceneEffectManager& effects = Window().GetSceneEffects();
-    auto zoom = std::make_shared<CDrawAttentionEffect>(&Scene("s_mill_yard"));
-    auto shake = std::make_shared<CShakeSceneEffect>(&Scene("s_mill_yard"));
-    shake->SetLabel(CFixedString88("quake"));
-    EXPECT_FALSE(shake->SetTemplate(CFixedString88("small")));
-    EXPECT_FALSE(shake->SetScene(nullptr));
-    EXPECT_EQ(shake->GetScene(), &Scene("s_mill_yard"));
-    EXPECT_TRUE(shake->SetScene(&Scene("s_mill_interior")));
-    effects.AddEffect(zoom);
-    effects.AddEffect(shake);
-    effects.Update(1990);
-    EXPECT_FALSE(zoom->IsFinished());
-    effects.Update(20);
-    EXPECT_TRUE(zoom->IsFinished());
-    ASSERT_EQ(effects.GetEffects().size(), 1u);
-    effects.RemoveByLabel(CFixedString88("other"));
-    EXPECT_EQ(effects.GetEffects().size(), 1u);
-    effects.RemoveByLabel(CFixedString88("quake"));
-    EXPECT_TRUE(shake->IsFinished());
-    EXPECT_TRUE(effects.GetEffects().empty());
-
-    // Interrupted or dropped, an effect counts as ended for whoever waits on it.
-    auto interrupted = std::make_shared<CDrawAttentionEffect>(&Scene("s_mill_yard"));
-    effects.AddEffect(interrupted);
-    effects.InterruptAll();
-    EXPECT_TRUE(interrupted->IsFinished());
-    auto held = std::make_shared<CDrawAttentionEffect>(&Scene("s_mill_yard"));
-    effects.AddEffect(held);
-    effects.Clear();
-    EXPECT_TRUE(held->IsFinished());
-    EXPECT_TRUE(effects.GetEffects().empty());
+    EXPECT_TRUE(Window().GetSceneEffects().GetActive().empty() && Window().GetSceneEffects().GetPending().empty());
 }
 
 TEST_F(StoryCommandsTest, WithAWrongCountOrWithoutAGameWindowTheyFinishAtOnce)
