@@ -390,6 +390,9 @@ void CApplication::UpdateFrame()
     graphics::CTextureManager::GetInstance().Update();
     Update();
     UpdateCursor();
+    // Whoever follows the log (a tester, a watching tool) sees each frame's
+    // lines by the time the next frame begins.
+    CLog::GetInstance().Flush();
 }
 
 void CApplication::UpdateCursor()

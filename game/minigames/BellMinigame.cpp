@@ -13,18 +13,6 @@
 
 namespace game
 {
-namespace
-{
-
-mw::core::CFixedString88 NameOf(const mw::core::CSettingsGroup& group, const char* key)
-{
-    mw::core::CFixedString88 name;
-    ReadName(ValueOf(group, key), name);
-    return name;
-}
-
-} // namespace
-
 CBellMinigame::CBellMinigame() = default;
 CBellMinigame::~CBellMinigame() = default;
 

@@ -134,6 +134,18 @@ bool ReadName(std::string_view text, mw::core::CFixedString88& name)
     return true;
 }
 
+mw::core::CFixedString88 NameOf(std::string_view text)
+{
+    mw::core::CFixedString88 name;
+    ReadName(text, name);
+    return name;
+}
+
+mw::core::CFixedString88 NameOf(const mw::core::CSettingsGroup& group, const char* key)
+{
+    return NameOf(ValueOf(group, key));
+}
+
 bool FormatId(mw::core::CFixedString88& id, const char* format, ...)
 {
     char buffer[88];

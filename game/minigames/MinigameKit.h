@@ -56,6 +56,8 @@ bool ReadTrue(std::string_view text);
 // Copies a name of at most 87 characters. A longer one leaves `name` empty,
 // is logged ("game", level 3) and answers false.
 bool ReadName(std::string_view text, mw::core::CFixedString88& name);
+// The same as a value: the name, or the empty name when it is too long.
+mw::core::CFixedString88 NameOf(std::string_view text);
 // Formats an id ("%s%02i" and the like) into `id`. When the result would not
 // fit in 87 characters `id` is left empty, the failure is logged and the
 // answer is false.
@@ -70,6 +72,8 @@ mw::graphics::CColor ReadColor(std::string_view text);
 // A settings value of the group, or the empty text. Keys are element
 // attribute names.
 std::string_view ValueOf(const mw::core::CSettingsGroup& group, const char* key);
+// The value of the key as a name (NameOf).
+mw::core::CFixedString88 NameOf(const mw::core::CSettingsGroup& group, const char* key);
 
 // --- A minigame's settings file ---------------------------------------------
 

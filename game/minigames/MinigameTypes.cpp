@@ -4,11 +4,14 @@
 #include "game/minigames/ArchivePlateGame.h"
 #include "game/minigames/BellMinigame.h"
 #include "game/minigames/CaveChest.h"
+#include "game/minigames/ChangePlacesGame.h"
 #include "game/minigames/CycleAnimationGame.h"
+#include "game/minigames/GatesSnakeGame.h"
 #include "game/minigames/PickTenGame.h"
 #include "game/minigames/PictureMinigame.h"
 #include "game/minigames/PuzzleGame.h"
 #include "game/minigames/WatchEyes.h"
+#include "game/minigames/WitchHollowGame.h"
 #include "qe/MinigameFactory.h"
 
 namespace game
@@ -20,9 +23,12 @@ void RegisterMinigameTypes(qe::CMinigameFactory& factory)
     factory.Register("abacus_game", &CreateMinigame<CAccAbacusGame>);
     factory.Register("archive_plate", &CreateMinigame<CArchivePlateGame>);
     factory.Register("cave_chest", &CreateMinigame<CCaveChest>);
+    factory.Register("change_places_game", &CreateMinigame<CChangePlacesGame>);
+    factory.Register("gates_snake_game", &CreateMinigame<CGatesSnakeGame>);
     factory.Register("pick_ten_game", &CreateMinigame<CPickTenGame>);
     factory.Register("puzzle_game", &CreateMinigame<CPuzzleGame>);
     factory.Register("watch_eyes", &CreateMinigame<CWatchEyes>);
+    factory.Register("witch_hollow_game", &CreateMinigame<CWitchHollowGame>);
     factory.Register("bell_minigame", &CreateMinigame<CBellMinigame>);
     factory.Register("picture_minigame", &CreateMinigame<CPictureMinigame>);
     factory.Register("cycle_animation", &CreateMinigame<CCycleAnimationGame>);

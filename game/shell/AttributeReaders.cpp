@@ -6,8 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/Log.h"
 #include "core/SettingsGroup.h"
 #include "gui/XmlValues.h"
+#include "qe/Quest.h"
 
 namespace game
 {
@@ -85,6 +87,29 @@ bool ReadBoolAttribute(const mw::core::CSettingsGroup& node, const char* key, bo
     if (const std::string* text = mw::gui::FindValueText(node, key))
         out = *text == "true";
     return true;
+}
+
+void ReadNumberOrZero(const mw::core::CSettingsGroup& node, const char* key, int32_t& out, const char* fileName)
+{
+    out = 0;
+    if (!ReadIntAttribute(node, key, out))
+    {
+        out = 0;
+        mw::core::CLog::GetInstance().Print("game", 2, "%s: %s=\"%s\" is not a whole number; it reads as 0",
+                                            fileName, key, mw::gui::GetValueText(node, key).c_str());
+    }
+}
+
+const mw::core::CSettingsGroup* FindLevelElement(const mw::core::CSettingsGroup& document, const qe::CQuest& quest)
+{
+    if (document.GetChildren().empty())
+        return nullptr;
+    const mw::core::CSettingsGroup& root = *document.GetChildren().front();
+    for (const auto& child : root.GetChildren())
+        if (child->GetName().Equals(1, mw::gui::XmlName("level")) &&
+            mw::gui::GetValueText(*child, "id") == quest.GetId().view())
+            return child.get();
+    return nullptr;
 }
 
 } // namespace game

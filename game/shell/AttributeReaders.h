@@ -7,6 +7,11 @@ namespace mw::core
 class CSettingsGroup;
 }
 
+namespace qe
+{
+class CQuest;
+}
+
 namespace game
 {
 
@@ -26,5 +31,14 @@ bool ReadIntAttribute(const mw::core::CSettingsGroup& node, const char* key, int
 // A real number: 0 from an empty text, otherwise only when the whole text is
 // a finite decimal number (an optional sign, digits, a point, an exponent).
 bool ReadFloatAttribute(const mw::core::CSettingsGroup& node, const char* key, float& out);
+
+// A whole number of a data file: 0 when absent or empty; text that is not a
+// number is logged (channel "game", level 2, with the file's name) and
+// reads as 0.
+void ReadNumberOrZero(const mw::core::CSettingsGroup& node, const char* key, int32_t& out, const char* fileName);
+
+// The `level` child of the document's top element whose `id` is the
+// quest's id; null without one.
+const mw::core::CSettingsGroup* FindLevelElement(const mw::core::CSettingsGroup& document, const qe::CQuest& quest);
 
 } // namespace game

@@ -26,19 +26,6 @@ int32_t ClampToInt32(int64_t value)
                                        std::numeric_limits<int32_t>::max()));
 }
 
-// A number of the file: 0 when absent or empty; text that is not a number
-// is reported and reads as 0.
-void ReadNumber(const mw::core::CSettingsGroup& element, const char* key, int32_t& out)
-{
-    out = 0;
-    if (!ReadIntAttribute(element, key, out))
-    {
-        out = 0;
-        mw::core::CLog::GetInstance().Print("game", 2, "%s: %s=\"%s\" is not a whole number; it reads as 0",
-                                            kFileName, key, mw::gui::GetValueText(element, key).c_str());
-    }
-}
-
 void ReadVolume(const mw::core::CSettingsGroup& element, float& out)
 {
     out = 0.0f;
@@ -48,19 +35,6 @@ void ReadVolume(const mw::core::CSettingsGroup& element, float& out)
         mw::core::CLog::GetInstance().Print("game", 2, "%s: vol=\"%s\" is not a number; it reads as 0", kFileName,
                                             mw::gui::GetValueText(element, "vol").c_str());
     }
-}
-
-// The first element's `level` child of the quest's id; null without one.
-const mw::core::CSettingsGroup* FindLevel(const mw::core::CSettingsGroup& document, const qe::CQuest& quest)
-{
-    if (document.GetChildren().empty())
-        return nullptr;
-    const mw::core::CSettingsGroup& root = *document.GetChildren().front();
-    for (const auto& child : root.GetChildren())
-        if (child->GetName().Equals(1, mw::gui::XmlName("level")) &&
-            mw::gui::GetValueText(*child, "id") == quest.GetId().view())
-            return child.get();
-    return nullptr;
 }
 
 } // namespace
@@ -92,8 +66,8 @@ void CBackgroundSounds::LoadLevel(const mw::core::CSettingsGroup& document, qe::
                                   qe::CScene& scene)
 {
     StopAll();
-    const mw::core::CSettingsGroup* own = FindLevel(document, level);
-    const mw::core::CSettingsGroup* brewing = progress ? FindLevel(document, *progress) : nullptr;
+    const mw::core::CSettingsGroup* own = FindLevelElement(document, level);
+    const mw::core::CSettingsGroup* brewing = progress ? FindLevelElement(document, *progress) : nullptr;
     if (!own || (progress && !brewing))
     {
         const qe::CQuest& missing = own ? *progress : level;
@@ -132,9 +106,9 @@ void CBackgroundSounds::AddEntries(const mw::core::CSettingsGroup& level, bool f
         SEntry entry;
         entry.id.Assign(mw::gui::GetValueText(*element, "id").c_str());
         entry.id.UpdateHash();
-        ReadNumber(*element, "start_delay", entry.startDelay);
-        ReadNumber(*element, "min_delay", entry.minDelay);
-        ReadNumber(*element, "max_delay", entry.maxDelay);
+        ReadNumberOrZero(*element, "start_delay", entry.startDelay, kFileName);
+        ReadNumberOrZero(*element, "min_delay", entry.minDelay, kFileName);
+        ReadNumberOrZero(*element, "max_delay", entry.maxDelay, kFileName);
         entry.enabled = mw::gui::GetValueText(*element, "play_from_start") == "true";
         entry.fromProgress = fromProgress;
         for (const auto& record : element->GetChildren())

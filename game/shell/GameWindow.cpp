@@ -72,6 +72,7 @@ CGameWindow::CGameWindow(bool bonusChapter, mw::core::CTimeManager& time, mw::so
                          qe::CQuestDatabase& database)
     : mw::gui::CBaseWindow(mw::core::CFixedString88("")), m_Time(time), m_Audio(audio), m_Database(database),
       m_SceneViews(time, audio), m_Hud(bonusChapter), m_Brewing(bonusChapter), m_BackgroundSounds(&audio),
+      m_Music(&audio, &time),
       m_BonusChapter(bonusChapter),
       m_GuideChapters(bonusChapter ? 5 : 1)
 {

@@ -213,6 +213,8 @@ public:
     bool OfferClickToTutorial(mw::core::CPointF screen, mw::core::CPointF scene);
 
 private:
+    // The scene music of the level and the brewing level, at the level's scene.
+    void LoadSceneMusic(qe::CScene& scene);
     void Construct();
     void ReadConstants();
     // The update's steps after the pause test.

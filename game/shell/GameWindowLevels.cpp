@@ -111,7 +111,7 @@ bool CGameWindow::GoToLevel(const mw::core::CFixedString88& levelId, const mw::c
 
     m_SaveImage.Allocate(CGameWindowSections(*this).All());
     m_BackgroundSounds.LoadLevel("properties/background_sounds.xml", *m_LevelQuest, m_ProgressQuest.get(), *scene);
-    m_Music.LoadLevel(*m_LevelQuest, *scene);
+    LoadSceneMusic(*scene);
 
     if (!m_LevelComplete)
         m_SceneViews.OpenScene(*scene, true);
@@ -198,6 +198,14 @@ void CGameWindow::SwitchToMainMenu()
     ForgetInstance();
     if (mw::core::CApplication* app = mw::core::GetApplication())
         app->SetActiveWindow(menu);
+}
+
+void CGameWindow::LoadSceneMusic(qe::CScene& scene)
+{
+    // The brewing level's scenes have their music too; the level's delays are read last.
+    if (m_ProgressQuest)
+        m_Music.LoadLevel(*m_ProgressQuest, scene);
+    m_Music.LoadLevel(*m_LevelQuest, scene);
 }
 
 void CGameWindow::EnterProgressLevel()

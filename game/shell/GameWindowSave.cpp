@@ -135,7 +135,7 @@ bool CGameWindow::LoadSaveFile()
     m_CutScenes.SetGameWindow(this);
     m_Hud.GetHintMana().OnSceneOpened(m_SceneViews.GetTopView());
     m_BackgroundSounds.LoadLevel("properties/background_sounds.xml", *m_LevelQuest, m_ProgressQuest.get(), *scene);
-    m_Music.LoadLevel(*m_LevelQuest, *scene);
+    LoadSceneMusic(*scene);
     m_Hud.GetNavigationArrows().SetScene(m_SceneViews.GetTopView());
     m_Hud.GetNavigationArrows().Refresh();
     // The HUD's hidden mode is not part of the save, and the scripts that

@@ -279,7 +279,11 @@ void CSceneViewManager::Update(int32_t ms)
     const int32_t step = int32_t(int64_t(ms) * 255 / 500);
     const bool covered = m_OpenCount > 0 || (m_Window && m_Window->GetDialogueManager().IsDialogueShown()) ||
                          (m_Window && m_Window->GetHud().GetNotepad().IsOpen());
+    const int32_t blurBefore = m_MainBlur;
     m_MainBlur = covered ? std::min(255, m_MainBlur + step) : std::max(0, m_MainBlur - step);
+    // The real-window tests shoot the blurred scene once it is complete.
+    if (m_MainBlur == 255 && blurBefore < 255)
+        mw::core::CLog::GetInstance().Print("game", 1, "scene blur full");
     UpdateBlur();
     if (m_BlurMode == 2)
         m_MinisceneBlur = std::min(255, m_MinisceneBlur + step);
@@ -379,8 +383,11 @@ void CSceneViewManager::Layout(int32_t width, int32_t height, float scale)
     for (CMinisceneView& view : m_Miniscenes)
         view.SetScreen(width, height, scale);
     m_Window->GetActiveAreaHighlight().Resize(width, height, scale);
-    if (!m_MainBlurEffect.GetShaderFileName().empty())
-        m_MainBlurEffect.LoadShader();
+    if (!m_MainBlurEffect.GetShaderPath().IsEmpty())
+    {
+        m_MainBlurEffect.LoadShader(m_MainBlurEffect.GetShaderPath());
+        m_MainBlurEffect.ClearCaptured();
+    }
 }
 
 bool CSceneViewManager::ClickScene(qe::CScene& scene, int x, int y, const mw::core::CFixedString88& item)

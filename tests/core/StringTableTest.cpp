@@ -361,7 +361,9 @@ TEST(DemoStrings, EveryLanguageHoldsEveryTextAndTheReferencesResolve)
                        // The cut scene at the end of Level1.
                        1470, 1471, 1472, 1473, 1474, 1475,
                        // Level2's workroom.
-                       1600, 1601, 1602, 1603};
+                       1600, 1601, 1602, 1603,
+                       // The puzzles of the workroom's left half.
+                       1560, 1561, 1562, 1563, 1564, 1565, 1566, 1567, 1568};
     for (const char* language : {"en", "de"})
     {
         CResourceFileSystem files(language);

@@ -67,14 +67,7 @@ private:
     std::filesystem::path m_Saved;
 };
 
-// The renderer as the application wires it: shaders resolve through GetDeviceShader.
-void WireShaders(CRenderer& renderer)
-{
-    CRenderer::DeviceResourceHooks hooks;
-    hooks.ReleaseAllPixelShaders = mw::graphics::ReleaseAllPixelShaders;
-    hooks.GetDeviceShader = [](CPixelShader* shader) { return shader->GetDeviceShader(); };
-    renderer.SetDeviceResourceHooks(hooks);
-}
+using mw::test::WireShaders;
 
 // Draws a 2x2 texture of one colour over a 16x16 square with the shader on
 // the stack and reads the middle as 0xRRGGBB.

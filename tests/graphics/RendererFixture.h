@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/D3DDevice.h"
+#include "graphics/PixelShader.h"
 #include "graphics/Renderer.h"
 #include "platform/sdl/SdlHandles.h"
 
@@ -47,6 +48,15 @@ public:
 private:
     SDL_Window* m_Window = nullptr;
 };
+
+// The renderer as the application wires it: shaders resolve through GetDeviceShader.
+inline void WireShaders(graphics::CRenderer& renderer)
+{
+    graphics::CRenderer::DeviceResourceHooks hooks;
+    hooks.ReleaseAllPixelShaders = graphics::ReleaseAllPixelShaders;
+    hooks.GetDeviceShader = [](graphics::CPixelShader* shader) { return shader->GetDeviceShader(); };
+    renderer.SetDeviceResourceHooks(hooks);
+}
 
 // A renderer drawing a virtual screen of sourceWidth x sourceHeight into a
 // window of width x height.

@@ -151,3 +151,19 @@ mkdir -p fuzz/seeds/sound_OggStreamFuzz
   sweep:200:160:0.4 sweep:160:230:0.4 silence:0.2
 "$gen" --channels 2 --amplitude 0.3 --fade 0.02 -o data/sounds/music_cs_lantern.ogg \
   chord:146.83+220.00+293.66:2 chord:130.81+196.00+261.63:2
+# The scene music: its own list.
+tools/soundgen/make-scene-music.sh "$gen"
+
+# The puzzles of Level2's workroom. The tool board's hooks turning: a creak and a tick.
+"$gen" --channels 1 --amplitude 0.4 --fade 0.01 --seed 61 -o data/sounds/tool_hooks_turn.ogg \
+  sweep:180:140:0.4 noise:0.03 silence:0.4 tone:1500:0.02
+# The witch hollow's tiles grinding round and its ropes running over the beam.
+"$gen" --channels 1 --amplitude 0.35 --fade 0.05 --seed 63 -o data/sounds/minigames_hollow_move.ogg \
+  sweep:90:120:0.7 sweep:120:80:0.7
+"$gen" --channels 1 --amplitude 0.25 --fade 0.05 --seed 65 -o data/sounds/minigames_hollow_rope.ogg \
+  noise:0.4 sweep:600:500:0.3 noise:0.4
+# The sluice: chips pushed through the water, and all of them lifted back.
+"$gen" --channels 1 --amplitude 0.35 --fade 0.03 --seed 67 -o data/sounds/sluice_push.ogg \
+  noise:0.1 sweep:300:200:0.3
+"$gen" --channels 1 --amplitude 0.35 --fade 0.03 --seed 69 -o data/sounds/sluice_reset.ogg \
+  sweep:200:500:0.4 noise:0.1 sweep:500:300:0.3

@@ -57,5 +57,7 @@ std::vector<ScenePicture> Level2PicturePictures();
 
 // Level2's workroom beside the loft and the loft's door to it.
 std::vector<ScenePicture> Level2WorkroomPictures();
+// The three puzzles in the workroom's left half and their pictures in the room.
+std::vector<ScenePicture> Level2WorkroomPuzzlesPictures();
 
 } // namespace mw::tools

@@ -216,6 +216,9 @@ int main(int argc, char** argv)
     // Level2's workroom.
     for (ScenePicture& picture : Level2WorkroomPictures())
         pictures.push_back(std::move(picture));
+    // The puzzles of the workroom's left half.
+    for (ScenePicture& picture : Level2WorkroomPuzzlesPictures())
+        pictures.push_back(std::move(picture));
     for (const ScenePicture& picture : pictures)
     {
         const std::filesystem::path path = folder / picture.File;

@@ -356,6 +356,84 @@ std::string BellObjects()
     return xml;
 }
 
+// The permutation puzzles' scenes. An image of the scene at a point.
+std::string PlainImage(const std::string& id, const std::string& guid, int x, int y, bool hidden = false)
+{
+    return "<image id=\"" + id + "\" guid=\"" + guid + "\"" + (hidden ? " object_flags=\"2\"" : "") + " offset=\"" +
+           std::to_string(x) + " " + std::to_string(y) + "\" size=\"80 80\"/>";
+}
+
+// The tool board: five parts, three knobs and the restart button.
+std::string ChangePlacesObjects()
+{
+    std::string xml;
+    for (int p = 1; p <= 5; ++p)
+        xml += PlainImage("part" + std::to_string(p), "IPart" + std::to_string(p), 200 * p, 300);
+    for (int k = 1; k <= 3; ++k)
+    {
+        const std::string n = std::to_string(k);
+        xml += Area("knob" + n, 300 * k, 800, 120) + PlainImage("art" + n, "IArt" + n, 300 * k, 800, true) +
+               PlainImage("light" + n, "ILight" + n, 300 * k, 800, true);
+    }
+    return xml + Area("restart", 1400, 800, 120) + PlainImage("rart", "IRArt", 1400, 800, true) +
+           PlainImage("rlight", "IRLight", 1400, 800, true);
+}
+
+// The witch hollow: four buttons and the two groups of tiles.
+std::string WitchHollowObjects()
+{
+    std::string xml;
+    for (int b = 1; b <= 4; ++b)
+    {
+        const std::string n = std::to_string(b);
+        xml += Area("hb" + n, 250 * b, 900, 120);
+        for (const char* look : {"hon", "hp"})
+            xml += std::string("<clip id=\"") + look + n + "\" guid=\"C" + look + n +
+                   "\" object_flags=\"2\" clip_id=\"none\" offset=\"" + std::to_string(250 * b + 60) +
+                   " 960\" size=\"120 120\"/>";
+    }
+    std::string tiles, moving;
+    for (int t = 1; t <= 6; ++t)
+    {
+        const std::string id = "0" + std::to_string(t);
+        tiles += PlainImage(id, "IT" + id, 0, 0) + "<clip id=\"" + id + "_on\" guid=\"CT" + id +
+                 "\" object_flags=\"2\" clip_id=\"none\" offset=\"0 0\" size=\"80 80\"/>";
+        moving += PlainImage(id, "IM" + id, 0, 0);
+    }
+    return xml + "<group id=\"tiles\" guid=\"GTiles\">" + tiles + "</group><group id=\"moving\" guid=\"GMoving\">" +
+           moving + "</group><clip id=\"ropes\" guid=\"CRopes\" clip_id=\"none\" offset=\"960 60\" size=\"900 40\"/>";
+}
+
+// The sluice: three rows of three chips, a button group per line and side
+// (its "normal" look an area), the reset and the marks' clips.
+std::string GatesSnakeObjects()
+{
+    std::string xml;
+    for (int r = 1; r <= 3; ++r)
+    {
+        xml += "<group id=\"row" + std::to_string(r) + "\" guid=\"GRow" + std::to_string(r) + "\">";
+        for (int c = 1; c <= 3; ++c)
+            xml += PlainImage("0" + std::to_string(c), "IC" + std::to_string(r) + std::to_string(c), 740 + 110 * c,
+                              270 + 110 * r);
+        xml += "</group>";
+    }
+    int at = 0;
+    for (const char* side : {"up", "down", "left", "right", "reset"})
+        for (int n = 1; n <= (std::string(side) == "reset" ? 1 : 3); ++n)
+        {
+            const std::string id = std::string(side) + (std::string(side) == "reset" ? "" : std::to_string(n));
+            const int x = 100 + 120 * (at % 15), y = 100 + 120 * (at / 15);
+            ++at;
+            xml += "<group id=\"" + id + "\" guid=\"G" + id + "\">" + Area("normal", x, y, 100) +
+                   PlainImage("on", "IO" + id, x, y, true) + PlainImage("press", "IP" + id, x, y, true) +
+                   PlainImage("lever", "IL" + id, x, y + 60) + "</group>";
+        }
+    for (const char* look : {"ray1", "red1", "green1", "glow1", "ray2", "red2", "green2", "glow2", "final"})
+        xml += std::string("<clip id=\"") + look + "\" guid=\"C" + look + "\" clip_id=\"none\" offset=\"1700 500\" "
+               "size=\"80 80\"/>";
+    return xml;
+}
+
 // One row per kind; each puzzle adds its own AT THE END. An input's first
 // byte picks its row by place, so the kept seeds stay on their kinds only
 // while the rows before them keep their places.
@@ -384,6 +462,15 @@ const std::vector<SKind>& Kinds()
         {"cave_chest", "properties/minigames/cave_chest_game.xml", {}, {"music", "name"}, ""},
         {"bell_minigame", "properties/minigames/bells.xml", {{"properties", "properties/minigames/bells.xml"}},
          {"name"}, BellObjects()},
+        // The permutation puzzles.
+        {"change_places_game", "properties/minigames/fuzz_change.xml", {{"settings", "fuzz_change.xml"}},
+         {"name", "music"}, ChangePlacesObjects()},
+        {"witch_hollow_game", "properties/minigames/witch_hollow_game.xml",
+         {{"area_prefix", "hb"}, {"button_on_prefix", "hon"}, {"button_click_prefix", "hp"}, {"tile_group", "tiles"},
+          {"move_tile_group", "moving"}, {"clip_ropes", "ropes"}},
+         {"area_prefix", "tile_group", "name"}, WitchHollowObjects()},
+        {"gates_snake_game", "properties/minigames/fuzz_gates.xml", {{"settings", "fuzz_gates.xml"}}, {"name"},
+         GatesSnakeObjects()},
     };
     return kinds;
 }

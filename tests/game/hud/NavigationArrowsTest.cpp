@@ -211,8 +211,9 @@ protected:
             Frame();
         RunScripts();
         ASSERT_EQ(Main(), "s_mill_interior");
-        // The mill's own ambience stays out of what the tests listen to.
+        // The mill's own ambience and its music stay out of what the tests listen to.
         Window().GetBackgroundSounds().SetVolumeFactor(0.0f);
+        m_Manager->SetGroupVolume(CFixedString88("music"), 0.0f);
         Window().GetBackgroundSounds().StopAll();
         ASSERT_FALSE(Window().IsBusy());
     }

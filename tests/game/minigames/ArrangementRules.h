@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <set>
+#include <map>
 #include <vector>
 
 #include "game/minigames/Arrangement.h"
@@ -31,6 +31,8 @@ struct Reachability
     size_t m_Seen = 0;
     // Moves on the shortest way found (-1 when none).
     int32_t m_Moves = -1;
+    // That way, as indexes into the moves.
+    std::vector<size_t> m_Path;
 };
 
 // Breadth-first over the arrangements from `start` (part on place, -1 empty)
@@ -42,9 +44,10 @@ inline Reachability SearchArrangements(
     const std::function<bool(const std::vector<int32_t>&, size_t)>& allowed = nullptr)
 {
     Reachability r;
-    std::set<std::vector<int32_t>> seen;
+    // Each arrangement seen, with the one it came from and the move taken.
+    std::map<std::vector<int32_t>, std::pair<std::vector<int32_t>, size_t>> seen;
     std::deque<std::pair<std::vector<int32_t>, int32_t>> queue;
-    seen.insert(start);
+    seen.emplace(start, std::make_pair(std::vector<int32_t>(), size_t(0)));
     queue.emplace_back(start, 0);
     while (!queue.empty())
     {
@@ -54,6 +57,8 @@ inline Reachability SearchArrangements(
         {
             r.m_Reached = true;
             r.m_Moves = depth;
+            for (std::vector<int32_t> back = at; back != start; back = seen.at(back).first)
+                r.m_Path.insert(r.m_Path.begin(), seen.at(back).second);
             break;
         }
         for (size_t m = 0; m < moves.size(); ++m)
@@ -69,7 +74,7 @@ inline Reachability SearchArrangements(
             if (!ok)
                 continue;
             std::vector<int32_t> next(board.GetPartOnPlace().begin(), board.GetPartOnPlace().end());
-            if (seen.insert(next).second)
+            if (seen.emplace(next, std::make_pair(at, m)).second)
             {
                 if (seen.size() > bound)
                 {

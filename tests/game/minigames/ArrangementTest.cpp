@@ -284,6 +284,7 @@ TEST(ArrangementRules, ThreeCyclesReachEveryEvenArrangementAndNoOddOne)
     const auto even = SearchArrangements(4, {1, 2, 0, 3}, moves, IsIdentity);
     EXPECT_TRUE(even.m_Reached);
     EXPECT_EQ(even.m_Moves, 1) << "one turn of the first cycle";
+    EXPECT_EQ(even.m_Path, std::vector<size_t>{0});
     const auto odd = SearchArrangements(4, {1, 0, 2, 3}, moves, IsIdentity);
     EXPECT_FALSE(odd.m_Reached);
     EXPECT_FALSE(odd.m_Bounded);

@@ -188,7 +188,11 @@ TEST(GameLevelPlayX11, LevelOneIsPlayedToItsEndAndTheGameGoesOnInLevelTwo)
         ASSERT_TRUE(player.ClickUntil("scene object stair_down", "top scene s_mill_interior", 15, kQuick)) << run.Log();
 
         // In the niche the hint points at the lantern and the oil can's cell.
+        const int blurs = run.Count("scene blur full");
         ASSERT_TRUE(player.ClickUntil("scene object niche", "top scene ms_lantern_niche")) << run.Log();
+        // The interior behind the niche blurs fully (through the blur shader).
+        ASSERT_TRUE(run.AwaitMore("scene blur full", blurs)) << run.Log();
+        run.Shoot("game-level-niche-blurred.png");
         const int listings = run.Count("inventory shown");
         ASSERT_TRUE(player.ClickUntil("hud hint_button", "hint shown ms_lantern_niche")) << run.Log();
         EXPECT_EQ(LastLineAfter(run.Log(), "hint shown "), "ms_lantern_niche lantern item 0") << run.Log();

@@ -674,7 +674,8 @@ TEST_F(SceneViewManagerTest, DemoLevelOpensItsMiniscenesAndSwitchesItsMainScenes
     EXPECT_EQ(m_Views->GetMinisceneView(0).GetScreenX(), 460);
     EXPECT_EQ(m_Views->GetMinisceneView(0).GetScreenY(), 165);
     m_Host.log.clear();
-    const std::vector<uint32_t> niche = frame(40);
+    // Drawn before the blur behind it has begun (it rises with the clock).
+    const std::vector<uint32_t> niche = frame(0);
     keep("2_niche", niche);
     EXPECT_EQ(m_Host.Calls("Hud."), std::vector<std::string>{"Hud.RenderSceneOverlay(ms_lantern_niche)"});
     const Difference d = compare(yard, niche, 460, 165, 1460, 865);

@@ -93,10 +93,6 @@ protected:
             player.Update(20);
         }
     }
-    static int Count(const std::vector<std::string>& calls, const std::string& call)
-    {
-        return int(std::count(calls.begin(), calls.end(), call));
-    }
 };
 
 TEST_F(CutScenePlayerTest, TheDemoCutScenePlaysItsVideosInOrderThroughTheSkipAndAChoice)
@@ -151,105 +147,6 @@ TEST_F(CutScenePlayerTest, TheDemoCutScenePlaysItsVideosInOrderThroughTheSkipAnd
     EXPECT_FALSE(Player().IsPlaying());
     EXPECT_FALSE(Player().OnMouseClick(Centre(skip)));
     EXPECT_FALSE(Player().OnMouseMove(stay));
-}
-
-TEST_F(CutScenePlayerTest, BadVideoIndexesEndTheCutSceneAndExtraVideosAndChoicesAreRefused)
-{
-    auto video = [](int vid, const std::string& more, const std::string& inside = "") {
-        return "<video vid_id=\"" + std::to_string(vid) + "\" path=\"videos/cs_lantern_stay.webm\" " + more + ">" +
-               inside + "</video>";
-    };
-    auto choice = [](int vid, int x) {
-        return "<choice vid_id=\"" + std::to_string(vid) + "\" posx=\"" + std::to_string(x) +
-               "\" posy=\"500\" text_id=\"1472\"/>";
-    };
-    std::string nine;
-    for (int vid = 1; vid <= 9; ++vid)
-        nine += video(vid, "next_vid=\"" + std::to_string(vid + 1) + "\"");
-    std::string five;
-    for (int k = 0; k < 5; ++k)
-        five += choice(1, 200 + 300 * k);
-    const std::string doc = "<?xml version=\"1.0\"?><cutscenes>"
-                            "<cutscene id=\"gap\">" + video(1, "next_vid=\"5\"") + "</cutscene>"
-                            "<cutscene id=\"bad_choice\">" + video(1, "", choice(9, 960)) + "</cutscene>"
-                            "<cutscene id=\"empty\"><note vid_id=\"1\"/></cutscene>"
-                            "<cutscene id=\"nine\">" + nine + "</cutscene>"
-                            "<cutscene id=\"five\" trigger=\"save\">" + video(1, "", five) + "</cutscene>"
-                            "<cutscene id=\"order\" trigger=\"load\">" + video(40000, "") + video(5, "") +
-                            video(3, "to_skip=\"true\" next_vid=\"5\"") + video(3, "") + "</cutscene>"
-                            "<cutscene id=\"not_true\">" + video(1, "to_skip=\"TRUE\" next_vid=\"2\"") +
-                            video(2, "") + "</cutscene>"
-                            "</cutscenes>";
-    std::unique_ptr<CCutScenePlayer> player = FixturePlayer(doc);
-    const CPointF skip = Centre(player->GetSkipRect());
-
-    struct Case
-    {
-        const char* id;
-        // What the player does once the first video is on.
-        enum { Wait, TakeChoice0, Skip } act;
-        int32_t entries;
-        int32_t firstIndex;
-        int32_t trigger;
-        // Whether the cut scene ends, and the scene's music is asked for at once.
-        bool ends;
-        bool musicAsked;
-        const char* logged;
-    } cases[] = {
-        {"gap", Case::Wait, 1, 0, 2, true, true, "no video to play next"},
-        {"bad_choice", Case::TakeChoice0, 1, 0, 2, true, true, "no video to play next"},
-        {"empty", Case::Wait, 0, -1, 2, true, true, "no video to play next"},
-        {"nine", Case::Wait, 7, 0, 2, false, false, "nine: 2 videos too many (at most 7)"},
-        {"five", Case::Wait, 1, 0, 0, false, false, "five: video 1 has 2 choices too many (at most 3)"},
-        {"order", Case::Skip, 4, 2, 1, true, false, "cut scene video 3"},
-        {"not_true", Case::Skip, 2, 0, 2, false, false, "cut scene video 1"},
-        {"no_such", Case::Wait, -1, -1, 2, true, false, "no_such: no such cut scene"},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.id);
-        CMemberCalls calls;
-        player->Play(CFixedString88(c.id));
-        if (c.entries >= 0)
-        {
-            EXPECT_EQ(player->GetEntryCount(), c.entries);
-        }
-        if (c.firstIndex >= 0)
-        {
-            EXPECT_EQ(player->GetCurrentIndex(), c.firstIndex);
-            EXPECT_EQ(player->GetTriggerMode(), c.trigger);
-        }
-        if (std::string(c.id) == "five")
-        {
-            EXPECT_EQ(player->GetEntry(0).choiceCount, 3);
-        }
-        if (c.act == Case::TakeChoice0 && player->IsPlaying())
-        {
-            ASSERT_TRUE(player->OnMouseMove(Centre(player->GetChoiceRect(0))));
-            ASSERT_EQ(player->GetHoveredChoice(), 0);
-            player->OnMouseClick(Centre(player->GetChoiceRect(0)));
-        }
-        if (c.act == Case::Skip && player->IsPlaying())
-        {
-            // Only the exact "true" lets the player skip.
-            const bool skippable = std::string(c.id) != "not_true";
-            player->OnMouseMove(skip);
-            EXPECT_EQ(player->IsSkipHovered(), skippable);
-            const int32_t before = Vid(*player);
-            player->OnMouseClick(skip);
-            EXPECT_EQ(Vid(*player) != before, skippable);
-        }
-        // Longer than one of the 2 s videos.
-        Advance(*player, 2500);
-        EXPECT_EQ(!player->IsPlaying(), c.ends);
-        EXPECT_EQ(Count(calls.GetCalls(), "Music.PlayForScene(1,0)"), c.musicAsked ? 1 : 0);
-        EXPECT_NE(Log().find(c.logged), std::string::npos) << Log();
-        // Whatever happened, the yard's background sound is back once nothing plays.
-        player->Stop();
-        EXPECT_TRUE(std::any_of(Window().GetBackgroundSounds().GetEntries().begin(),
-                                Window().GetBackgroundSounds().GetEntries().end(),
-                                [](const auto& entry) { return entry.active; }));
-    }
 }
 
 TEST_F(CutScenePlayerTest, TheLoggedChoiceAreasLieUnderThePointerOnScreensOfEveryShape)
@@ -312,6 +209,8 @@ protected:
         m_Dir.Write("stay.ogg", mw::test::AsString(mw::test::MakeOgg({"tone:550:1"}, 1, kRate)));
         m_Dir.Write("music.ogg", mw::test::AsString(mw::test::MakeOgg({"tone:330:2"}, 1, kRate)));
         m_Dir.Write("other.ogg", mw::test::AsString(mw::test::MakeOgg({"tone:880:2"}, 1, kRate)));
+        // The yard's scene music.
+        m_Dir.Write("scene.ogg", mw::test::AsString(mw::test::MakeOgg({"tone:220:5"}, 1, kRate)));
         auto sound = [](const char* id, const char* file, const char* group, const char* repeat) {
             return std::string("<sound id=\"") + id + "\" file=\"" + file + "\" group_template=\"" + group +
                    "\" volume=\"100\" repeat=\"" + repeat +
@@ -322,7 +221,8 @@ protected:
                         sound("vo_cs_lantern_choice", "choice.ogg", "voice", "1") +
                         sound("vo_cs_lantern_stay", "stay.ogg", "voice", "1") +
                         sound("music_cs_lantern", "music.ogg", "music", "-1") +
-                        sound("vo_other", "other.ogg", "voice", "-1") + "</sounds>");
+                        sound("vo_other", "other.ogg", "voice", "-1") +
+                        sound("music_mill", "scene.ogg", "music", "1") + "</sounds>");
         mw::sound::CSoundRegistry registry;
         ASSERT_TRUE(registry.Load());
         m_Manager->LoadSoundTypes(registry);
@@ -355,6 +255,106 @@ protected:
     std::filesystem::path m_Data;
 };
 
+TEST_F(CutSceneSoundTest, BadVideoIndexesEndTheCutSceneAndExtraVideosAndChoicesAreRefused)
+{
+    auto video = [](int vid, const std::string& more, const std::string& inside = "") {
+        return "<video vid_id=\"" + std::to_string(vid) + "\" path=\"videos/cs_lantern_stay.webm\" " + more + ">" +
+               inside + "</video>";
+    };
+    auto choice = [](int vid, int x) {
+        return "<choice vid_id=\"" + std::to_string(vid) + "\" posx=\"" + std::to_string(x) +
+               "\" posy=\"500\" text_id=\"1472\"/>";
+    };
+    std::string nine;
+    for (int vid = 1; vid <= 9; ++vid)
+        nine += video(vid, "next_vid=\"" + std::to_string(vid + 1) + "\"");
+    std::string five;
+    for (int k = 0; k < 5; ++k)
+        five += choice(1, 200 + 300 * k);
+    const std::string doc = "<?xml version=\"1.0\"?><cutscenes>"
+                            "<cutscene id=\"gap\">" + video(1, "next_vid=\"5\"") + "</cutscene>"
+                            "<cutscene id=\"bad_choice\">" + video(1, "", choice(9, 960)) + "</cutscene>"
+                            "<cutscene id=\"empty\"><note vid_id=\"1\"/></cutscene>"
+                            "<cutscene id=\"nine\">" + nine + "</cutscene>"
+                            "<cutscene id=\"five\" trigger=\"save\">" + video(1, "", five) + "</cutscene>"
+                            "<cutscene id=\"order\" trigger=\"load\">" + video(40000, "") + video(5, "") +
+                            video(3, "to_skip=\"true\" next_vid=\"5\"") + video(3, "") + "</cutscene>"
+                            "<cutscene id=\"not_true\">" + video(1, "to_skip=\"TRUE\" next_vid=\"2\"") +
+                            video(2, "") + "</cutscene>"
+                            "</cutscenes>";
+    std::unique_ptr<CCutScenePlayer> player = FixturePlayer(doc);
+    const CPointF skip = Centre(player->GetSkipRect());
+
+    struct Case
+    {
+        const char* id;
+        // What the player does once the first video is on.
+        enum { Wait, TakeChoice0, Skip } act;
+        int32_t entries;
+        int32_t firstIndex;
+        int32_t trigger;
+        // Whether the cut scene ends, and the scene's music is asked for at once.
+        bool ends;
+        bool musicAsked;
+        const char* logged;
+    } cases[] = {
+        {"gap", Case::Wait, 1, 0, 2, true, true, "no video to play next"},
+        {"bad_choice", Case::TakeChoice0, 1, 0, 2, true, true, "no video to play next"},
+        {"empty", Case::Wait, 0, -1, 2, true, true, "no video to play next"},
+        {"nine", Case::Wait, 7, 0, 2, false, false, "nine: 2 videos too many (at most 7)"},
+        {"five", Case::Wait, 1, 0, 0, false, false, "five: video 1 has 2 choices too many (at most 3)"},
+        {"order", Case::Skip, 4, 2, 1, true, false, "cut scene video 3"},
+        {"not_true", Case::Skip, 2, 0, 2, false, false, "cut scene video 1"},
+        {"no_such", Case::Wait, -1, -1, 2, true, false, "no_such: no such cut scene"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        // The scene's music is silent until somebody asks for it.
+        Window().GetSceneMusic().Stop();
+        player->Play(CFixedString88(c.id));
+        if (c.entries >= 0)
+        {
+            EXPECT_EQ(player->GetEntryCount(), c.entries);
+        }
+        if (c.firstIndex >= 0)
+        {
+            EXPECT_EQ(player->GetCurrentIndex(), c.firstIndex);
+            EXPECT_EQ(player->GetTriggerMode(), c.trigger);
+        }
+        if (std::string(c.id) == "five")
+        {
+            EXPECT_EQ(player->GetEntry(0).choiceCount, 3);
+        }
+        if (c.act == Case::TakeChoice0 && player->IsPlaying())
+        {
+            ASSERT_TRUE(player->OnMouseMove(Centre(player->GetChoiceRect(0))));
+            ASSERT_EQ(player->GetHoveredChoice(), 0);
+            player->OnMouseClick(Centre(player->GetChoiceRect(0)));
+        }
+        if (c.act == Case::Skip && player->IsPlaying())
+        {
+            // Only the exact "true" lets the player skip.
+            const bool skippable = std::string(c.id) != "not_true";
+            player->OnMouseMove(skip);
+            EXPECT_EQ(player->IsSkipHovered(), skippable);
+            const int32_t before = Vid(*player);
+            player->OnMouseClick(skip);
+            EXPECT_EQ(Vid(*player) != before, skippable);
+        }
+        // Longer than one of the 2 s videos.
+        Advance(*player, 2500);
+        EXPECT_EQ(!player->IsPlaying(), c.ends);
+        EXPECT_EQ(Window().GetSceneMusic().GetCurrentClip() != 0, c.musicAsked);
+        EXPECT_NE(Log().find(c.logged), std::string::npos) << Log();
+        // Whatever happened, the yard's background sound is back once nothing plays.
+        player->Stop();
+        EXPECT_TRUE(std::any_of(Window().GetBackgroundSounds().GetEntries().begin(),
+                                Window().GetBackgroundSounds().GetEntries().end(),
+                                [](const auto& entry) { return entry.active; }));
+    }
+}
+
 TEST_F(CutSceneSoundTest, VoicesAndMusicAreHeardWhileItPlaysAndTheSpeakingVoiceIsStopped)
 {
     constexpr double kHeard = 0.02, kSilent = 0.005;
@@ -362,7 +362,6 @@ TEST_F(CutSceneSoundTest, VoicesAndMusicAreHeardWhileItPlaysAndTheSpeakingVoiceI
     ASSERT_NE(m_Manager->Play(CFixedString88("vo_other")), 0);
     EXPECT_GT(Listen(100).other, kHeard);
 
-    CMemberCalls calls;
     Window().PlayCutScene(CFixedString88(kDemoCutScene));
     ASSERT_TRUE(Player().IsPlaying());
     SHeard heard = Listen(200);
@@ -398,10 +397,10 @@ TEST_F(CutSceneSoundTest, VoicesAndMusicAreHeardWhileItPlaysAndTheSpeakingVoiceI
 
     // A skip of the last video ends the cut scene, silences it and asks the
     // scene's music back at once.
-    EXPECT_EQ(Count(calls.GetCalls(), "Music.PlayForScene(1,0)"), 0);
+    EXPECT_EQ(Window().GetSceneMusic().GetCurrentClip(), 0);
     Player().OnMouseClick(Centre(Player().GetSkipRect()));
     EXPECT_FALSE(Player().IsPlaying());
-    EXPECT_EQ(Count(calls.GetCalls(), "Music.PlayForScene(1,0)"), 1);
+    EXPECT_NE(Window().GetSceneMusic().GetCurrentClip(), 0);
     Listen(100);
     heard = Listen(200);
     EXPECT_LT(heard.stay, kSilent);
@@ -410,7 +409,6 @@ TEST_F(CutSceneSoundTest, VoicesAndMusicAreHeardWhileItPlaysAndTheSpeakingVoiceI
 TEST_F(CutSceneSoundTest, AStopFromOutsideFadesTheMusicOutAndSilencesTheVoice)
 {
     constexpr double kHeard = 0.02, kSilent = 0.005;
-    CMemberCalls calls;
     Window().PlayCutScene(CFixedString88(kDemoCutScene));
     EXPECT_GT(Listen(200).music, kHeard);
     Player().Stop();
@@ -419,8 +417,8 @@ TEST_F(CutSceneSoundTest, AStopFromOutsideFadesTheMusicOutAndSilencesTheVoice)
     EXPECT_LT(fading.story, kSilent);
     Listen(500);
     EXPECT_LT(Listen(200).music, kSilent);
-    // Left to the scene music's own next update.
-    EXPECT_EQ(Count(calls.GetCalls(), "Music.PlayForScene(1,0)"), 0);
+    // Left to the scene music's own next update, which has come by now.
+    EXPECT_NE(Window().GetSceneMusic().GetCurrentClip(), 0);
 }
 
 } // namespace
