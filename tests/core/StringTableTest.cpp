@@ -360,6 +360,8 @@ TEST(DemoStrings, EveryLanguageHoldsEveryTextAndTheReferencesResolve)
                        1300, 1301, 1302, 1303, 1304, 1305, 1306, 1307, 1308,
                        // The tutorial and the game's message boxes.
                        233, 234, 1510, 1511, 1512, 1513, 1514, 1515, 1520, 1521,
+                       // The cut scene at the end of Level1.
+                       1470, 1471, 1472, 1473, 1474, 1475,
                        // Level2's workroom.
                        1600, 1601, 1602, 1603,
                        // The puzzles of the workroom's left half.

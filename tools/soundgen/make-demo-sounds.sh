@@ -138,6 +138,19 @@ mkdir -p fuzz/seeds/sound_OggStreamFuzz
 "$gen" --channels 1 --amplitude 0.5 --fade 0.005 --seed 43 -o data/sounds/lever_pull.ogg \
   tone:180:0.05 noise:0.03 silence:0.04 tone:900:0.02 silence:0.03 tone:900:0.02 silence:0.03 tone:900:0.02
 
+# The cut scene at the end of Level1: its voices (the story, the question
+# that loops with the choice, the two answers) and its music, which loops
+# through the story and the choice.
+"$gen" --channels 1 --amplitude 0.5 --fade 0.01 -o data/sounds/vo_cs_lantern_story.ogg \
+  sweep:170:250:0.4 sweep:250:190:0.45 silence:0.2 sweep:200:300:0.4 sweep:300:180:0.55 silence:0.2
+"$gen" --channels 1 --amplitude 0.5 --fade 0.01 -o data/sounds/vo_cs_lantern_choice.ogg \
+  sweep:190:280:0.35 sweep:280:330:0.3 silence:0.6
+"$gen" --channels 1 --amplitude 0.5 --fade 0.01 -o data/sounds/vo_cs_lantern_follow.ogg \
+  sweep:220:300:0.3 sweep:300:200:0.5 silence:0.2
+"$gen" --channels 1 --amplitude 0.5 --fade 0.01 -o data/sounds/vo_cs_lantern_stay.ogg \
+  sweep:200:160:0.4 sweep:160:230:0.4 silence:0.2
+"$gen" --channels 2 --amplitude 0.3 --fade 0.02 -o data/sounds/music_cs_lantern.ogg \
+  chord:146.83+220.00+293.66:2 chord:130.81+196.00+261.63:2
 # The scene music: its own list.
 tools/soundgen/make-scene-music.sh "$gen"
 

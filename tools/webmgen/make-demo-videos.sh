@@ -51,3 +51,13 @@ cat "$work/c.webm" "$work/a.webm" >"$pairs/sizes-differ.pair"
 "$gen" --size 220x300 --frames 25 --interval 40 --keyframe-every 25 --quality 40 --picture flat:150:140:120 \
   -o data/videos/dlg_miller_idle.webm
 "$gen" --size 220x300 --frames 25 --interval 40 --keyframe-every 25 --quality 40 -o data/videos/dlg_miller_talk.webm
+# The cut scene at the end of Level1 (data/properties/cutscenes.xml): the
+# lantern's story in Theora, the looping choice under its question in WebM,
+# and the two answers, one of each kind.
+ogvgen=${OGVGEN:-build/tools/ogvgen/mwogvgen}
+[ -x "$ogvgen" ] || cmake --build build --target mwogvgen
+"$ogvgen" --size 320x180 --fps 25 --frames 75 --quality 40 --pattern bars -o data/videos/cs_lantern_story.ogv
+"$gen" --size 320x180 --frames 50 --interval 40 --keyframe-every 25 --quality 32 -o data/videos/cs_lantern_choice.webm
+"$ogvgen" --size 320x180 --fps 25 --frames 50 --quality 40 --pattern ramp -o data/videos/cs_lantern_follow.ogv
+"$gen" --size 320x180 --frames 50 --interval 40 --keyframe-every 25 --quality 32 --picture flat:81:90:240 \
+  -o data/videos/cs_lantern_stay.webm

@@ -130,7 +130,7 @@ TEST_F(HudTest, TheModesDecideWhichPiecesAClickReaches)
 TEST_F(HudTest, WhileTheGameIsBusyOnlyASpeechBubbleTakesAClick)
 {
     const mw::core::CPointF inventory = InventoryPoint();
-    Window().PlayCutScene(mw::core::CFixedString88("intro"));
+    Window().PlayCutScene(mw::core::CFixedString88("cs_lantern_lit"));
     ASSERT_TRUE(Window().IsBusy());
     // The hint pieces hear the same through the HUD.
     EXPECT_TRUE(Hud().IsBusy());

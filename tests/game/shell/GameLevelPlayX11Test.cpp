@@ -9,8 +9,9 @@
 // takes the player back there; the notepad opened by its button, flipped to
 // its memorials and tasks and closed; in the lantern's niche the hint points
 // at the lantern and at the oil can's cell, the oil fills the lantern and
-// strikes its task, the matches light it and the game goes on in Level2's
-// loft, where it is saved. Runs in windows of 1280x1024 and 1024x768 go on
+// strikes its task, the matches light it, the cut scene that follows is
+// skipped and answered, and the game goes on in Level2's loft, where it is
+// saved. Runs in windows of 1280x1024 and 1024x768 go on
 // in the loft, start a new player's game afresh and go on with the game
 // that player saved on the way, and show the HUD there. Every click
 // is aimed by the program's log (scene objects, the inventory's cells, the
@@ -24,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/game/shell/CutSceneRunX11.h"
 #include "tests/game/shell/GamePlayerX11.h"
 #include "tests/game/shell/GameRunX11.h"
 
@@ -215,8 +217,12 @@ TEST(GameLevelPlayX11, LevelOneIsPlayedToItsEndAndTheGameGoesOnInLevelTwo)
         EXPECT_NE(struck.find("notepad task t_fill_the_lamp struck"), std::string::npos) << struck;
         EXPECT_NE(struck.find("notepad task t_light_the_mill struck"), std::string::npos) << struck;
         ASSERT_TRUE(player.ClickUntil("notepad close_tab", "notepad closed")) << run.Log();
-        ASSERT_TRUE(player.Use("s_mill_interior/matches", "lantern", "level started Level2 scene s_mill_loft"))
-            << run.Log();
+        // The lit lantern plays the cut scene: its story is skipped, the
+        // first answer taken; then Level2 starts.
+        ASSERT_TRUE(player.Use("s_mill_interior/matches", "lantern", "cut scene started cs_lantern_lit")) << run.Log();
+        const std::string cutScene = PlayLanternCutScene(run, 0, "game-level-cut-scene");
+        ASSERT_EQ(cutScene, "") << run.Log();
+        ASSERT_TRUE(run.Await("level started Level2 scene s_mill_loft")) << run.Log();
         EXPECT_EQ(run.Count("game ended"), 0) << run.Log();
         // The game goes on in Level2's loft, and the save follows it there.
         ASSERT_TRUE(run.Await("top scene s_mill_loft")) << run.Log();

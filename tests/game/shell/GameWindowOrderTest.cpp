@@ -81,7 +81,7 @@ TEST_F(GameWindowOrderTest, AFrameUpdatesTheMembersInTheGamesOrder)
     Update();
 
     // A cut scene holds the music (its track is stopped, not updated).
-    Window().PlayCutScene(mw::core::CFixedString88("intro"));
+    Window().PlayCutScene(mw::core::CFixedString88("cs_lantern_lit"));
     EXPECT_EQ(Update(), Without(kUpdateAtRest, "Music.Update"));
     Window().GetCutScenePlayer().Stop();
 
@@ -169,7 +169,7 @@ TEST_F(GameWindowOrderTest, TheClickRouterOffersAClickInOrderUntilOneTakesIt)
             Window().GetHud().GetDescriptionLine().ShowBubble(398, 960, 540, 0, 5000);
         Window().GetMinigamesManager().SetTakesClicks(c.minigamesTake);
         if (c.busy)
-            Window().PlayCutScene(mw::core::CFixedString88("intro"));
+            Window().PlayCutScene(mw::core::CFixedString88("cs_lantern_lit"));
         m_Calls.Clear();
         const bool taken = Window().OnClick(backdrop);
         EXPECT_EQ(taken, (c.hudTakes && !c.busy) || c.minigamesTake);

@@ -88,11 +88,11 @@ TEST_F(StoryCommandsTest, CutSceneWaitsForItsEndCountsProgressAndQuietsTheBackgr
 {
     EXPECT_TRUE(BackgroundEntry(Window(), "bg_wind").active);
     CMemberCalls calls;
-    std::unique_ptr<CCommandBase> command = Build("<cut_scene id=\"cs_mill_fire\"/>");
+    std::unique_ptr<CCommandBase> command = Build("<cut_scene id=\"cs_lantern_lit\"/>");
     ASSERT_NE(command, nullptr);
     EXPECT_FALSE(command->IsFinished());
     EXPECT_TRUE(Window().IsCutScenePlaying());
-    EXPECT_EQ(Window().GetCutScenePlayer().GetCutSceneId().view(), "cs_mill_fire");
+    EXPECT_EQ(Window().GetCutScenePlayer().GetCutSceneId().view(), "cs_lantern_lit");
     EXPECT_EQ(CallsOf(calls, "Map.AddProgress"), std::vector<std::string>{"Map.AddProgress(1)"});
     EXPECT_FALSE(BackgroundEntry(Window(), "bg_wind").active);
     Step(20);
