@@ -281,9 +281,12 @@ void CSceneViewManager::Update(int32_t ms)
                          (m_Window && m_Window->GetHud().GetNotepad().IsOpen());
     const int32_t blurBefore = m_MainBlur;
     m_MainBlur = covered ? std::min(255, m_MainBlur + step) : std::max(0, m_MainBlur - step);
-    // The real-window tests shoot the blurred scene once it is complete.
+    // The real-window tests shoot the blurred scene once it is complete, and
+    // the sharp one once the blur has faded away.
     if (m_MainBlur == 255 && blurBefore < 255)
         mw::core::CLog::GetInstance().Print("game", 1, "scene blur full");
+    else if (m_MainBlur == 0 && blurBefore > 0)
+        mw::core::CLog::GetInstance().Print("game", 1, "scene blur gone");
     UpdateBlur();
     if (m_BlurMode == 2)
         m_MinisceneBlur = std::min(255, m_MinisceneBlur + step);

@@ -70,10 +70,13 @@ TEST(ShakeX11, TheYardZoomsTowardTheCartAndShakesWhenTheBoardsGiveWay)
     EXPECT_LT(ChangedShare(run, rest, after, well), 0.05f) << "back at rest";
 
     // The crowbar from the toolbox pries the boards off: the yard jolts.
+    const int blurGone = run.Count("scene blur gone");
     ASSERT_TRUE(player.ClickUntil("scene object toolbox", "top scene ms_toolbox")) << run.Log();
     ASSERT_TRUE(player.Use("s_mill_yard/key", "lid", "scene took a click with s_mill_yard/key")) << run.Log();
     ASSERT_TRUE(player.Take("crowbar")) << run.Log();
     ASSERT_TRUE(run.Await("top scene s_mill_yard")) << run.Log();
+    // The yard comes out of the close-up's blur before it is compared.
+    ASSERT_TRUE(run.AwaitMore("scene blur gone", blurGone)) << run.Log();
     const Screenshot before = run.Shoot("shake-before.png");
     ASSERT_TRUE(player.Use("ms_toolbox/crowbar", "boards", "scene took a click with ms_toolbox/crowbar")) << run.Log();
     EXPECT_GT(ShareWhileMoving(run, "scene shake boards_break on s_mill_yard label boards", before, well,

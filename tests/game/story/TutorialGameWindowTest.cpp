@@ -25,6 +25,9 @@ TEST_F(TutorialGameWindowTest, ARunningStepHoldsBackTheClicksItDoesNotWaitFor)
     Frame();
     RunScripts();
     CTutorial& tutorial = window.GetTutorial();
+    // The fixture declines the tutorial so that the level's own lessons stay
+    // out of the way; this test takes it after they were passed by.
+    tutorial.SetMode(CTutorial::ModeOn);
     mw::core::CFixedString88 step("open_notebook");
     tutorial.StartStep(step, false, window.GetTopScene());
     ASSERT_TRUE(tutorial.IsStepActive());
