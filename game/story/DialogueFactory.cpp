@@ -38,6 +38,9 @@ constexpr int32_t kArrowGap = 44;
 constexpr int32_t kBubbleWidth = 560;
 constexpr int32_t kTextInset = 30;
 constexpr float kVoiceFadeMs = 300.0f;
+// The replies and the answer are written in dark ink on their light boxes;
+// the font itself is white, as the cut scenes' skip text wants it.
+constexpr mw::graphics::CColor kInk{0x3a, 0x28, 0x10, 255};
 
 std::u16string StringOf(const CSettingsGroup& group, const char* key)
 {
@@ -247,7 +250,7 @@ void CDialogueFactory::Render(mw::graphics::CRenderer& renderer)
             renderer.MultiplyTransform(mw::core::MakeScaleMatrixAround(m_Scale, m_Scale, float(box.x), float(box.y)));
             const CIntRect& design = m_Replies[i].box;
             const mw::graphics::TextBox text{box.x + kBoxPadding, box.y, design.width - 2 * kBoxPadding, design.height};
-            mw::graphics::DrawTextString(renderer, m_Font, m_Replies[i].text, text, kTextFlags);
+            mw::graphics::DrawTextString(renderer, m_Font, m_Replies[i].text, text, kTextFlags, &kInk);
             renderer.PopTransform();
         }
         renderer.PopState();
@@ -273,7 +276,7 @@ void CDialogueFactory::Render(mw::graphics::CRenderer& renderer)
                                        mw::graphics::kColorWhite);
         const mw::graphics::TextBox box{int32_t(bubbleX) + kTextInset, int32_t(bubbleY) + kTextInset,
                                         kBubbleWidth - 2 * kTextInset, int32_t(height) - 2 * kTextInset};
-        mw::graphics::DrawTextString(renderer, m_Font, m_ReactionText, box, kTextFlags);
+        mw::graphics::DrawTextString(renderer, m_Font, m_ReactionText, box, kTextFlags, &kInk);
     }
     renderer.PopState();
 }

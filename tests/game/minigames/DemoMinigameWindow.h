@@ -7,6 +7,8 @@
 // window's mouse handlers, and a minigame block's minigame is looked up by
 // the block's guid.
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -36,7 +38,11 @@ protected:
             return;
         // The game's custom-block types, minigames among them, as its start-up registers them.
         game::RegisterCustomBlocks();
-        ASSERT_TRUE(NewWindow({"Level2"}).StartNewGame());
+        CGameWindow& window = NewWindow({"Level2"});
+        // The window's shake ranges reseed the C generator from the clock;
+        // puzzles that scatter or deal by it get the same start in every run.
+        std::srand(1);
+        ASSERT_TRUE(window.StartNewGame());
         Frame();
         RunScripts();
         ASSERT_EQ(Top(), kLoft);
