@@ -44,6 +44,9 @@ protected:
         m_Manager.reset();
         m_Manager = std::make_unique<mw::sound::CAudioManager>(false);
         m_Manager->LoadSoundTypes(registry);
+        // The scripts' sound commands play through the new manager, not the
+        // one the fixture made and this one replaced.
+        mw::misc::anim::SetClipAudioManager(m_Manager.get());
         CProfileManager::GetInstance()->SetMusicVolume(80);
         RegisterCustomBlocks();
         // The bubble's and the replies' fonts, as the program loads them.
