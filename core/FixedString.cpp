@@ -80,8 +80,10 @@ int CompareWithText(const T* a, size_t aLength, const T* text)
         const T y = text[i];
         if (x != y)
             return x < y ? -1 : 1;
-        if (x == 0 && i >= aLength)
-            return 0;
+        // The text has ended here; a string that holds a zero of its own at
+        // this place and goes on is the longer one.
+        if (y == 0)
+            return i >= aLength ? 0 : 1;
     }
 }
 

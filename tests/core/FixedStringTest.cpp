@@ -128,6 +128,13 @@ TEST(FixedString, OrderingIsUnsignedAndPrefixFirst)
     EXPECT_EQ(w.Compare(v), 1);
     CFixedString88 s("x");
     EXPECT_EQ(s.CompareText(nullptr), 1);
+    // A string read from saved bytes may hold a zero of its own: compared
+    // with a text that ends at that zero it is the longer one, and the
+    // comparison never reads past the text's end.
+    CFixedString88 zero;
+    zero.AssignN("ab\0cd", 5);
+    EXPECT_EQ(zero.CompareText("ab"), 1);
+    EXPECT_EQ(zero.CompareText("abc"), -1);
 }
 
 TEST(FixedString, FindCountsFromStringStart)
