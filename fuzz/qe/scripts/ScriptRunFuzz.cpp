@@ -127,8 +127,9 @@ void Play(mw::test::CScriptedQuest& quest, mw::test::CManualClipTime& clock, CMo
         const uint8_t op = moves.Next(), a = moves.Next(), b = moves.Next(), c = moves.Next();
         qe::CScene* top = game.Top();
         const mw::core::CFixedString88& item = items[c % items.size()];
-        const int x = top ? int(a) * std::max(top->GetWidth(), 1) / 255 : 0;
-        const int y = top ? int(b) * std::max(top->GetHeight(), 1) / 255 : 0;
+        // Scene sizes come from the fuzzed file: scaled in 64 bits.
+        const int x = top ? int(int64_t(a) * std::max(top->GetWidth(), 1) / 255) : 0;
+        const int y = top ? int(int64_t(b) * std::max(top->GetHeight(), 1) / 255) : 0;
         switch (op % 8)
         {
         case 0:
