@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "anim/ClipLibrary.h"
 #include "core/Settings.h"
 #include "core/SettingsGroup.h"
 #include "game/brewing/ProgressSkipButton.h"
@@ -17,6 +18,7 @@
 #include "sound/SoundRegistry.h"
 #include "tests/game/brewing/BrewingFixtures.h"
 #include "tests/graphics/TextureFixtures.h"
+#include "tests/qe/DemoResources.h"
 #include "tests/support/TempDir.h"
 
 namespace
@@ -254,6 +256,22 @@ TEST_F(ProgressSkipButtonTest, APressStartsTheAutoplayAtDoubleSpeedOnlyWhenThere
     button.SetVisible(true);
     Charge();
     EXPECT_FALSE(button.OnMouseClick(inside));
+}
+
+TEST(ProgressSkipButtonDemo, TheDemoButtonHasItsClipsAndRechargesFasterOnEasy)
+{
+    mw::test::CWorkingDir cwd(std::filesystem::path(MW_SOURCE_DIR) / "data");
+    ASSERT_TRUE(mw::test::LoadDemoResources());
+    CProgressSkipButton button;
+    ASSERT_TRUE(button.Load());
+    const CProgressSkipButton::CSettings& s = button.GetSettings();
+    EXPECT_GT(s.rechargeEasy, 0u);
+    EXPECT_LT(s.rechargeEasy, s.rechargeHard);
+    // The recharge clip's strip is as long as the file says.
+    EXPECT_EQ(s.rechargeClipTime, 1000u);
+    EXPECT_GT(s.clickAreaSize.x, 0.0f);
+    for (const char* clip : {"progress_button_skip_progress", "progress_button_skip", "progress_button_skip_overed"})
+        EXPECT_NE(mw::misc::anim::CClipLibrary::GetInstance().FindClip(CFixedString88(clip)), nullptr) << clip;
 }
 
 } // namespace
