@@ -61,6 +61,7 @@ CEditProfileWindow::CEditProfileWindow(int32_t form, CProfile* profile, int32_t 
 void CEditProfileWindow::OnOpen()
 {
     CenterWindowUnscaled(this);
+    mw::gui::LogWidgetLayout(*this, kChannel);
 }
 
 void CEditProfileWindow::OnEvent(std::string_view name, mw::gui::CBaseWidget* sender)

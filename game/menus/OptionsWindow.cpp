@@ -78,6 +78,7 @@ void COptionsWindow::OnOpen()
 {
     CenterWindowUnscaled(this);
     LoadControls();
+    mw::gui::LogWidgetLayout(*this, kChannel);
 }
 
 void COptionsWindow::LoadControls()

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Application.h"
+#include "core/Log.h"
 #include "core/Settings.h"
 #include "core/StringTable.h"
 #include "core/TextHelpers.h"
@@ -237,6 +238,9 @@ void CStrategyGuideWindow::ShowPage(int32_t p)
     if (m_RightNumber)
         m_RightNumber->SetText(mw::core::AnsiToWide(std::to_string(p + 4)));
     StorePageInSaves();
+    mw::core::CLog& log = mw::core::CLog::GetInstance();
+    log.Print(kChannel, 1, "strategy guide page %d", int(p));
+    log.Flush();
 }
 
 void CStrategyGuideWindow::FillPage(mw::gui::CWidget* pageWidget, const Page* page, int32_t title)
@@ -340,6 +344,7 @@ void CStrategyGuideWindow::OnOpen()
     AlignWindowGroups(this);
     if (m_ModalChild)
         m_ModalChild->OnOpen();
+    mw::gui::LogWidgetLayout(*this, kChannel);
 }
 
 void CStrategyGuideWindow::Render(mw::graphics::CRenderer& renderer)
