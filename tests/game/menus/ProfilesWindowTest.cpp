@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "core/ResourceFileSystem.h"
 #include "game/menus/EditProfileWindow.h"
 #include "game/menus/GenericDialog.h"
 #include "game/menus/ProfilesWindow.h"
@@ -169,6 +170,26 @@ TEST_F(ProfilesWindow, DeleteAsksWithTheNameAsItIsAndYesDeletesThePlayerWithItsF
     EXPECT_EQ(window.GetList()->GetSelectedIndex(), -1);
     EXPECT_TRUE(Disabled(window, "delete"));
     EXPECT_TRUE(Disabled(window, "rename"));
+}
+
+TEST_F(ProfilesWindow, TheDeleteQuestionTakesTheNameInEveryLanguage)
+{
+    // The name is the format's only argument: the text holds exactly one
+    // "%s" and no other conversion.
+    for (const char* language : {"en", "de"})
+    {
+        mw::core::CResourceFileSystem files(language);
+        mw::core::CStringTable table;
+        table.Load(files);
+        const std::u16string text = table.GetString(53);
+        size_t conversions = 0;
+        for (size_t at = text.find(u'%'); at != std::u16string::npos; at = text.find(u'%', at + 2))
+        {
+            EXPECT_EQ(text.substr(at, 2), u"%s") << language;
+            ++conversions;
+        }
+        EXPECT_EQ(conversions, 1u) << language;
+    }
 }
 
 } // namespace
