@@ -4,6 +4,7 @@
 
 #include "game/menus/ArtButtonWidget.h"
 #include "game/menus/RadioGroupWidget.h"
+#include "game/menus/StrategyScreenWidget.h"
 #include "game/menus/Z83ButtonWidget.h"
 #include "game/menus/Z83ClipButtonWidget.h"
 #include "gui/WidgetFactory.h"
@@ -41,6 +42,7 @@ void RegisterGameWidgets()
     Register("art_button", Create<CArtButtonWidget>);
     Register("area_widget", CreatePlainWidget);
     Register("group_widget", CreatePlainWidget);
+    Register("strategy_screen_widget", Create<CStrategyScreenWidget>);
 }
 
 } // namespace game

@@ -23,7 +23,7 @@
 #include "fuzz/support/DataFolder.h"
 #include "game/menus/MainMenuWindow.h"
 #include "game/menus/StrategyGuideWindow.h"
-#include "game/menus/StrategyScreenWidget.h"
+#include "game/menus/GameWidgets.h"
 #include "game/shell/GameWindow.h"
 #include "gui/WidgetFactory.h"
 #include "sound/AudioManager.h"
@@ -36,12 +36,8 @@ using game::fuzz::Check;
 void RegisterKinds()
 {
     static const bool registered = [] {
-        mw::gui::CWidgetFactory& factory = mw::gui::CWidgetFactory::GetInstance();
-        factory.RegisterStandardWidgets();
-        factory.Register(mw::core::CFixedString88("group_widget"),
-                         [] { return new mw::gui::CWidget(mw::core::CFixedString88(""), 0, 0); });
-        factory.Register(mw::core::CFixedString88("strategy_screen_widget"),
-                         [] { return new game::CStrategyScreenWidget(); });
+        mw::gui::CWidgetFactory::GetInstance().RegisterStandardWidgets();
+        game::RegisterGameWidgets();
         return true;
     }();
     (void)registered;

@@ -10,6 +10,7 @@
 #include "game/menus/ArtButtonWidget.h"
 #include "game/menus/GameWidgets.h"
 #include "game/menus/RadioGroupWidget.h"
+#include "game/menus/StrategyScreenWidget.h"
 #include "game/menus/WidgetLookups.h"
 #include "game/menus/Z83ButtonWidget.h"
 #include "game/menus/Z83ClipButtonWidget.h"
@@ -49,6 +50,7 @@ TEST(GameWidgets, EachTypeNameMakesItsKind)
         {"art_button", typeid(CArtButtonWidget)},
         {"area_widget", typeid(mw::gui::CWidget)},
         {"group_widget", typeid(mw::gui::CWidget)},
+        {"strategy_screen_widget", typeid(CStrategyScreenWidget)},
     };
     for (const Case& c : cases)
     {

@@ -14,7 +14,7 @@
 #include "app/Application.h"
 #include "core/StringTable.h"
 #include "core/TextHelpers.h"
-#include "game/menus/StrategyScreenWidget.h"
+#include "game/menus/GameWidgets.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
 #include "gui/BaseWindow.h"
@@ -66,9 +66,7 @@ protected:
     {
         mw::gui::CWidgetFactory& factory = mw::gui::CWidgetFactory::GetInstance();
         factory.RegisterStandardWidgets();
-        factory.Register(mw::core::CFixedString88("group_widget"),
-                         [] { return new mw::gui::CWidget(mw::core::CFixedString88(""), 0, 0); });
-        factory.Register(mw::core::CFixedString88("strategy_screen_widget"), [] { return new CStrategyScreenWidget(); });
+        RegisterGameWidgets();
     }
 
     // Once per process, as the game does: a second load of the surface
