@@ -56,6 +56,8 @@ std::vector<ScenePicture> Level2AbacusPictures();
 std::vector<ScenePicture> Level2PicturePictures();
 // The tutorial's message box, arrow and spotlight, and the tutorial question's frame.
 std::vector<ScenePicture> TutorialPictures();
+// The strategy guide's sketches of the demo's places and things.
+std::vector<ScenePicture> GuidePictures();
 
 // Level2's workroom beside the loft and the loft's door to it.
 std::vector<ScenePicture> Level2WorkroomPictures();

@@ -215,6 +215,8 @@ int main(int argc, char** argv)
         pictures.push_back(std::move(picture));
     for (ScenePicture& picture : TutorialPictures())
         pictures.push_back(std::move(picture));
+    for (ScenePicture& picture : GuidePictures())
+        pictures.push_back(std::move(picture));
     // Level2's workroom.
     for (ScenePicture& picture : Level2WorkroomPictures())
         pictures.push_back(std::move(picture));
