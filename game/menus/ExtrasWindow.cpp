@@ -54,8 +54,9 @@ void CExtrasWindow::OnOpen()
         m_ModalChild->OnOpen();
 }
 
-void CExtrasWindow::SetMenuSoundsEnabled(bool)
+void CExtrasWindow::SetMenuSoundsEnabled(bool enabled)
 {
+    m_MenuSoundsEnabled = enabled;
     // The main menu's SetSoundsEnabled is called here once it exists.
 }
 
