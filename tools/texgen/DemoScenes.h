@@ -70,5 +70,7 @@ std::vector<ScenePicture> Level2KitchenPictures();
 std::vector<ScenePicture> Level2WitchChestPictures();
 // Level2's sliding parts in the workroom's wall cabinet.
 std::vector<ScenePicture> Level2BedroomPictures();
+// The menus' widget kinds: the text and clip buttons, radio buttons, the art buttons' frame.
+std::vector<ScenePicture> MenuWidgetPictures();
 
 } // namespace mw::tools
