@@ -7,8 +7,8 @@
 #include "core/SettingsGroup.h"
 #include "game/menus/WindowPlacement.h"
 #include "game/shell/GameWindow.h"
+#include "gui/WidgetSound.h"
 #include "gui/WindowTemplates.h"
-#include "sound/AudioManager.h"
 
 namespace game
 {
@@ -100,7 +100,7 @@ bool CBookWindow::OnMouseDown(mw::gui::CPoint point, int button, uint32_t modifi
     if (next == m_CurrentPage)
         return false;
     m_CurrentPage = next;
-    mw::sound::CAudioManager::GetInstance().Play(mw::core::CFixedString88(kTurnSound));
+    mw::gui::PlayWidgetSound(mw::core::CFixedString88(kTurnSound));
     return true;
 }
 
