@@ -54,6 +54,9 @@ std::vector<ScenePicture> Level2MillPictures();
 // Level2's counting frame and reef picture (the loft's two cycle puzzles).
 std::vector<ScenePicture> Level2AbacusPictures();
 std::vector<ScenePicture> Level2PicturePictures();
+// The extras: wallpapers, concept sketches and their thumbnails, the story
+// books' covers and pages, the full-screen pictures' frame.
+std::vector<ScenePicture> ExtrasPictures();
 // The tutorial's message box, arrow and spotlight, and the tutorial question's frame.
 std::vector<ScenePicture> TutorialPictures();
 // The strategy guide's sketches of the demo's places and things.

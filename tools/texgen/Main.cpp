@@ -193,6 +193,8 @@ int main(int argc, char** argv)
         pictures.push_back(std::move(picture));
     for (ScenePicture& picture : NotepadHudPictures())
         pictures.push_back(std::move(picture));
+    for (ScenePicture& picture : ExtrasPictures())
+        pictures.push_back(std::move(picture));
     // Level2's loft.
     for (ScenePicture& picture : Level2LoftPictures())
         pictures.push_back(std::move(picture));

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "game/menus/ArtButtonWidget.h"
+#include "game/menus/ArtWidget.h"
 #include "game/menus/GameWidgets.h"
 #include "game/menus/RadioGroupWidget.h"
+#include "game/menus/SoundWidget.h"
 #include "game/menus/StrategyScreenWidget.h"
 #include "game/menus/WidgetLookups.h"
 #include "game/menus/Z83ButtonWidget.h"
@@ -47,6 +49,8 @@ TEST(GameWidgets, EachTypeNameMakesItsKind)
         {"z83_clip_button_widget", typeid(CZ83ClipButtonWidget)},
         {"radio_button_widget", typeid(CRadioButtonWidget)},
         {"radio_group", typeid(CRadioGroupWidget)},
+        {"sound_widget", typeid(CSoundWidget)},
+        {"art_widget", typeid(CArtWidget)},
         {"art_button", typeid(CArtButtonWidget)},
         {"area_widget", typeid(mw::gui::CWidget)},
         {"group_widget", typeid(mw::gui::CWidget)},
