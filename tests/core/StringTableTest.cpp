@@ -369,7 +369,10 @@ TEST(DemoStrings, EveryLanguageHoldsEveryTextAndTheReferencesResolve)
                        // The miller's ghost in the bedroom: his dialogue and the replies.
                        1420, 1421, 1422, 1423, 1424, 1425, 1430, 1431, 1432, 1433, 1440, 1441, 1442,
                        // The puzzles of the workroom's right half.
-                       1610, 1611, 1613, 1620, 1621, 1623, 1630, 1631, 1633};
+                       1610, 1611, 1613, 1620, 1621, 1623, 1630, 1631, 1633,
+                       // The menus' dialogs, the main menu, difficulty, in-game menu and credits.
+                       73, 74, 1139, 1189, 1402, 1403, 1404, 1881, 1882, 2020, 2021, 2022, 2023, 2024, 2025, 2026,
+                       2027, 2028, 2029, 2030, 2031, 2032, 2033, 2034, 2035, 2036, 2037, 2038};
     for (const char* language : {"en", "de"})
     {
         CResourceFileSystem files(language);

@@ -68,4 +68,7 @@ std::vector<ScenePicture> Level2WitchChestPictures();
 // Level2's sliding parts in the workroom's wall cabinet.
 std::vector<ScenePicture> Level2BedroomPictures();
 
+// The splash's logos, "logo1.jpg" and "logo2.jpg" below the data's "branch/".
+std::vector<ScenePicture> BranchLogoPictures();
+
 } // namespace mw::tools
