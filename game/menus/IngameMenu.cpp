@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "game/hud/Hud.h"
 #include "game/menus/ChooseDifficultyWnd.h"
+#include "game/menus/OptionsWindow.h"
 #include "game/menus/WindowPlacement.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
@@ -28,10 +29,7 @@ CIngameMenu::CIngameMenu(bool endOfGame) : m_EndOfGame(endOfGame)
     UpdateLayout();
     CenterWindowAndModal(this);
     if (m_EndOfGame)
-    {
-        // TODO: the options window opens here in its end-of-game form (it
-        // shows the credits at once) once it is built.
-    }
+        OpenChild(new COptionsWindow(true));
 }
 
 void CIngameMenu::OnOpen()
@@ -65,9 +63,7 @@ void CIngameMenu::OnEvent(std::string_view name, mw::gui::CBaseWidget* sender)
         if (sender == m_ReturnButton)
             SendToParent("ingame_menu_wnd_closed");
         else if (sender == m_OptionsButton)
-        {
-            // TODO: the options window opens here in its normal form once it is built.
-        }
+            OpenChild(new COptionsWindow(false));
         else if (sender == m_MainMenuButton)
             SendToParent("ingame_menu_go_to_main_menu");
         else if (sender == m_DifficultyButton)

@@ -16,7 +16,11 @@
 #include "core/TimeManager.h"
 #include "game/menus/Branch.h"
 #include "game/menus/ChooseDifficultyWnd.h"
+#include "game/menus/EditProfileWindow.h"
+#include "game/menus/ExtrasWindow.h"
 #include "game/menus/GenericDialog.h"
+#include "game/menus/OptionsWindow.h"
+#include "game/menus/ProfilesWindow.h"
 #include "game/menus/StrategyGuideWindow.h"
 #include "game/menus/WindowPlacement.h"
 #include "game/shell/AttributeReaders.h"
@@ -512,9 +516,7 @@ void CMainMenuWindow::OnEvent(std::string_view name, mw::gui::CBaseWidget* sende
     {
         const std::string id = mw::gui::WidgetName(sender);
         if (id == "change_player_button")
-        {
-            // TODO: the profiles window opens here as the modal child once it is built.
-        }
+            OpenChild(new CProfilesWindow());
         else if (id == "play_button")
         {
             m_BonusChosen = false;
@@ -548,9 +550,7 @@ void CMainMenuWindow::OnEvent(std::string_view name, mw::gui::CBaseWidget* sende
             }
         }
         else if (id == "extras_button")
-        {
-            // TODO: the extras window opens here as the modal child once it is built.
-        }
+            OpenChild(new CExtrasWindow());
         else if (id == "guide_button")
         {
             ReadGuideState();
@@ -580,14 +580,12 @@ void CMainMenuWindow::OnEvent(std::string_view name, mw::gui::CBaseWidget* sende
 
 void CMainMenuWindow::OpenProfileNameWindow()
 {
-    // TODO: the profile name window opens here, in its create form, as the
-    // modal child once it is built.
+    OpenChild(CreateEditProfileWindow());
 }
 
 void CMainMenuWindow::OpenOptionsWindow()
 {
-    // TODO: the options window opens here, in its normal form, as the modal
-    // child once it is built.
+    OpenChild(new COptionsWindow(false));
 }
 
 void CMainMenuWindow::PlayDisposable()

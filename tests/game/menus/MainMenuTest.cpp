@@ -16,11 +16,14 @@
 #include "app/Application.h"
 #include "core/DeclarationRegistry.h"
 #include "core/Random15.h"
+#include "core/TextHelpers.h"
 #include "core/TimeManager.h"
 #include "game/menus/Branch.h"
 #include "game/menus/ChooseDifficultyWnd.h"
+#include "game/menus/EditProfileWindow.h"
 #include "game/menus/GenericDialog.h"
 #include "game/menus/MainMenuWindow.h"
+#include "game/menus/OptionsWindow.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
 #include "graphics/FontManager.h"
@@ -296,26 +299,46 @@ TEST_F(MainMenu, PlayWithAProfileThatHasADifficultyStartsAtOnce)
     EXPECT_EQ(m_Profiles->GetCurrentProfile(), m_Profiles->GetProfile(0)) << "the chosen player plays";
 }
 
-TEST_F(MainMenu, PlayWithoutAProfileWaitsForOneAndOptionsLikewise)
+TEST_F(MainMenu, PlayOrOptionsWithoutAProfileAskForANameFirst)
 {
     CMainMenuWindow& menu = OpenMenu();
+    // Cancelled: the menu stays as it was, and "play" asks again.
     Press("play_button");
     EXPECT_TRUE(menu.IsPlayPending());
-    EXPECT_EQ(CGameWindow::GetInstance(), nullptr);
-    // A frame without a profile forgets the wish: "play" asks again.
+    auto* name = Modal<CEditProfileWindow>();
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->GetForm(), CEditProfileWindow::kCreate);
+    // As the name window's cancel does.
+    menu.OnEvent("profile_not_created", name);
+    name->AddFlags(mw::gui::kFlagClosing);
     Frame();
+    EXPECT_EQ(menu.GetModalWindow().Get(), nullptr);
     EXPECT_FALSE(menu.IsPlayPending());
     EXPECT_EQ(CGameWindow::GetInstance(), nullptr);
+    EXPECT_EQ(m_Profiles->GetProfileCount(), 0);
 
+    // "options" opens the name window, and the options once a profile is made.
     Press("options_button");
     EXPECT_TRUE(menu.IsOptionsPending());
-    // A profile made meanwhile (as the name window makes it) is chosen at once.
-    m_Profiles->CreateProfile(mw::core::CFixedStringW<16>(u"Ada"));
-    menu.OnEvent("profiles_modified", nullptr);
+    name = Modal<CEditProfileWindow>();
+    ASSERT_NE(name, nullptr);
+    // As the name window's ok does.
+    m_Profiles->SetCurrentProfile(m_Profiles->CreateProfile(mw::core::CFixedStringW<16>(u"Ada")));
+    menu.OnEvent("profiles_modified", name);
+    name->AddFlags(mw::gui::kFlagClosing);
+    ASSERT_EQ(m_Profiles->GetProfileCount(), 1);
     EXPECT_EQ(m_Profiles->GetCurrentProfile(), m_Profiles->GetProfile(0));
+    EXPECT_EQ(mw::core::WideToUtf8(dynamic_cast<mw::gui::CLabelWidget*>(
+                                       menu.FindChild(CFixedString88("welcome_label"), true).Get())
+                                       ->GetText()
+                                       .GetText()),
+              "Ada");
     Frame();
+    EXPECT_NE(Modal<COptionsWindow>(), nullptr);
     EXPECT_FALSE(menu.IsOptionsPending());
+    menu.CloseModal();
 
+    // "play" with the new profile asks for its difficulty, then starts.
     Press("play_button");
     Frame();
     ASSERT_NE(Modal<CChooseDifficultyWnd>(), nullptr) << "a new profile has no difficulty yet";

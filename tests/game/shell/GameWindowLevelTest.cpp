@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/menus/IngameMenu.h"
+#include "gui/WidgetFactory.h"
 #include "gui/WidgetTypes.h"
 #include "tests/game/shell/GameWindowFixtures.h"
 #include "tests/qe/QuestFixtures.h"
@@ -165,6 +166,7 @@ TEST_F(GameWindowTest, CompletingTheLastLevelEndsTheGameDeletesTheSaveAndStopsSa
 // the game only closes it.
 TEST_F(GameWindowTest, TheEndOfGameMenuLeadsBackToTheMainMenu)
 {
+    mw::gui::CWidgetFactory::GetInstance().RegisterStandardWidgets();
     for (const bool credits : {false, true})
     {
         CGameWindow& window = NewWindow();
