@@ -386,7 +386,10 @@ void CMainMenuWindow::Play()
         application->SetActiveWindow(game);
     game->Start();
     AddFlags(mw::gui::kFlagDisabled);
-    LogLine("main menu starts the game%s", m_BonusChosen ? " (bonus chapter)" : "");
+    mw::core::CLog& log = mw::core::CLog::GetInstance();
+    log.Print(kChannel, 1, "main menu starts the game of %s%s", profiles->GetCurrentProfile()->m_Uid.text,
+              m_BonusChosen ? " (bonus chapter)" : "");
+    log.Flush();
 }
 
 void CMainMenuWindow::StopAmbience()
