@@ -377,7 +377,10 @@ TEST(DemoStrings, EveryLanguageHoldsEveryTextAndTheReferencesResolve)
                        // The brewing room.
                        819, 2171, 2172, 2173, 2174, 2175, 2176, 2177,
                        // The menus' own widgets.
-                       2000};
+                       2000,
+                       // The menus' dialogs, the main menu, difficulty, in-game menu and credits.
+                       73, 74, 1139, 1189, 1402, 1403, 1404, 1881, 1882, 2020, 2021, 2022, 2023, 2024, 2025, 2026,
+                       2027, 2028, 2029, 2030, 2031, 2032, 2033, 2034, 2035, 2036, 2037, 2038};
     for (const char* language : {"en", "de"})
     {
         CResourceFileSystem files(language);

@@ -78,4 +78,7 @@ std::vector<ScenePicture> MenuWidgetPictures();
 // the stations' close-ups and the brewing window's skip button.
 std::vector<ScenePicture> BrewingRoomPictures();
 
+// The splash's logos, "logo1.jpg" and "logo2.jpg" below the data's "branch/".
+std::vector<ScenePicture> BranchLogoPictures();
+
 } // namespace mw::tools
