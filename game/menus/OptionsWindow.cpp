@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Log.h"
 #include "game/menus/CreditsWnd.h"
 #include "game/menus/MenuWidgets.h"
 #include "game/menus/WidgetLookups.h"
@@ -152,6 +153,7 @@ void COptionsWindow::OnEvent(std::string_view name, mw::gui::CBaseWidget* sender
         else
             return;
         PassVolumesToGame(SliderPercent(m_SoundSlider), SliderPercent(m_MusicSlider), SliderPercent(m_VoiceSlider));
+        LogVolumes("options");
     }
     else if (name == "check_changed" && profiles)
     {
@@ -189,6 +191,7 @@ void COptionsWindow::Cancel()
                       float(ToVolume(m_Snapshot.voice)));
     LoadControls();
     AddFlags(mw::gui::kFlagClosing);
+    LogVolumes("options cancelled");
 }
 
 void COptionsWindow::ShowCredits()
@@ -210,6 +213,17 @@ void COptionsWindow::CloseCredits()
     Cancel();
     if (m_Parent)
         m_Parent->OnEvent("credits_close", nullptr);
+}
+
+void COptionsWindow::LogVolumes(const char* what) const
+{
+    const CProfileManager* profiles = CProfileManager::GetInstance();
+    if (!profiles)
+        return;
+    mw::core::CLog& log = mw::core::CLog::GetInstance();
+    log.Print(kChannel, 1, "%s music volume %d sound volume %d voice volume %d", what,
+              int(profiles->GetMusicVolume()), int(profiles->GetSoundVolume()), int(profiles->GetVoiceVolume()));
+    log.Flush();
 }
 
 void COptionsWindow::PassVolumesToGame(float sound, float music, float voice) const
