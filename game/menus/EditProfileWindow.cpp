@@ -4,6 +4,7 @@
 #include <locale>
 #include <string>
 
+#include "core/Log.h"
 #include "core/StringTable.h"
 #include "game/menus/GenericDialog.h"
 #include "game/menus/MenuWidgets.h"
@@ -126,6 +127,9 @@ void CEditProfileWindow::Confirm()
         }
         m_Profile = created;
         profiles->SetCurrentProfile(created);
+        mw::core::CLog& log = mw::core::CLog::GetInstance();
+        log.Print(kChannel, 1, "profile created %s", created->m_Uid.text);
+        log.Flush();
     }
     if (m_Parent)
         m_Parent->OnEvent("profiles_modified", this);

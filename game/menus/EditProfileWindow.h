@@ -23,7 +23,8 @@ using ProfileName = mw::core::CFixedStringW<16>;
 // most 15 characters, hold no dollar sign (the string table's reference
 // character) and are unique without regard to case. Sends the parent
 // "profiles_modified" when a profile was made (and made current) or renamed,
-// "profile_not_created" when cancelled or refused. Writes nothing to disk.
+// "profile_not_created" when cancelled or refused. Writes nothing to disk;
+// a new profile is logged ("profile created <uid>", channel "game").
 // Window "edit_profile" of the GUI data.
 class CEditProfileWindow : public mw::gui::CWindow
 {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/Log.h"
+#include "game/menus/CreditsWnd.h"
 #include "game/menus/MenuWidgets.h"
 #include "game/menus/WidgetLookups.h"
 #include "game/menus/WindowPlacement.h"
@@ -140,20 +142,18 @@ void COptionsWindow::OnEvent(std::string_view name, mw::gui::CBaseWidget* sender
         else if (id == "show_credits_button")
             ShowCredits();
     }
-    else if (name == "value_changed" && profiles)
+    else if (name == "value_changed" && profiles && sender)
     {
-        const float percent = sender == m_MusicSlider || sender == m_SoundSlider || sender == m_VoiceSlider
-                                  ? dynamic_cast<mw::gui::CSliderWidget*>(sender)->GetValue() * 100.0f
-                                  : -1.0f;
-        if (percent < 0.0f)
-            return;
         if (sender == m_MusicSlider)
-            profiles->SetMusicVolume(ToVolume(percent));
+            profiles->SetMusicVolume(ToVolume(SliderPercent(m_MusicSlider)));
         else if (sender == m_SoundSlider)
-            profiles->SetSoundVolume(ToVolume(percent));
+            profiles->SetSoundVolume(ToVolume(SliderPercent(m_SoundSlider)));
+        else if (sender == m_VoiceSlider)
+            profiles->SetVoiceVolume(ToVolume(SliderPercent(m_VoiceSlider)));
         else
-            profiles->SetVoiceVolume(ToVolume(percent));
+            return;
         PassVolumesToGame(SliderPercent(m_SoundSlider), SliderPercent(m_MusicSlider), SliderPercent(m_VoiceSlider));
+        LogVolumes("options");
     }
     else if (name == "check_changed" && profiles)
     {
@@ -191,12 +191,12 @@ void COptionsWindow::Cancel()
                       float(ToVolume(m_Snapshot.voice)));
     LoadControls();
     AddFlags(mw::gui::kFlagClosing);
+    LogVolumes("options cancelled");
 }
 
 void COptionsWindow::ShowCredits()
 {
-    // The credits window opens here as the modal child once it exists.
-    return;
+    OpenModal(mw::misc::CCountedRef<mw::gui::CBaseWindow>(new CCreditsWnd()));
     SetWidgetFlags(m_Parent, mw::gui::kFlagHidden, true);
     AddFlags(mw::gui::kFlagHidden);
     HideGameScenes(true);
@@ -213,6 +213,17 @@ void COptionsWindow::CloseCredits()
     Cancel();
     if (m_Parent)
         m_Parent->OnEvent("credits_close", nullptr);
+}
+
+void COptionsWindow::LogVolumes(const char* what) const
+{
+    const CProfileManager* profiles = CProfileManager::GetInstance();
+    if (!profiles)
+        return;
+    mw::core::CLog& log = mw::core::CLog::GetInstance();
+    log.Print(kChannel, 1, "%s music volume %d sound volume %d voice volume %d", what,
+              int(profiles->GetMusicVolume()), int(profiles->GetSoundVolume()), int(profiles->GetVoiceVolume()));
+    log.Flush();
 }
 
 void COptionsWindow::PassVolumesToGame(float sound, float music, float voice) const

@@ -57,6 +57,8 @@ private:
     void CloseCredits();
     // While a game runs: the fader gets the sliders' volumes (0 to 100).
     void PassVolumesToGame(float sound, float music, float voice) const;
+    // "<what> music volume <m> sound volume <s> voice volume <v>" on "game".
+    void LogVolumes(const char* what) const;
 
     // Children of the window, null when the GUI data lacks them.
     mw::gui::CSliderWidget* m_MusicSlider = nullptr;

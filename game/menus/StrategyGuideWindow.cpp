@@ -10,6 +10,7 @@
 #include "core/TextHelpers.h"
 #include "game/menus/GuideSaves.h"
 #include "game/menus/MenuWidgets.h"
+#include "game/menus/NoFullScreenImageWindow.h"
 #include "game/menus/WidgetLookups.h"
 #include "game/menus/StrategyScreenWidget.h"
 #include "game/menus/WindowPlacement.h"
@@ -302,7 +303,9 @@ void CStrategyGuideWindow::OnEvent(std::string_view name, mw::gui::CBaseWidget* 
 {
     if (name == "select_image")
     {
-        // The picture window opens here as the modal child once it exists.
+        if (const auto* screen = dynamic_cast<const CStrategyScreenWidget*>(sender))
+            OpenModal(mw::misc::CCountedRef<mw::gui::CBaseWindow>(
+                new CNoFullScreenImageWindow(screen->GetImageName())));
         return;
     }
     if (name != "pressed")

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "game/menus/CreditsWnd.h"
 #include "game/menus/OptionsWindow.h"
 #include "gui/CheckboxWidget.h"
 #include "gui/SliderWidget.h"
@@ -122,6 +123,33 @@ TEST_F(OptionsWindow, CancelPutsBackWhatWasInForceButTheProportionsAndWritesNoth
     EXPECT_FLOAT_EQ(Child<mw::gui::CSliderWidget>(window, "music_volume_slider")->GetValue(), 0.4f);
     EXPECT_TRUE(Child<mw::gui::CCheckboxWidget>(window, "full_screen_checkbox")->IsChecked());
     EXPECT_EQ(mw::test::ReadFileBytes(m_ProfileFile), before);
+}
+
+TEST_F(OptionsWindow, TheCreditsCoverTheOptionsAndTheMenuUntilTheyClose)
+{
+    COptionsWindow& window = Open(new COptionsWindow(false));
+    Press(window, "show_credits_button");
+    ASSERT_NE(ModalOf<CCreditsWnd>(window), nullptr);
+    EXPECT_TRUE(window.HasFlags(mw::gui::kFlagHidden));
+    EXPECT_TRUE(m_Parent->HasFlags(mw::gui::kFlagHidden));
+    window.OnEvent("credits_close", nullptr);
+    EXPECT_EQ(window.GetModalWindow().Get(), nullptr);
+    EXPECT_FALSE(window.HasFlags(mw::gui::kFlagHidden));
+    EXPECT_FALSE(m_Parent->HasFlags(mw::gui::kFlagHidden));
+    EXPECT_FALSE(window.HasFlags(mw::gui::kFlagClosing));
+    EXPECT_TRUE(m_Parent->events.empty());
+}
+
+TEST_F(OptionsWindow, AtTheEndOfTheGameTheCreditsShowAtOnceAndTheirCloseCancelsAndIsPassedOn)
+{
+    COptionsWindow& window = Open(new COptionsWindow(true));
+    ASSERT_NE(ModalOf<CCreditsWnd>(window), nullptr);
+    m_Profiles->SetMusicVolume(90);
+    window.OnEvent("credits_close", nullptr);
+    EXPECT_EQ(window.GetModalWindow().Get(), nullptr);
+    EXPECT_EQ(m_Profiles->GetMusicVolume(), 40);
+    EXPECT_TRUE(window.HasFlags(mw::gui::kFlagClosing));
+    EXPECT_EQ(m_Parent->events, (std::vector<std::string>{"credits_close"}));
 }
 
 TEST_F(OptionsWindow, TheProportionsBoxIsHiddenAndOffInAWindow)

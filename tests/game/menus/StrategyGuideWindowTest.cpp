@@ -12,6 +12,7 @@
 
 #include "core/FileHelpers.h"
 #include "game/menus/GuideSaves.h"
+#include "game/menus/NoFullScreenImageWindow.h"
 #include "game/menus/StrategyGuideWindow.h"
 #include "game/menus/StrategyScreenWidget.h"
 #include "game/shell/SaveFile.h"
@@ -256,8 +257,10 @@ TEST_F(StrategyGuide, APressOnAScreensPictureAsksForItAndOneOnItsTextDoesNot)
     // The screen reports to its page, which hands the event on up to the guide.
     const mw::gui::CPoint onPicture{screen->GetImageX() + 2, screen->GetImageY() + 2};
     const mw::gui::CPoint onText{screen->GetImageX() + 2, screen->GetImageY() + screen->GetImageHeight() + 4};
-    EXPECT_TRUE(screen->OnMouseDown(onPicture, 0, 0, mw::gui::kPhaseHitTest));
     EXPECT_FALSE(screen->OnMouseDown(onText, 0, 0, mw::gui::kPhaseHitTest));
+    EXPECT_EQ(guide.GetModalWindow().Get(), nullptr);
+    EXPECT_TRUE(screen->OnMouseDown(onPicture, 0, 0, mw::gui::kPhaseHitTest));
+    EXPECT_NE(ModalOf<CNoFullScreenImageWindow>(guide), nullptr);
 }
 
 TEST_F(StrategyGuide, EveryPageTurnIsStoredInTheTrustedSavesOfTheCurrentPlayerOnly)
