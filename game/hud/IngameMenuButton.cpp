@@ -1,5 +1,7 @@
 #include "game/hud/IngameMenuButton.h"
 
+#include "game/hud/HudLog.h"
+
 namespace game
 {
 namespace
@@ -51,6 +53,8 @@ void CIngameMenuButton::Place()
     const float screenDesignW = float(m_ScreenWidth) / m_ScreenScale;
     const float x = m_Docked ? halfW - 724.0f - 4.0f : halfW - screenDesignW / 2.0f - 4.0f;
     SetPosition({x, halfH - 540.0f - 2.0f});
+    // Where the button takes clicks, for runs aimed by the log.
+    LogHudBox("hud menu_button", m_ButtonRect.GetDrawn());
 }
 
 } // namespace game

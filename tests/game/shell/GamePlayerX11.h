@@ -24,7 +24,8 @@ public:
     {
         if (!m_Run.Await("layout main_menu_window play_button"))
             return false;
-        for (int i = 0; i < 8 && m_Run.Count("splash closed") == 0; ++i)
+        // Once it has finished, a click would reach the menu below.
+        for (int i = 0; i < 8 && m_Run.Count("splash finished") == 0; ++i)
         {
             const int seen = m_Run.Count("splash ");
             if (!m_Run.ClickAt(float(m_Run.VirtualWidth()) / 2.0f, float(m_Run.VirtualHeight()) / 2.0f))
