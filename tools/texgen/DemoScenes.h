@@ -54,8 +54,13 @@ std::vector<ScenePicture> Level2MillPictures();
 // Level2's counting frame and reef picture (the loft's two cycle puzzles).
 std::vector<ScenePicture> Level2AbacusPictures();
 std::vector<ScenePicture> Level2PicturePictures();
+// The extras: wallpapers, concept sketches and their thumbnails, the story
+// books' covers and pages, the full-screen pictures' frame.
+std::vector<ScenePicture> ExtrasPictures();
 // The tutorial's message box, arrow and spotlight, and the tutorial question's frame.
 std::vector<ScenePicture> TutorialPictures();
+// The strategy guide's sketches of the demo's places and things.
+std::vector<ScenePicture> GuidePictures();
 
 // Level2's workroom beside the loft and the loft's door to it.
 std::vector<ScenePicture> Level2WorkroomPictures();
@@ -67,8 +72,13 @@ std::vector<ScenePicture> Level2KitchenPictures();
 std::vector<ScenePicture> Level2WitchChestPictures();
 // Level2's sliding parts in the workroom's wall cabinet.
 std::vector<ScenePicture> Level2BedroomPictures();
+// The menus' widget kinds: the text and clip buttons, radio buttons, the art buttons' frame.
+std::vector<ScenePicture> MenuWidgetPictures();
 // The brewing room: the fireplace, the open recipe book, the flask stand,
 // the stations' close-ups and the brewing window's skip button.
 std::vector<ScenePicture> BrewingRoomPictures();
+
+// The splash's logos, "logo1.jpg" and "logo2.jpg" below the data's "branch/".
+std::vector<ScenePicture> BranchLogoPictures();
 
 } // namespace mw::tools
