@@ -94,6 +94,7 @@ void CPotButton::PlaceButton()
     const mw::core::CPointF pot{w / 2.0f - 245.0f, 465.0f};
     m_Placement.SetRelativePosition(pot);
     m_Placement.Recompute();
+    LogHudBox("hud pot_button", m_Placement.GetDrawn());
     for (CItemFlight* flight : {&m_UnlockFlight, &m_ObjectFlight, &m_RecipeFlight})
         flight->SetEndPosition(pot);
 }
