@@ -174,6 +174,28 @@ public:
         m_Blocks.Clear();
     }
 
+    // Scene objects by "scene/object" path in the level's quest or the Progress quest; null without one.
+    virtual qe::CSceneObject* FindLevelObject(const mw::core::CFixedString& path) const
+    {
+        (void)path;
+        return nullptr;
+    }
+    virtual qe::CSceneObject* FindProgressObject(const mw::core::CFixedString& path) const
+    {
+        (void)path;
+        return nullptr;
+    }
+    // The scene views' top scene, and closing miniscenes through them.
+    virtual qe::CScene* GetTopScene() const { return nullptr; }
+    virtual void CloseTopMiniscene() {}
+    virtual void CloseAllMiniscenes() {}
+    // Asks the game window to enter the Progress level.
+    virtual void EnterProgressLevel() {}
+    // The player confirmed the brewed potion.
+    virtual void OnPotionBrewed() {}
+    // The game window saves the running game at once.
+    virtual void RequestSave() {}
+
     // Binds brewing to the quest "Progress" (not owned).
     virtual void SetProgressLevel(qe::CQuest* quest) { m_ProgressQuest = quest; }
     qe::CQuest* GetProgressLevel() const { return m_ProgressQuest; }
