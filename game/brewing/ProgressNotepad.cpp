@@ -236,20 +236,21 @@ void CProgressNotepad::HideHint()
 
 void CProgressNotepad::ShowStepPicture(const mw::core::CFixedString& recipeId, int32_t index)
 {
-    CProgressNotepadEntry* entry = FindEntry(recipeId);
-    if (!entry || index < 0 || size_t(index) >= entry->big.size())
-        return;
-    SetHidden(entry->big[size_t(index)], false);
-    entry->bigShown[size_t(index)] = true;
+    ShowPicture(recipeId, index, true);
 }
 
 void CProgressNotepad::ShowIngredientPicture(const mw::core::CFixedString& recipeId, int32_t index)
 {
+    ShowPicture(recipeId, index, false);
+}
+
+void CProgressNotepad::ShowPicture(const mw::core::CFixedString& recipeId, int32_t index, bool big)
+{
     CProgressNotepadEntry* entry = FindEntry(recipeId);
-    if (!entry || index < 0 || size_t(index) >= entry->small.size())
+    if (!entry || index < 0 || size_t(index) >= entry->big.size())
         return;
-    SetHidden(entry->small[size_t(index)], false);
-    entry->smallShown[size_t(index)] = true;
+    SetHidden((big ? entry->big : entry->small)[size_t(index)], false);
+    (big ? entry->bigShown : entry->smallShown)[size_t(index)] = true;
 }
 
 void CProgressNotepad::ShowPage(CProgressNotepadEntry* shown)

@@ -143,6 +143,8 @@ private:
     // An object of the book scene by the attribute's value.
     qe::CSceneObject* FindBookObject(const mw::core::CSettingsGroup& recipe, const char* attribute) const;
     size_t IndexOf(const CProgressNotepadEntry* entry) const;
+    // The big or small picture of the pair index, shown for good.
+    void ShowPicture(const mw::core::CFixedString& recipeId, int32_t index, bool big);
     void PlaceTextures();
 
     std::vector<std::unique_ptr<CProgressNotepadEntry>> m_Entries;
