@@ -32,11 +32,7 @@ CPotionsButton::CPotionsButton(bool bonusChapter) : m_BonusChapter(bonusChapter)
         LoadGuiClip(clip, GetClipName(state));
         clip.GetRect()->SetRelativePosition(kClipOffset);
     }
-    m_Rect.SetRelativePosition(kRectOffset);
-    m_Rect.SetPositionKnown();
-    m_Rect.GetLogical().width = kRectWidth;
-    m_Rect.GetLogical().height = kRectHeight;
-    m_Rect.SetSizeKnown();
+    PlaceGuiRect(m_Rect, kRectOffset, kRectWidth, kRectHeight);
     Resize(1920, 1080, 1.0f);
 }
 
