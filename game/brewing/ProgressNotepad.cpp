@@ -6,6 +6,7 @@
 #include "core/SettingsGroup.h"
 #include "game/brewing/ProgressSystem.h"
 #include "game/hud/DrawingHelpers.h"
+#include "game/minigames/MinigameKit.h"
 #include "gui/CursorManager.h"
 #include "qe/GroupObject.h"
 #include "qe/ImageObject.h"
@@ -26,14 +27,6 @@ constexpr mw::core::CPointF kPatchPoint{1307.5f, 225.5f};
 constexpr const char* kBrewingScenePrefix = "ms_witches_house_fireplace/";
 constexpr int32_t kPointerCursor = 100;
 constexpr int32_t kHandCursor = 101;
-
-void SetHidden(qe::CSceneObject* object, bool hidden)
-{
-    if (!object)
-        return;
-    const uint16_t flags = object->GetStateFlags();
-    object->SetStateFlags(hidden ? uint16_t(flags | qe::StateHidden) : uint16_t(flags & ~qe::StateHidden));
-}
 
 // A texture in the book scene's coordinates.
 void PlaceInScene(CSelfScalingTexture& texture, qe::CScene* scene, const char* name, mw::core::CPointF point)
@@ -149,7 +142,7 @@ void CProgressNotepad::LoadLevel(const std::vector<const mw::core::CSettingsGrou
         for (const auto& recipe : level->GetChildren())
             if (std::unique_ptr<CProgressNotepadEntry> entry = MakeEntry(*recipe))
             {
-                SetHidden(entry->page, true);
+                SetShown(entry->page, false);
                 m_Entries.push_back(std::move(entry));
             }
     }
@@ -191,11 +184,11 @@ void CProgressNotepad::SelectEntry(const mw::core::CFixedString& recipeId)
     if (m_Selected < m_Entries.size())
     {
         m_Entries[m_Selected]->selected = false;
-        SetHidden(m_Entries[m_Selected]->page, true);
+        SetShown(m_Entries[m_Selected]->page, false);
     }
     m_Selected = IndexOf(entry);
     entry->selected = true;
-    SetHidden(entry->page, false);
+    SetShown(entry->page, true);
     ShowPage(entry);
 }
 
@@ -212,7 +205,7 @@ void CProgressNotepad::MarkSelectedBrewed()
     CProgressNotepadEntry& entry = *m_Entries[m_Selected];
     entry.brewed = true;
     entry.selected = false;
-    SetHidden(entry.page, true);
+    SetShown(entry.page, false);
     m_Selected = m_Entries.size();
 }
 
@@ -223,7 +216,7 @@ void CProgressNotepad::ShowHint(const mw::core::CFixedString& recipeId)
     CProgressNotepadEntry* entry = FindEntry(recipeId);
     m_HintShown = true;
     m_Hinted = IndexOf(entry);
-    SetHidden(m_HintClip, false);
+    SetShown(m_HintClip, true);
     ShowPage(entry);
 }
 
@@ -231,7 +224,7 @@ void CProgressNotepad::HideHint()
 {
     m_HintShown = false;
     m_Hinted = m_Entries.size();
-    SetHidden(m_HintClip, true);
+    SetShown(m_HintClip, false);
 }
 
 void CProgressNotepad::ShowStepPicture(const mw::core::CFixedString& recipeId, int32_t index)
@@ -249,7 +242,7 @@ void CProgressNotepad::ShowPicture(const mw::core::CFixedString& recipeId, int32
     CProgressNotepadEntry* entry = FindEntry(recipeId);
     if (!entry || index < 0 || size_t(index) >= entry->big.size())
         return;
-    SetHidden((big ? entry->big : entry->small)[size_t(index)], false);
+    SetShown((big ? entry->big : entry->small)[size_t(index)], true);
     (big ? entry->bigShown : entry->smallShown)[size_t(index)] = true;
 }
 
@@ -259,8 +252,8 @@ void CProgressNotepad::ShowPage(CProgressNotepadEntry* shown)
         for (size_t i = 0; i < entry->big.size(); ++i)
         {
             const bool isShown = entry.get() == shown;
-            SetHidden(entry->big[i], !(isShown && (entry->bigShown[i] || entry->brewed)));
-            SetHidden(entry->small[i], !(isShown && (entry->smallShown[i] || entry->brewed)));
+            SetShown(entry->big[i], isShown && (entry->bigShown[i] || entry->brewed));
+            SetShown(entry->small[i], isShown && (entry->smallShown[i] || entry->brewed));
         }
 }
 
