@@ -1,7 +1,8 @@
 #include "game/brewing/BrewedPotionPanel.h"
 
-#include <cstdlib>
+#include <string_view>
 
+#include "core/DecimalText.h"
 #include "core/Matrix3.h"
 #include "core/StringTable.h"
 #include "game/brewing/ProgressSystem.h"
@@ -43,6 +44,16 @@ std::u16string StringText(int32_t id)
 {
     const char16_t* text = mw::core::CStringTable::GetInstance().GetString(id);
     return text ? text : u"";
+}
+
+// The string id of an object's hint text, written "$id" or "id"; 0 without one.
+int32_t HintStringId(const qe::CSceneObject& object)
+{
+    const char* hint = object.GetRecord() ? object.GetHint() : nullptr;
+    std::string_view text = hint ? hint : "";
+    if (!text.empty() && text.front() == '$')
+        text.remove_prefix(1);
+    return mw::core::ReadLeadingInt32(text);
 }
 
 } // namespace
@@ -123,8 +134,7 @@ void CBrewedPotionPanel::Layout()
 
     CPanelText& name = m_Texts[Name];
     name.font = textFont;
-    const char* hint = picture ? picture->GetHint() : nullptr;
-    name.text = picture ? StringText(hint ? int32_t(std::strtol(hint, nullptr, 10)) : 0) : u"";
+    name.text = picture ? StringText(HintStringId(*picture)) : u"";
     PlaceGuiRect(name.rect, {0.0f, pictureHeight + LineHeight(textFont) + 200.0f - h / 2.0f}, w,
           LineHeight(titleFont));
 

@@ -94,7 +94,7 @@ protected:
     {
         ASSERT_TRUE(Data().ready);
         QuestObjectDesc picture = ImageDesc("__inv", "pi", "potion_picture", 100, 100, 64, 96);
-        picture.Hint = "2215";
+        picture.Hint = "$2215";
         QuestSceneDesc scene = SceneOf("Level2_hall", {GroupDesc("potion", "pg", {picture})});
         quest = BuildQuest(database, {scene}, "Level2");
         ASSERT_NE(quest, nullptr);
