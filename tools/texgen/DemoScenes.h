@@ -68,4 +68,7 @@ std::vector<ScenePicture> Level2WitchChestPictures();
 // Level2's sliding parts in the workroom's wall cabinet.
 std::vector<ScenePicture> Level2BedroomPictures();
 
+// The brewing room's bellows and fire, potions shelf, recipe-book tabs and
+// pictures, the stand's flasks, the brewed potion's window and win glows.
+std::vector<ScenePicture> BrewingPanelsPictures();
 } // namespace mw::tools
