@@ -12,6 +12,7 @@
 #include "game/minigames/CycleAnimationGame.h"
 #include "game/minigames/GatesSnakeGame.h"
 #include "game/minigames/KitchenGame.h"
+#include "game/minigames/OpenProgressBlock.h"
 #include "game/minigames/PickTenGame.h"
 #include "game/minigames/PictureMinigame.h"
 #include "game/minigames/PuzzleGame.h"
@@ -43,6 +44,7 @@ void RegisterMinigameTypes(qe::CMinigameFactory& factory)
     factory.Register("picture_minigame", &CreateMinigame<CPictureMinigame>);
     factory.Register("cycle_animation", &CreateMinigame<CCycleAnimationGame>);
     factory.Register("tutorial_mode_choice", &CreateMinigame<CTutorialModeChoiceCustomBlock>);
+    factory.Register("open_progress_window", &CreateMinigame<COpenProgressCustomBlock>);
     // Brewing: the recipe book, the bellows and the cork station.
     factory.Register("progress_notepad", &CreateMinigame<CProgressNotepad>);
     factory.Register("progress_minigame_blow", &CreateMinigame<CProgressMinigameBlow>);
