@@ -82,27 +82,49 @@ bool DeleteReplacedFile(std::u16string_view path)
     return DeleteDiskFile(path);
 }
 
-bool ReplaceDiskFile(std::u16string_view path, std::span<const std::string_view> pieces)
+// The pieces into "<path>.tmp" (opened as the mode says), flushed and
+// synced, then renamed onto the path with the move flags.
+static bool WriteThroughTemporary(std::u16string_view path, std::span<const std::string_view> pieces, const char* mode,
+                                  DWORD moveFlags)
 {
     const std::string target = WideToAnsi(path);
     if (target.empty())
+    {
+        SetLastError(ERROR_BAD_PATHNAME);
         return false;
+    }
     const std::string temporary = target + WideToAnsi(kTemporarySuffix);
-    // Binary mode: lines end in a single line feed, as files do on this platform.
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    std::FILE* file = std::fopen(temporary.c_str(), mode);
     if (!file)
+    {
+        SetLastError(ERROR_ACCESS_DENIED);
         return false;
+    }
     bool written = true;
     for (size_t i = 0; i < pieces.size() && written; ++i)
         written = std::fwrite(pieces[i].data(), 1, pieces[i].size(), file) == pieces[i].size();
     written = written && std::fflush(file) == 0 && _commit(_fileno(file)) == 0;
     written = std::fclose(file) == 0 && written;
-    if (!written || !MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (!written)
+        SetLastError(ERROR_DISK_FULL);
+    if (!written || !MoveFileExA(temporary.c_str(), target.c_str(), moveFlags | MOVEFILE_WRITE_THROUGH))
     {
         std::remove(temporary.c_str());
         return false;
     }
     return true;
+}
+
+bool ReplaceDiskFile(std::u16string_view path, std::span<const std::string_view> pieces)
+{
+    // Binary mode: lines end in a single line feed, as files do on this platform.
+    return WriteThroughTemporary(path, pieces, "wb", MOVEFILE_REPLACE_EXISTING);
+}
+
+bool WriteNewDiskFile(std::u16string_view path, std::string_view bytes)
+{
+    // "x": a temporary file of that name that is not ours is left alone.
+    return WriteThroughTemporary(path, std::span<const std::string_view>(&bytes, 1), "wbx", 0);
 }
 
 bool ReplaceDiskFile(std::u16string_view path, std::string_view bytes)

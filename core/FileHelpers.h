@@ -31,6 +31,11 @@ bool DeleteDiskFile(std::u16string_view path);
 // the old file left as it was; false then. Logs nothing: callers report.
 bool ReplaceDiskFile(std::u16string_view path, std::span<const std::string_view> pieces);
 bool ReplaceDiskFile(std::u16string_view path, std::string_view bytes);
+// Writes a new file the same way (temporary file, flushed, synced, renamed)
+// but never over an existing file or folder: the rename itself refuses an
+// existing name, so a file made meanwhile is kept. False on failure (the
+// thread's last error tells why), the temporary file then removed.
+bool WriteNewDiskFile(std::u16string_view path, std::string_view bytes);
 // Deletes a file that ReplaceDiskFile writes together with the temporary
 // file a crash in the middle of a replace may have left beside it. True
 // when the file itself was deleted.

@@ -48,6 +48,8 @@ public:
     CSoundWidget* GetSoundPlayer() const { return m_SoundPlayer; }
     CArtWidget* GetPage(int tab) const;
     CZ83ButtonWidget* GetTabButton(int tab) const;
+    // What the window last asked of the main menu's sounds.
+    bool AreMenuSoundsEnabled() const { return m_MenuSoundsEnabled; }
 
 private:
     // Hands the wish to the main menu that holds this window, if it does.
@@ -59,6 +61,7 @@ private:
     CArtWidget* m_Pages[kTabCount - 1] = {};
     CZ83ButtonWidget* m_TabButtons[kTabCount] = {};
     int m_SelectedTab = -1;
+    bool m_MenuSoundsEnabled = true;
 };
 
 } // namespace game

@@ -3,7 +3,10 @@
 #include <new>
 
 #include "game/menus/ArtButtonWidget.h"
+#include "game/menus/ArtWidget.h"
 #include "game/menus/RadioGroupWidget.h"
+#include "game/menus/SoundWidget.h"
+#include "game/menus/StrategyScreenWidget.h"
 #include "game/menus/Z83ButtonWidget.h"
 #include "game/menus/Z83ClipButtonWidget.h"
 #include "gui/WidgetFactory.h"
@@ -38,9 +41,12 @@ void RegisterGameWidgets()
     Register("z83_clip_button_widget", Create<CZ83ClipButtonWidget>);
     Register("radio_button_widget", Create<CRadioButtonWidget>);
     Register("radio_group", Create<CRadioGroupWidget>);
+    Register("sound_widget", Create<CSoundWidget>);
+    Register("art_widget", Create<CArtWidget>);
     Register("art_button", Create<CArtButtonWidget>);
     Register("area_widget", CreatePlainWidget);
     Register("group_widget", CreatePlainWidget);
+    Register("strategy_screen_widget", Create<CStrategyScreenWidget>);
 }
 
 } // namespace game

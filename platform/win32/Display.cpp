@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/posix/Wallpaper.h"
 #include "platform/sdl/SdlVideo.h"
 #include "platform/sdl/SdlWindows.h"
 #include "platform/win32/Handle.h"
@@ -72,6 +73,8 @@ BOOL EnumDisplaySettingsW(LPCWSTR deviceName, DWORD modeNum, LPDEVMODEW devMode)
 
 BOOL SystemParametersInfoW(UINT action, UINT, void* pvParam, UINT)
 {
+    if (action == SPI_SETDESKWALLPAPER)
+        return mw::platform::SetDesktopWallpaper(static_cast<const WCHAR*>(pvParam));
     if (action != SPI_GETWORKAREA || pvParam == nullptr || !mw::platform::EnsureSdlVideo())
     {
         SetLastError(ERROR_INVALID_PARAMETER);

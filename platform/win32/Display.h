@@ -39,9 +39,18 @@ BOOL EnumDisplaySettingsW(LPCWSTR deviceName, DWORD modeNum, LPDEVMODEW devMode)
 
 #define SPI_GETWORKAREA 0x0030u
 #define SPI_SETWORKAREA 0x002Fu
+#define SPI_SETDESKWALLPAPER 0x0014u
+#define SPIF_UPDATEINIFILE 0x01u
+#define SPIF_SENDCHANGE 0x02u
 
 // SPI_GETWORKAREA: the primary display's usable bounds (without panels and
-// docks) as a RECT. Other actions fail with ERROR_INVALID_PARAMETER.
+// docks) as a RECT. SPI_SETDESKWALLPAPER: pvParam is the wide path of an
+// existing picture, handed to the desktop's settings tool, which keeps the
+// wallpaper whatever the flags say; FALSE with ERROR_INVALID_PARAMETER for
+// an empty path (it never clears the wallpaper), ERROR_FILE_NOT_FOUND for
+// a missing file, ERROR_NOT_SUPPORTED without a settings tool and
+// ERROR_GEN_FAILURE when the tool refused. Other actions fail with
+// ERROR_INVALID_PARAMETER.
 BOOL SystemParametersInfoW(UINT action, UINT uiParam, void* pvParam, UINT winIni);
 
 // Device contexts exist only to be asked about the display.

@@ -1,10 +1,13 @@
 #include "platform/win32/FileSync.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/posix/FileErrors.h"
 
 int _fileno(std::FILE* stream)
 {
@@ -28,12 +31,29 @@ BOOL MoveFileExA(LPCSTR existing, LPCSTR newName, DWORD flags)
         return FALSE;
     if (!(flags & MOVEFILE_REPLACE_EXISTING))
     {
-        struct stat info;
-        if (lstat(newName, &info) == 0)
-            return FALSE;
+        // A check before a plain rename would let a file made in between be
+        // replaced: the kernel refuses an existing name in the same step,
+        // or, on file systems without that, a hard link does.
+        if (renameat2(AT_FDCWD, existing, AT_FDCWD, newName, RENAME_NOREPLACE) != 0)
+        {
+            if (errno != EINVAL && errno != ENOSYS)
+            {
+                SetLastError(mw::platform::Win32ErrorFromErrno(errno));
+                return FALSE;
+            }
+            if (link(existing, newName) != 0)
+            {
+                SetLastError(mw::platform::Win32ErrorFromErrno(errno));
+                return FALSE;
+            }
+            unlink(existing);
+        }
     }
-    if (rename(existing, newName) != 0)
+    else if (rename(existing, newName) != 0)
+    {
+        SetLastError(mw::platform::Win32ErrorFromErrno(errno));
         return FALSE;
+    }
     if (flags & MOVEFILE_WRITE_THROUGH)
     {
         // The new directory entry is durable once its folder is synced.

@@ -190,4 +190,29 @@ TEST(FileHelpers, MoveDiskFileReplacesTheTargetOrLeavesIt)
     EXPECT_EQ(ReadText(to), "new");
 }
 
+TEST(FileHelpers, WriteNewDiskFileNeverReplacesAFileOrFolder)
+{
+    mw::test::CTempDir dir;
+    const auto fresh = dir.Path() / "picture.png";
+    ASSERT_TRUE(WriteNewDiskFile(W(fresh), "first"));
+    EXPECT_EQ(ReadText(fresh), "first");
+    EXPECT_FALSE(PathExists(W(dir.Path() / "picture.png.tmp")));
+
+    // A second write of the same name fails and keeps the first file whole.
+    EXPECT_FALSE(WriteNewDiskFile(W(fresh), "second"));
+    EXPECT_EQ(ReadText(fresh), "first");
+    EXPECT_FALSE(PathExists(W(dir.Path() / "picture.png.tmp")));
+
+    // Nor does it write into or over a folder of that name.
+    std::filesystem::create_directory(dir.Path() / "taken.png");
+    EXPECT_FALSE(WriteNewDiskFile(W(dir.Path() / "taken.png"), "bytes"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / "taken.png"));
+
+    // A stray temporary file of that name is not ours to overwrite.
+    const auto stray = dir.Write("other.png.tmp", "someone's");
+    EXPECT_FALSE(WriteNewDiskFile(W(dir.Path() / "other.png"), "bytes"));
+    EXPECT_EQ(ReadText(stray), "someone's");
+    EXPECT_FALSE(PathExists(W(dir.Path() / "other.png")));
+}
+
 } // namespace

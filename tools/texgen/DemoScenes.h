@@ -54,8 +54,13 @@ std::vector<ScenePicture> Level2MillPictures();
 // Level2's counting frame and reef picture (the loft's two cycle puzzles).
 std::vector<ScenePicture> Level2AbacusPictures();
 std::vector<ScenePicture> Level2PicturePictures();
+// The extras: wallpapers, concept sketches and their thumbnails, the story
+// books' covers and pages, the full-screen pictures' frame.
+std::vector<ScenePicture> ExtrasPictures();
 // The tutorial's message box, arrow and spotlight, and the tutorial question's frame.
 std::vector<ScenePicture> TutorialPictures();
+// The strategy guide's sketches of the demo's places and things.
+std::vector<ScenePicture> GuidePictures();
 
 // Level2's workroom beside the loft and the loft's door to it.
 std::vector<ScenePicture> Level2WorkroomPictures();
@@ -72,6 +77,9 @@ std::vector<ScenePicture> MenuWidgetPictures();
 // The brewing room: the fireplace, the open recipe book, the flask stand,
 // the stations' close-ups and the brewing window's skip button.
 std::vector<ScenePicture> BrewingRoomPictures();
+
+// The splash's logos, "logo1.jpg" and "logo2.jpg" below the data's "branch/".
+std::vector<ScenePicture> BranchLogoPictures();
 
 // The brewing room's bellows and fire, potions shelf, recipe-book tabs and
 // pictures, the stand's flasks, the brewed potion's window and win glows.
