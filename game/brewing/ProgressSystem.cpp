@@ -4,6 +4,7 @@
 
 #include "core/Log.h"
 #include "core/Settings.h"
+#include "game/brewing/ProgressNotepad.h"
 #include "game/hud/DrawingHelpers.h"
 #include "game/hud/Hud.h"
 #include "game/minigames/MinigameKit.h"
@@ -249,8 +250,9 @@ void CProgressSystem::OnRecipeBecameCookable(const mw::core::CFixedString& id)
 
 void CProgressSystem::OnIngredientTaken(const mw::core::CFixedString& recipeId, int32_t slot)
 {
-    (void)recipeId;
-    (void)slot;
+    // The recipe book shows the collected ingredient's picture on the recipe's page.
+    if (CProgressNotepad* book = m_Minigames.GetNotepad())
+        book->ShowIngredientPicture(recipeId, slot);
 }
 
 void CProgressSystem::OnPotionBrewed()

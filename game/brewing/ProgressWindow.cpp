@@ -5,17 +5,18 @@
 namespace game
 {
 
-CProgressWindow::CProgressWindow(bool bonusChapter) : m_BonusChapter(bonusChapter) {}
+CProgressWindow::CProgressWindow(bool bonusChapter) : m_BonusChapter(bonusChapter), m_PotionsButton(bonusChapter) {}
 
 CProgressWindow::~CProgressWindow() = default;
 
 void CProgressWindow::Init(CProgressSystem* system, CInventory* inventory, CItemInHand* hand,
                            CSceneViewManager* views, CTextLine* textLine)
 {
-    (void)views;
     m_System = system;
     m_TextLine = textLine;
     m_IngredientBar.Init(system, this, inventory, hand, textLine);
+    m_BrewedPanel.Init(system, inventory);
+    m_PotionsButton.SetSceneViewManager(views);
 }
 
 void CProgressWindow::LoadLevel(const std::vector<const mw::core::CSettingsGroup*>& levels,
@@ -27,36 +28,45 @@ void CProgressWindow::LoadLevel(const std::vector<const mw::core::CSettingsGroup
 void CProgressWindow::Update(uint32_t elapsedMs)
 {
     m_IngredientBar.Update(elapsedMs);
+    m_BrewedPanel.Update(elapsedMs);
+    m_PotionsButton.Update(elapsedMs);
 }
 
 void CProgressWindow::Render(mw::graphics::CRenderer& renderer)
 {
     m_IngredientBar.Render(renderer);
+    m_BrewedPanel.Render(renderer);
+    m_PotionsButton.Render(renderer);
 }
 
 void CProgressWindow::Resize(int32_t width, int32_t height, float scale)
 {
     m_IngredientBar.Resize(width, height, scale);
+    m_BrewedPanel.Resize(width, height, scale);
+    m_PotionsButton.Resize(width, height, scale);
 }
 
 bool CProgressWindow::OnMouseClick(mw::core::CPointF point)
 {
-    return m_IngredientBar.OnMouseClick(point);
+    return m_IngredientBar.OnMouseClick(point) || m_BrewedPanel.OnMouseClick(point) ||
+           m_PotionsButton.OnMouseClick(point);
 }
 
 bool CProgressWindow::OnMouseMove(mw::core::CPointF point)
 {
-    return m_IngredientBar.OnMouseMove(point);
+    return m_PotionsButton.OnMouseMove(point) || m_IngredientBar.OnMouseMove(point) ||
+           m_BrewedPanel.OnMouseMove(point);
 }
 
 void CProgressWindow::OnSceneOpened(qe::CScene& scene)
 {
-    (void)scene;
+    m_PotionsButton.OnSceneOpened(scene);
 }
 
 void CProgressWindow::OnSceneClosed(qe::CScene& scene)
 {
     (void)scene;
+    m_PotionsButton.OnSceneClosed();
 }
 
 void CProgressWindow::SelectRecipe(const mw::core::CFixedString& recipeId)
@@ -79,6 +89,7 @@ void CProgressWindow::ResetSelection()
 void CProgressWindow::ShowBrewedPanel(const mw::core::CFixedString& winPotionPath)
 {
     m_ShownPotion.AssignN(static_cast<const char*>(winPotionPath.RawChars()), winPotionPath.Length());
+    m_BrewedPanel.Show(winPotionPath);
 }
 
 void CProgressWindow::SetSkipButtonVisible(bool visible)

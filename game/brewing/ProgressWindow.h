@@ -5,6 +5,8 @@
 
 #include "core/FixedString.h"
 #include "core/Point.h"
+#include "game/brewing/BrewedPotionPanel.h"
+#include "game/brewing/PotionsButton.h"
 #include "game/brewing/ProgressInventory.h"
 
 namespace mw::core
@@ -73,6 +75,8 @@ public:
     bool LoadState(qe::CStateReader& reader) { return m_IngredientBar.LoadState(reader); }
     int32_t GetSaveSize() const { return m_IngredientBar.GetSaveSize(); }
 
+    CBrewedPotionPanel& GetBrewedPanel() { return m_BrewedPanel; }
+    CPotionsButton& GetPotionsButton() { return m_PotionsButton; }
     CProgressInventory& GetIngredientBar() { return m_IngredientBar; }
     const CProgressInventory& GetIngredientBar() const { return m_IngredientBar; }
     // The last potion path the panel was asked to show; empty before.
@@ -85,6 +89,8 @@ private:
     CTextLine* m_TextLine = nullptr;
     bool m_BonusChapter = false;
     CProgressInventory m_IngredientBar;
+    CBrewedPotionPanel m_BrewedPanel;
+    CPotionsButton m_PotionsButton;
     mw::core::CFixedString88 m_ShownPotion;
     bool m_SkipVisible = false;
 };

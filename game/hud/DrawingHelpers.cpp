@@ -9,6 +9,7 @@
 #include "anim/TextObject.h"
 #include "core/Matrix3.h"
 #include "game/hud/SelfScalingClip.h"
+#include "game/hud/SelfScalingGUIRect.h"
 #include "graphics/Surface.h"
 #include "graphics/Texture.h"
 #include "gui/TexturesAlpha.h"
@@ -172,6 +173,16 @@ void LoadGuiClip(CSelfScalingClip& clip, const char* name)
     clip.CreateRect(CSelfScalingRenderObject::PlacementGUI, nullptr);
     clip.GetRect()->SetRelativePosition({0.0f, 0.0f});
     clip.GetRect()->SetPositionKnown();
+}
+
+void PlaceGuiRect(CSelfScalingGUIRect& rect, mw::core::CPointF offset, float width, float height)
+{
+    rect.SetRelativePosition(offset);
+    rect.SetPositionKnown();
+    rect.GetLogical().width = width;
+    rect.GetLogical().height = height;
+    rect.SetSizeKnown();
+    rect.Recompute();
 }
 
 } // namespace game

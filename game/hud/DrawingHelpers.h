@@ -45,11 +45,15 @@ qe::CSceneObject* FindInventoryChild(const qe::CSceneObject& group);
 void PlayHudSound(const char* type);
 
 class CSelfScalingClip;
+class CSelfScalingGUIRect;
 
 // A name as the lookups take it: hashed.
 mw::core::CFixedString88 HashedHudName(const char* text);
 // The clip template of the name on a GUI placement at the design centre,
 // its position marked known (the placement waits for a screen).
 void LoadGuiClip(CSelfScalingClip& clip, const char* name);
+// The placement at the offset from the design centre, of the design size,
+// both marked known and recomputed.
+void PlaceGuiRect(CSelfScalingGUIRect& rect, mw::core::CPointF offset, float width, float height);
 
 } // namespace game

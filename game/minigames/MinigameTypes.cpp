@@ -1,5 +1,8 @@
 #include "game/minigames/MinigameTypes.h"
 
+#include "game/brewing/ProgressMinigameBlow.h"
+#include "game/brewing/ProgressMinigameCork.h"
+#include "game/brewing/ProgressNotepad.h"
 #include "game/minigames/AbacusGame.h"
 #include "game/minigames/ArchivePlateGame.h"
 #include "game/minigames/BedroomGame.h"
@@ -42,6 +45,10 @@ void RegisterMinigameTypes(qe::CMinigameFactory& factory)
     factory.Register("cycle_animation", &CreateMinigame<CCycleAnimationGame>);
     factory.Register("tutorial_mode_choice", &CreateMinigame<CTutorialModeChoiceCustomBlock>);
     factory.Register("open_progress_window", &CreateMinigame<COpenProgressCustomBlock>);
+    // Brewing: the recipe book, the bellows and the cork station.
+    factory.Register("progress_notepad", &CreateMinigame<CProgressNotepad>);
+    factory.Register("progress_minigame_blow", &CreateMinigame<CProgressMinigameBlow>);
+    factory.Register("progress_minigame_cork", &CreateMinigame<CProgressMinigameCork>);
 }
 
 } // namespace game

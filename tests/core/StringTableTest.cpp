@@ -381,9 +381,11 @@ TEST(DemoStrings, EveryLanguageHoldsEveryTextAndTheReferencesResolve)
                        // The menus' dialogs, the main menu, difficulty, in-game menu and credits.
                        73, 74, 1139, 1189, 1402, 1403, 1404, 1881, 1882, 2020, 2021, 2022, 2023, 2024, 2025, 2026,
                        2027, 2028, 2029, 2030, 2031, 2032, 2033, 2034, 2035, 2036, 2037, 2038,
-                       // The extras and the texts beside them.
-                       758, 1517, 1911, 2100, 2101, 2102, 2103, 2104, 2105, 2106, 2107, 2110, 2111, 2112, 2113,
-                       2120, 2121, 2122, 2123, 2124, 2125, 2126, 2285, 2570, 2605};
+                       // The potion stand's remarks and the brewed potion's panel.
+                       418, 419, 421, 758,
+                       // The extras' windows and books, the tutorial's and the brewing stations' further texts.
+                       1517, 1911, 2100, 2101, 2102, 2103, 2104, 2105, 2106, 2107, 2110, 2111, 2112, 2113, 2120, 2121,
+                       2122, 2123, 2124, 2125, 2126, 2285, 2570, 2605};
     for (const char* language : {"en", "de"})
     {
         CResourceFileSystem files(language);

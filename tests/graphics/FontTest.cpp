@@ -471,10 +471,10 @@ TEST(DemoFonts, DeclaredFontsLoadFromTheDemoData)
         });
         int counter = 0;
         manager.LoadGroup(registry, &counter);
-        EXPECT_EQ(counter, 11);
+        EXPECT_EQ(counter, 13);
         for (const char* name : {"body", "body_gold", "font20_replica", "font20_sign", "font24_window_button",
                                  "font14_window_text", "title", "font30", "font36", "font_24",
-                                 "font24_window_text_black"})
+                                 "font24_window_text_black", "font24_title", "font24_window_button_all"})
         {
             const CFont* font = manager.FindFont(name);
             ASSERT_NE(font, nullptr) << name;

@@ -81,4 +81,7 @@ std::vector<ScenePicture> BrewingRoomPictures();
 // The splash's logos, "logo1.jpg" and "logo2.jpg" below the data's "branch/".
 std::vector<ScenePicture> BranchLogoPictures();
 
+// The brewing room's bellows and fire, potions shelf, recipe-book tabs and
+// pictures, the stand's flasks, the brewed potion's window and win glows.
+std::vector<ScenePicture> BrewingPanelsPictures();
 } // namespace mw::tools

@@ -236,6 +236,9 @@ int main(int argc, char** argv)
     // The brewing room.
     for (ScenePicture& picture : BrewingRoomPictures())
         pictures.push_back(std::move(picture));
+    // The brewing room's panels, book, stand and hearth.
+    for (ScenePicture& picture : BrewingPanelsPictures())
+        pictures.push_back(std::move(picture));
     for (const ScenePicture& picture : pictures)
     {
         const std::filesystem::path path = folder / picture.File;

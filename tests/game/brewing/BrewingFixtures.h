@@ -311,17 +311,20 @@ class CBrewingWorld
 {
 public:
     // stations: (scene guid, "type unique_id [hint clip]") blocks added to the scripts.
-    CBrewingWorld()
+    // Another quest, whose block types the caller has registered, replaces the stations of the tests.
+    explicit CBrewingWorld(const std::string& xml = Xml(), bool testStations = true)
     {
         mw::test::RegisterTestCommands();
         auto& factory = qe::CMinigameFactory::GetInstance();
         for (const char* type : {"progress_minigame_crush", "progress_minigame_cut", "progress_minigame_blow",
                                  "progress_minigame_cork"})
-            factory.Register(type, &MakeBlock<CFakeStation>);
-        factory.Register("progress_notepad", &MakeBlock<CFakeNotepad>);
+            if (testStations)
+                factory.Register(type, &MakeBlock<CFakeStation>);
+        if (testStations)
+            factory.Register("progress_notepad", &MakeBlock<CFakeNotepad>);
         factory.SetCreatedCallback(&OnCreated, this);
         BrewLog().clear();
-        m_Dir.Write(qe::CQuestDatabase::kXmlPath, Xml());
+        m_Dir.Write(qe::CQuestDatabase::kXmlPath, xml);
         {
             mw::test::CWorkingDir cwd(m_Dir.Path());
             m_Database.Load();
