@@ -56,6 +56,7 @@ std::vector<ScenePicture> Level2AbacusPictures();
 std::vector<ScenePicture> Level2PicturePictures();
 // The tutorial's message box, arrow and spotlight, and the tutorial question's frame.
 std::vector<ScenePicture> TutorialPictures();
+std::vector<ScenePicture> BrewingCookPictures();
 
 // Level2's workroom beside the loft and the loft's door to it.
 std::vector<ScenePicture> Level2WorkroomPictures();

@@ -227,6 +227,9 @@ int main(int argc, char** argv)
         pictures.push_back(std::move(picture));
     for (ScenePicture& picture : Level2BedroomPictures())
         pictures.push_back(std::move(picture));
+    // Brewing: the cooking stations, their arrows and tools.
+    for (ScenePicture& picture : BrewingCookPictures())
+        pictures.push_back(std::move(picture));
     for (const ScenePicture& picture : pictures)
     {
         const std::filesystem::path path = folder / picture.File;
