@@ -3,12 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "core/FixedString.h"
 #include "core/Point.h"
+#include "game/brewing/ProgressMinigamesManager.h"
 #include "game/hud/InventoryInterface.h"
 #include "game/shell/MemberCalls.h"
-#include "game/shell/OwnedCustomBlocks.h"
 
 namespace mw::graphics
 {
@@ -29,11 +30,27 @@ namespace game
 
 class CGameWindow;
 class CHud;
+class CProgressSkipButton;
 class CSceneViewManager;
 
 // The brewing ingredients' item strip.
 class CProgressInventory : public CInventoryInterface
 {
+public:
+    // --- members the brewing minigames manager calls
+    // The slot of the ingredient in the recipe's record; -1 when none.
+    virtual int32_t GetSlotIndex(const mw::core::CFixedString& recipeId, const mw::core::CFixedString& ingredient) const
+    {
+        (void)recipeId;
+        (void)ingredient;
+        return -1;
+    }
+    // The collected ingredient of that "scene/object" path into the HUD's hand.
+    virtual bool TakeIntoHand(const mw::core::CFixedString& path)
+    {
+        (void)path;
+        return false;
+    }
 };
 
 // A recipe of the level.
@@ -51,6 +68,23 @@ public:
     // Whether its ingredients are available.
     virtual bool IsCookable() const { return false; }
     virtual int32_t GetState() const { return Locked; }
+
+    // --- members the brewing minigames manager calls
+    virtual const mw::core::CFixedString88& GetId() const { return m_Id; }
+    // The "method" of the first step not done; empty when all are done.
+    virtual mw::core::CFixedString88 GetFirstPendingMethod() const { return {}; }
+    // The "method" names of the done / pending steps, in step order.
+    virtual std::vector<mw::core::CFixedString88> GetDoneSteps() const { return {}; }
+    virtual std::vector<mw::core::CFixedString88> GetPendingSteps() const { return {}; }
+    // The first step of that method and ingredient becomes done.
+    virtual void MarkStepDone(const mw::core::CFixedString& method, const mw::core::CFixedString& ingredient)
+    {
+        (void)method;
+        (void)ingredient;
+    }
+
+private:
+    mw::core::CFixedString88 m_Id;
 };
 
 // The level's recipes.
@@ -99,6 +133,7 @@ public:
         m_Window = window;
         m_Hud = hud;
         m_Views = views;
+        m_Minigames.Init(this, views, nullptr);
     }
     // The brewing window.
     virtual void Open() { m_Open = true; }
@@ -149,30 +184,39 @@ public:
     // The custom-block types that brewing owns: its steps and its notepad.
     bool AcceptsBlockType(const mw::core::CFixedString& name) const
     {
-        static constexpr std::string_view kTypes[] = {
-            "progress_minigame_blow",  "progress_minigame_crush", "progress_minigame_cut",
-            "progress_minigame_distill", "progress_minigame_grate", "progress_minigame_stir",
-            "progress_minigame_cork",  "progress_minigame_melt",  "progress_notepad",
-        };
-        const std::string_view text(static_cast<const char*>(name.RawChars()), name.Length());
-        for (std::string_view type : kTypes)
-            if (type == text)
-                return true;
-        return false;
+        return CProgressMinigamesManager::IsProgressBlockType(name);
     }
     // Takes a created custom block of one of those types (owned from now on).
-    void AddBlock(const mw::core::CFixedString& name, qe::CMinigameBase& block)
-    {
-        (void)name;
-        m_Blocks.Add(block);
-    }
-    size_t GetBlockCount() const { return m_Blocks.Size(); }
+    void AddBlock(const mw::core::CFixedString& name, qe::CMinigameBase& block) { m_Minigames.AddBlock(name, block); }
+    size_t GetBlockCount() const { return m_Minigames.GetBlockCount(); }
     // Drops the brewing minigames.
     void ClearMinigames()
     {
         CMemberCalls::Record("Brewing.ClearMinigames");
-        m_Blocks.Clear();
+        m_Minigames.Clear();
     }
+    CProgressMinigamesManager& GetMinigamesManager() { return m_Minigames; }
+
+    // --- members the brewing minigames manager calls
+    // A "scene/object" path in the Progress quest; null when absent.
+    virtual qe::CSceneObject* FindProgressObject(const mw::core::CFixedString& path) const
+    {
+        (void)path;
+        return nullptr;
+    }
+    virtual void CloseTopMiniscene() {}
+    // The game window saves the running game.
+    virtual void RequestSave() {}
+    virtual bool IsRecipeBrewed(const mw::core::CFixedString& recipeId) const
+    {
+        (void)recipeId;
+        return false;
+    }
+    virtual CProgressInventory* GetIngredientBar() { return &m_Inventory; }
+    // The brewing window's; null until the window is built.
+    virtual CProgressSkipButton* GetSkipButton() { return nullptr; }
+    CSceneViewManager* GetSceneViews() const { return m_Views; }
+    CHud* GetHud() const { return m_Hud; }
 
     // Binds brewing to the quest "Progress" (not owned).
     virtual void SetProgressLevel(qe::CQuest* quest) { m_ProgressQuest = quest; }
@@ -210,7 +254,7 @@ public:
     }
 
 private:
-    COwnedCustomBlocks<qe::CMinigameBase> m_Blocks;
+    CProgressMinigamesManager m_Minigames;
     CProgressInventory m_Inventory;
     CRecipes m_Recipes;
     CProgressIngredients m_Ingredients;

@@ -370,6 +370,8 @@ TEST(DemoStrings, EveryLanguageHoldsEveryTextAndTheReferencesResolve)
                        1420, 1421, 1422, 1423, 1424, 1425, 1430, 1431, 1432, 1433, 1440, 1441, 1442,
                        // The puzzles of the workroom's right half.
                        1610, 1611, 1613, 1620, 1621, 1623, 1630, 1631, 1633,
+                       // The brewing room.
+                       819, 2171, 2172, 2173, 2174, 2175, 2176, 2177,
                        // The cooking stations of the brewing room.
                        779, 780, 793, 824, 825, 826, 827, 828, 2190, 2191, 2192, 2193, 2194, 2195, 2196};
     for (const char* language : {"en", "de"})
