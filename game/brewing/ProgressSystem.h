@@ -2,14 +2,24 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "core/FixedString.h"
 #include "core/Point.h"
+#include "game/brewing/ProgressInventory.h"
 #include "game/brewing/ProgressMinigamesManager.h"
+#include "game/brewing/ProgressWindow.h"
+#include "game/brewing/Recipes.h"
 #include "game/hud/InventoryInterface.h"
 #include "game/shell/MemberCalls.h"
+
+namespace mw::core
+{
+class CSettings;
+class CSettingsGroup;
+} // namespace mw::core
 
 namespace mw::graphics
 {
@@ -32,239 +42,151 @@ class CGameWindow;
 class CHud;
 class CProgressSkipButton;
 class CSceneViewManager;
+class CTextLine;
 
-// The brewing ingredients' item strip.
-class CProgressInventory : public CInventoryInterface
-{
-public:
-    // --- members the brewing minigames manager calls
-    // The slot of the ingredient in the recipe's record; -1 when none.
-    virtual int32_t GetSlotIndex(const mw::core::CFixedString& recipeId, const mw::core::CFixedString& ingredient) const
-    {
-        (void)recipeId;
-        (void)ingredient;
-        return -1;
-    }
-    // The collected ingredient of that "scene/object" path into the HUD's hand.
-    virtual bool TakeIntoHand(const mw::core::CFixedString& path)
-    {
-        (void)path;
-        return false;
-    }
-};
-
-// A recipe of the level.
-class CRecipe
-{
-public:
-    enum EState : int32_t
-    {
-        Locked = 0,
-        Unlocked = 1,
-        Brewed = 2,
-    };
-
-    virtual ~CRecipe() = default;
-    // Whether its ingredients are available.
-    virtual bool IsCookable() const { return false; }
-    virtual int32_t GetState() const { return Locked; }
-
-    // --- members the brewing minigames manager calls
-    virtual const mw::core::CFixedString88& GetId() const { return m_Id; }
-    // The "method" of the first step not done; empty when all are done.
-    virtual mw::core::CFixedString88 GetFirstPendingMethod() const { return {}; }
-    // The "method" names of the done / pending steps, in step order.
-    virtual std::vector<mw::core::CFixedString88> GetDoneSteps() const { return {}; }
-    virtual std::vector<mw::core::CFixedString88> GetPendingSteps() const { return {}; }
-    // The first step of that method and ingredient becomes done.
-    virtual void MarkStepDone(const mw::core::CFixedString& method, const mw::core::CFixedString& ingredient)
-    {
-        (void)method;
-        (void)ingredient;
-    }
-
-private:
-    mw::core::CFixedString88 m_Id;
-};
-
-// The level's recipes.
-class CRecipes
-{
-public:
-    virtual ~CRecipes() = default;
-    // None until one is selected.
-    virtual CRecipe* GetSelectedRecipe() { return nullptr; }
-};
-
-// The ingredient groups of the recipes and the items taken for them.
-class CProgressIngredients
-{
-public:
-    virtual ~CProgressIngredients() = default;
-
-    // The ingredients of the named group go into the inventory; nothing for an unknown group.
-    virtual void ExtractGroup(const mw::core::CFixedString& group)
-    {
-        CMemberCalls::Record("Ingredients.ExtractGroup", CallText(group));
-    }
-    // The first inventory item of the recipe's ingredient group, or none.
-    virtual qe::CSceneObject* FindInventoryItem(const mw::core::CFixedString& recipeId)
-    {
-        (void)recipeId;
-        return nullptr;
-    }
-    // Checks again which recipes the taken ingredients make cookable.
-    virtual void RefreshCookable() {}
-};
-
-// Potion brewing, the Progress level's system.
+// Potion brewing: the recipes, the brewing window over the brewing room and
+// the brewing stations. The game window owns one for the whole game and
+// reaches brewing only through it; it hands each call on to its members in
+// a fixed order and saves and restores the brewing section of the game.
+// It is open while the quest "Progress" is shown.
 class CProgressSystem
 {
 public:
-    // Its manager, ingredient bar, recipes, flag and id.
-    static constexpr int32_t kSaveSize = 980 + 640 + 2180 + 100;
+    // The recipe file, read once when the system is built.
+    static constexpr const char* kRecipeFile = "properties/progress_recipes.xml";
+    static constexpr const char* kBrewingSceneId = "ms_witches_house_fireplace";
+    // The stations' part, the ingredient bar, the recipes, then the pending flag and id.
+    static constexpr int32_t kManagerSaveSize = 980;
+    static constexpr int32_t kSaveSize =
+        kManagerSaveSize + CProgressInventory::kSaveSize + CRecipes::kSaveSize + 100;
 
-    explicit CProgressSystem(bool bonusChapter = false) : m_BonusChapter(bonusChapter) {}
-    virtual ~CProgressSystem() = default;
+    // Reads the recipe file; the flag selects the bonus chapter's potions button.
+    explicit CProgressSystem(bool bonusChapter = false);
+    virtual ~CProgressSystem();
+    CProgressSystem(const CProgressSystem&) = delete;
+    CProgressSystem& operator=(const CProgressSystem&) = delete;
 
-    // Binds brewing to the game window, the HUD and the scene views (none owned).
-    virtual void Init(CGameWindow* window, CHud* hud, CSceneViewManager* views)
-    {
-        m_Window = window;
-        m_Hud = hud;
-        m_Views = views;
-        m_Minigames.Init(this, views, nullptr);
-    }
-    // The brewing window.
-    virtual void Open() { m_Open = true; }
-    virtual void Close() { m_Open = false; }
-    bool IsBonusChapter() const { return m_BonusChapter; }
-    // While the brewing window is open.
-    bool IsOpen() const { return m_Open; }
-    virtual bool IsMinigameRunning() const { return false; }
-
-    virtual void Update(int32_t ms)
-    {
-        (void)ms;
-        CMemberCalls::Record("Brewing.Update");
-    }
-    virtual void Render(mw::graphics::CRenderer& renderer)
-    {
-        (void)renderer;
-        CMemberCalls::Record("Brewing.Render");
-    }
-    virtual void Resize(int width, int height, float scale)
-    {
-        (void)width;
-        (void)height;
-        (void)scale;
-        CMemberCalls::Record("Brewing.Resize");
-    }
-    // Pointer input at a screen point; true when taken.
-    virtual bool OnMouseClick(mw::core::CPointF point)
-    {
-        (void)point;
-        CMemberCalls::Record("Brewing.OnMouseClick");
-        return false;
-    }
-    virtual bool OnMouseUp(mw::core::CPointF point)
-    {
-        (void)point;
-        return false;
-    }
-    virtual bool OnMouseMove(mw::core::CPointF point)
-    {
-        (void)point;
-        return false;
-    }
-
-    // The scene is now covered by a miniscene (or closed).
-    virtual void OnSceneClosed(qe::CScene& scene) { (void)scene; }
-
-    // The custom-block types that brewing owns: its steps and its notepad.
-    bool AcceptsBlockType(const mw::core::CFixedString& name) const
-    {
-        return CProgressMinigamesManager::IsProgressBlockType(name);
-    }
-    // Takes a created custom block of one of those types (owned from now on).
-    void AddBlock(const mw::core::CFixedString& name, qe::CMinigameBase& block) { m_Minigames.AddBlock(name, block); }
-    size_t GetBlockCount() const { return m_Minigames.GetBlockCount(); }
-    // Drops the brewing minigames.
-    void ClearMinigames()
-    {
-        CMemberCalls::Record("Brewing.ClearMinigames");
-        m_Minigames.Clear();
-    }
-    CProgressMinigamesManager& GetMinigamesManager() { return m_Minigames; }
-
-    // --- members the brewing minigames manager calls
-    // A "scene/object" path in the Progress quest; null when absent.
-    virtual qe::CSceneObject* FindProgressObject(const mw::core::CFixedString& path) const
-    {
-        (void)path;
-        return nullptr;
-    }
-    virtual void CloseTopMiniscene() {}
-    // The game window saves the running game.
-    virtual void RequestSave() {}
-    virtual bool IsRecipeBrewed(const mw::core::CFixedString& recipeId) const
-    {
-        (void)recipeId;
-        return false;
-    }
-    virtual CProgressInventory* GetIngredientBar() { return &m_Inventory; }
-    // The brewing window's; null until the window is built.
-    virtual CProgressSkipButton* GetSkipButton() { return nullptr; }
-    CSceneViewManager* GetSceneViews() const { return m_Views; }
-    CHud* GetHud() const { return m_Hud; }
-
-    // Binds brewing to the quest "Progress" (not owned).
+    // ---- wiring (the game window; none owned)
+    virtual void Init(CGameWindow* window, CHud* hud, CSceneViewManager* views);
+    // The recipes of the level quest (not owned) and of the levels before it.
+    virtual void LoadLevel(qe::CQuest& level, bool bonusChapter);
+    // The quest "Progress" (not owned).
     virtual void SetProgressLevel(qe::CQuest* quest) { m_ProgressQuest = quest; }
     qe::CQuest* GetProgressLevel() const { return m_ProgressQuest; }
-    // The recipes of a level quest.
-    virtual void LoadLevel(qe::CQuest& level, bool bonusChapter)
-    {
-        (void)level;
-        (void)bonusChapter;
-    }
-    CInventoryInterface& GetInventory() { return m_Inventory; }
+    qe::CQuest* GetLevelQuest() const { return m_LevelQuest; }
+    // Forgets the brewing stations the Progress quest's scripts made.
+    void ClearMinigames();
 
-    // A recipe by name, in the recipes, the brewing minigames and the window.
-    virtual void SelectRecipe(const mw::core::CFixedString& name)
-    {
-        CMemberCalls::Record("Brewing.SelectRecipe", CallText(name));
-    }
-    virtual void UnlockRecipe(const mw::core::CFixedString& name)
-    {
-        CMemberCalls::Record("Brewing.UnlockRecipe", CallText(name));
-    }
-    // The name of the first unlocked recipe that can be brewed; empty when none.
-    virtual mw::core::CFixedString88 GetFirstCookableRecipe() const { return {}; }
-    virtual bool HasUnlockedRecipe() const { return false; }
+    // ---- the frame (nothing while closed, but Resize and OnSceneOpened)
+    virtual void Update(int32_t ms);
+    virtual void Render(mw::graphics::CRenderer& renderer);
+    virtual void Resize(int width, int height, float scale);
+    // Pointer input at a virtual-screen point; true when taken.
+    virtual bool OnMouseClick(mw::core::CPointF point);
+    virtual bool OnMouseUp(mw::core::CPointF point);
+    virtual bool OnMouseMove(mw::core::CPointF point);
+    // A scene closed; closing the brewing room while open leaves the Progress level.
+    virtual void OnSceneClosed(qe::CScene& scene);
+    virtual void OnSceneOpened(qe::CScene& scene);
+
+    // ---- opening (the game window's Progress level)
+    // Selects the first cookable recipe (else the one to show) and shows the skip button for it.
+    virtual void Open();
+    virtual void Close();
+    bool IsOpen() const { return m_Open; }
+    bool IsBonusChapter() const { return m_BonusChapter; }
+    // Asks the game window to enter the Progress level.
+    virtual void EnterProgressLevel();
+
+    // ---- recipes (recipes, stations, window, in this order)
+    virtual void SelectRecipe(const mw::core::CFixedString& id);
+    virtual void UnlockRecipe(const mw::core::CFixedString& id);
+    virtual void ResetSelection();
+    // The recipe became cookable: announced now while open, else at the first update once open.
+    void SetPendingCookable(bool pending, const mw::core::CFixedString& id);
+    // The "<id>_became_cookable" event, the tutorial's record and "task_complete".
+    void OnRecipeBecameCookable(const mw::core::CFixedString& id);
+    // The take command collected the recipe's ingredient of this slot.
+    void OnIngredientTaken(const mw::core::CFixedString& recipeId, int32_t slot);
+    // The player confirmed the brewed-potion panel.
+    virtual void OnPotionBrewed();
+    // The game window saves the running game at once.
+    virtual void RequestSave();
+
+    // ---- queries
+    virtual bool IsMinigameRunning() const { return false; }
+    bool IsIngredientObject(const qe::CSceneObject& object) const;
+    // True when the object's recipe is unlocked: the take command then flies it into the pot.
+    bool TakeIngredient(const qe::CSceneObject& object) const;
+    // The block types the brewing stations and the recipe book are made from.
+    bool AcceptsBlockType(const mw::core::CFixedString& name) const;
+    // Takes a created custom block of one of those types (owned from now on).
+    void AddBlock(const mw::core::CFixedString& name, qe::CMinigameBase& block);
+    size_t GetBlockCount() const { return m_Minigames.GetBlockCount(); }
+    virtual bool HasUnlockedRecipe() const;
+    // Empty when none.
+    virtual mw::core::CFixedString88 GetFirstCookableRecipe() const;
+    virtual bool IsRecipeBrewed(const mw::core::CFixedString& id) const;
+    // The selected recipe, else the last brewed one, else empty.
+    mw::core::CFixedString88 GetRecipeToShow() const;
+    // Null when the quest is not set or has no such object.
+    virtual qe::CSceneObject* FindLevelObject(const mw::core::CFixedString& path) const;
+    virtual qe::CSceneObject* FindProgressObject(const mw::core::CFixedString& path) const;
+    virtual qe::CScene* GetTopScene() const;
+    virtual void CloseTopMiniscene();
+    virtual void CloseAllMiniscenes();
+    // Through the top view, truncated to whole units; the point itself without one.
+    mw::core::CPointF ScreenToScene(mw::core::CPointF screen) const;
+
+    // ---- members
     virtual CRecipes& GetRecipes() { return m_Recipes; }
-    virtual CProgressIngredients& GetIngredients() { return m_Ingredients; }
+    const CRecipes& GetRecipes() const { return m_Recipes; }
+    CProgressWindow& GetWindow() { return m_Window; }
+    virtual CProgressInventory* GetIngredientBar() { return &m_Window.GetIngredientBar(); }
+    // The brewing window's; null until the window holds one.
+    virtual CProgressSkipButton* GetSkipButton() { return nullptr; }
+    CProgressMinigamesManager& GetMinigamesManager() { return m_Minigames; }
+    // The ingredient bar, as the shell's commands and the pot button know it.
+    virtual CProgressInventory& GetIngredients() { return m_Window.GetIngredientBar(); }
+    // The ingredient bar, as the hint button works against it.
+    CInventoryInterface& GetInventory() { return m_Window.GetIngredientBar(); }
+    CGameWindow* GetGameWindow() const { return m_GameWindow; }
+    CHud* GetHud() const { return m_Hud; }
+    CSceneViewManager* GetSceneViews() const { return m_Views; }
+    CTextLine* GetTextLine() const { return m_TextLine; }
+    // The parsed recipe file's root ("recipes"); the shared empty node when it did not load.
+    const mw::core::CSettingsGroup& GetRecipeDocument() const;
+    // Replaces the recipe file's contents (tests and the fuzz target bring their own).
+    bool LoadRecipeDocument(const char* xml, size_t size);
+    bool IsAnnouncementPending() const { return m_PendingCookable; }
+    const mw::core::CFixedString88& GetPendingRecipe() const { return m_PendingRecipe; }
 
+    // ---- saving
     int32_t GetMaxSaveSize() const { return kSaveSize; }
-    virtual void SaveState(qe::CStateWriter& writer) { (void)writer; }
+    virtual void SaveState(qe::CStateWriter& writer);
     // False refuses the saved game.
-    virtual bool LoadState(qe::CStateReader& reader)
-    {
-        (void)reader;
-        return true;
-    }
+    virtual bool LoadState(qe::CStateReader& reader);
 
 private:
-    CProgressMinigamesManager m_Minigames;
-    CProgressInventory m_Inventory;
-    CRecipes m_Recipes;
-    CProgressIngredients m_Ingredients;
+    // Selects in recipes, stations and window without the recipe's records.
+    void SelectEverywhere(const mw::core::CFixedString& id);
+
+    bool m_Open = false;
+    bool m_BonusChapter = false;
     // None owned.
-    CGameWindow* m_Window = nullptr;
+    CGameWindow* m_GameWindow = nullptr;
     CHud* m_Hud = nullptr;
     CSceneViewManager* m_Views = nullptr;
+    qe::CQuest* m_LevelQuest = nullptr;
     qe::CQuest* m_ProgressQuest = nullptr;
-    bool m_BonusChapter = false;
-    bool m_Open = false;
+    CRecipes m_Recipes;
+    CProgressWindow m_Window;
+    CProgressMinigamesManager m_Minigames;
+    // The parsed recipe file.
+    std::unique_ptr<mw::core::CSettings> m_Document;
+    CTextLine* m_TextLine = nullptr;
+    bool m_PendingCookable = false;
+    mw::core::CFixedString88 m_PendingRecipe;
 };
 
 } // namespace game

@@ -9,6 +9,7 @@
 #include "game/minigames/CycleAnimationGame.h"
 #include "game/minigames/GatesSnakeGame.h"
 #include "game/minigames/KitchenGame.h"
+#include "game/minigames/OpenProgressBlock.h"
 #include "game/minigames/PickTenGame.h"
 #include "game/minigames/PictureMinigame.h"
 #include "game/minigames/PuzzleGame.h"
@@ -40,6 +41,7 @@ void RegisterMinigameTypes(qe::CMinigameFactory& factory)
     factory.Register("picture_minigame", &CreateMinigame<CPictureMinigame>);
     factory.Register("cycle_animation", &CreateMinigame<CCycleAnimationGame>);
     factory.Register("tutorial_mode_choice", &CreateMinigame<CTutorialModeChoiceCustomBlock>);
+    factory.Register("open_progress_window", &CreateMinigame<COpenProgressCustomBlock>);
 }
 
 } // namespace game

@@ -123,7 +123,7 @@ void CSceneViewManager::OpenScene(qe::CScene& scene, bool throughArrow)
         m_Window->GetActiveAreaHighlight().OnMinisceneOpened(scene);
         m_Window->OnSceneChanged();
         m_Window->GetBackgroundSounds().SetMiniscene(scene);
-        m_Window->GetProgressSystem().OnSceneClosed(scene);
+        m_Window->GetProgressSystem().OnSceneOpened(scene);
         m_Window->GetSceneMusicManager().OnSceneChanged(scene, m_Window->GetMinigamesManager().HasMinigameOnScene(scene));
     }
     RebuildRenderOrder();

@@ -80,6 +80,18 @@ SWorldCommandLinks& WorldCommandLinks()
         pot.skipMinigame = [](CGameWindow& window, const mw::core::CFixedString88& name) {
             window.GetMinigamesManager().SkipByName(name);
         };
+        pot.isIngredientObject = [](CGameWindow& window, qe::CSceneObject& object) {
+            return window.GetProgressSystem().IsIngredientObject(object);
+        };
+        pot.markIngredientTaken = [](CGameWindow& window, qe::CSceneObject& object) {
+            window.GetProgressSystem().GetIngredients().MarkTaken(object);
+        };
+        pot.takeIngredient = [](CGameWindow& window, qe::CSceneObject& object) {
+            return window.GetProgressSystem().TakeIngredient(object);
+        };
+        pot.hasCookableRecipe = [](CGameWindow& window) {
+            return !window.GetProgressSystem().GetFirstCookableRecipe().IsEmpty();
+        };
         return pot;
     }();
     return links;

@@ -126,10 +126,9 @@ private:
 // The game window a command's tree was built for; null for none.
 CGameWindow* CommandGameWindow(void* gameWindow);
 
-// What the world commands ask of game parts that are not built yet: potion
-// brewing's ingredient sources and recipes, the pot and the minigames' skip
-// by name. Those parts set their entries
-// when they come; an unset entry answers as an absent part would (no
+// What the world commands ask of other game parts: potion brewing's
+// ingredients and recipes, the pot and the minigames' skip by name. Tests
+// replace entries; an unset entry answers as an absent part would (no
 // ingredient, a locked pot, no cookable recipe) and does nothing.
 struct SWorldCommandLinks
 {
@@ -144,7 +143,7 @@ struct SWorldCommandLinks
     std::function<void(CGameWindow&, const mw::core::CFixedString88&)> skipMinigame;
 };
 
-// The process-wide links; at first only the pot's and the minigames' skip are set.
+// The process-wide links, all set to the game window's members at first.
 SWorldCommandLinks& WorldCommandLinks();
 
 } // namespace game

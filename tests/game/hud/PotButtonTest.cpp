@@ -55,11 +55,11 @@ public:
 
 // The ingredient group of every recipe: the listed objects that are still
 // in the inventory, first one first.
-class CIngredients : public game::CProgressIngredients
+class CIngredients : public game::CProgressInventory
 {
 public:
     explicit CIngredients(game::CInventory& inventory) : m_Inventory(inventory) {}
-    qe::CSceneObject* FindInventoryItem(const mw::core::CFixedString& recipeId) override
+    qe::CSceneObject* FindInventoryItem(const mw::core::CFixedString& recipeId) const override
     {
         (void)recipeId;
         for (qe::CSceneObject* item : group)
@@ -85,7 +85,7 @@ public:
     }
     bool HasUnlockedRecipe() const override { return unlocked; }
     game::CRecipes& GetRecipes() override { return recipes; }
-    game::CProgressIngredients& GetIngredients() override { return ingredients; }
+    game::CProgressInventory& GetIngredients() override { return ingredients; }
 
     std::string firstCookable;
     bool unlocked = false;

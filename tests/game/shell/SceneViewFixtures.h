@@ -102,6 +102,7 @@ private:
         CRecordingHost& host;
         explicit Brewing(CRecordingHost& h) : host(h) {}
         void OnSceneClosed(qe::CScene& s) override { host.Record("Brewing.OnSceneClosed", &s); }
+        void OnSceneOpened(qe::CScene& s) override { host.Record("Brewing.OnSceneOpened", &s); }
     };
     struct Music : game::CSceneMusicManager
     {

@@ -259,7 +259,7 @@ TEST_F(SceneViewManagerTest, MiniscenesOpenAtOnceWithTheirSoundFiveAtMost)
     EXPECT_FALSE(m_Views->IsSwitchPending());
     EXPECT_EQ(m_Host.log, (std::vector<std::string>{"Frames.Layout 460,165 1000x700(niche)",
                                                     "Highlight.OnMinisceneOpened(niche)", "Window.OnSceneChanged",
-                                                    "Sounds.SetMiniscene(niche)", "Brewing.OnSceneClosed(niche)",
+                                                    "Sounds.SetMiniscene(niche)", "Brewing.OnSceneOpened(niche)",
                                                     "Music.OnSceneChanged(niche)"}));
     EXPECT_EQ(m_Manager->GetSoundCount(), 1u) << "mini_open_close plays";
     for (const char* id : {"box", "lock", "key", "chest"})

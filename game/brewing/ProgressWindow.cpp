@@ -1,0 +1,94 @@
+#include "game/brewing/ProgressWindow.h"
+
+#include "game/brewing/ProgressSystem.h"
+
+namespace game
+{
+
+CProgressWindow::CProgressWindow(bool bonusChapter) : m_BonusChapter(bonusChapter) {}
+
+CProgressWindow::~CProgressWindow() = default;
+
+void CProgressWindow::Init(CProgressSystem* system, CInventory* inventory, CItemInHand* hand,
+                           CSceneViewManager* views, CTextLine* textLine)
+{
+    (void)views;
+    m_System = system;
+    m_TextLine = textLine;
+    m_IngredientBar.Init(system, this, inventory, hand, textLine);
+}
+
+void CProgressWindow::LoadLevel(const std::vector<const mw::core::CSettingsGroup*>& levels,
+                                const mw::core::CSettingsGroup* current)
+{
+    m_IngredientBar.LoadLevel(levels, current);
+}
+
+void CProgressWindow::Update(uint32_t elapsedMs)
+{
+    m_IngredientBar.Update(elapsedMs);
+}
+
+void CProgressWindow::Render(mw::graphics::CRenderer& renderer)
+{
+    m_IngredientBar.Render(renderer);
+}
+
+void CProgressWindow::Resize(int32_t width, int32_t height, float scale)
+{
+    m_IngredientBar.Resize(width, height, scale);
+}
+
+bool CProgressWindow::OnMouseClick(mw::core::CPointF point)
+{
+    return m_IngredientBar.OnMouseClick(point);
+}
+
+bool CProgressWindow::OnMouseMove(mw::core::CPointF point)
+{
+    return m_IngredientBar.OnMouseMove(point);
+}
+
+void CProgressWindow::OnSceneOpened(qe::CScene& scene)
+{
+    (void)scene;
+}
+
+void CProgressWindow::OnSceneClosed(qe::CScene& scene)
+{
+    (void)scene;
+}
+
+void CProgressWindow::SelectRecipe(const mw::core::CFixedString& recipeId)
+{
+    m_IngredientBar.SelectRecipe(recipeId);
+    bool skippable = false;
+    if (m_System)
+    {
+        const CRecipe* recipe = m_System->GetRecipes().FindRecipe(recipeId);
+        skippable = recipe && recipe->GetState() == CRecipe::Unlocked && recipe->IsCookable();
+    }
+    SetSkipButtonVisible(skippable);
+}
+
+void CProgressWindow::ResetSelection()
+{
+    m_IngredientBar.ResetSelection();
+}
+
+void CProgressWindow::ShowBrewedPanel(const mw::core::CFixedString& winPotionPath)
+{
+    m_ShownPotion.AssignN(static_cast<const char*>(winPotionPath.RawChars()), winPotionPath.Length());
+}
+
+void CProgressWindow::SetSkipButtonVisible(bool visible)
+{
+    m_SkipVisible = visible;
+}
+
+void CProgressWindow::SetDifficulty(int32_t difficulty)
+{
+    (void)difficulty;
+}
+
+} // namespace game
