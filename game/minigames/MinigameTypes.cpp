@@ -1,5 +1,6 @@
 #include "game/minigames/MinigameTypes.h"
 
+#include "game/brewing/CookingMinigameKinds.h"
 #include "game/minigames/AbacusGame.h"
 #include "game/minigames/ArchivePlateGame.h"
 #include "game/minigames/BedroomGame.h"
@@ -9,7 +10,6 @@
 #include "game/minigames/CycleAnimationGame.h"
 #include "game/minigames/GatesSnakeGame.h"
 #include "game/minigames/KitchenGame.h"
-#include "game/minigames/OpenProgressBlock.h"
 #include "game/minigames/PickTenGame.h"
 #include "game/minigames/PictureMinigame.h"
 #include "game/minigames/PuzzleGame.h"
@@ -41,7 +41,13 @@ void RegisterMinigameTypes(qe::CMinigameFactory& factory)
     factory.Register("picture_minigame", &CreateMinigame<CPictureMinigame>);
     factory.Register("cycle_animation", &CreateMinigame<CCycleAnimationGame>);
     factory.Register("tutorial_mode_choice", &CreateMinigame<CTutorialModeChoiceCustomBlock>);
-    factory.Register("open_progress_window", &CreateMinigame<COpenProgressCustomBlock>);
+    // The cooking stations of the brewing room (the brewing system takes them over).
+    factory.Register("progress_minigame_crush", &CreateMinigame<CProgressMinigameCrush>);
+    factory.Register("progress_minigame_cut", &CreateMinigame<CProgressMinigameCut>);
+    factory.Register("progress_minigame_distill", &CreateMinigame<CProgressMinigameDistill>);
+    factory.Register("progress_minigame_grate", &CreateMinigame<CProgressMinigameGrate>);
+    factory.Register("progress_minigame_melt", &CreateMinigame<CProgressMinigameMelt>);
+    factory.Register("progress_minigame_stir", &CreateMinigame<CProgressMinigameStir>);
 }
 
 } // namespace game

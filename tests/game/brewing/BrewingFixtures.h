@@ -12,6 +12,7 @@
 // "ms_jar" (empty miniscenes), "ms_witches_house_fireplace_book_of_potion"
 // (the book).
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -311,7 +312,9 @@ class CBrewingWorld
 {
 public:
     // stations: (scene guid, "type unique_id [hint clip]") blocks added to the scripts.
-    CBrewingWorld()
+    // A quest of the test's own, and the real kinds that replace stand-ins, may be given.
+    explicit CBrewingWorld(const std::string& xml = Xml(),
+                           const std::function<void(qe::CMinigameFactory&)>& kinds = {})
     {
         mw::test::RegisterTestCommands();
         auto& factory = qe::CMinigameFactory::GetInstance();
@@ -319,9 +322,11 @@ public:
                                  "progress_minigame_cork"})
             factory.Register(type, &MakeBlock<CFakeStation>);
         factory.Register("progress_notepad", &MakeBlock<CFakeNotepad>);
+        if (kinds)
+            kinds(factory);
         factory.SetCreatedCallback(&OnCreated, this);
         BrewLog().clear();
-        m_Dir.Write(qe::CQuestDatabase::kXmlPath, Xml());
+        m_Dir.Write(qe::CQuestDatabase::kXmlPath, xml);
         {
             mw::test::CWorkingDir cwd(m_Dir.Path());
             m_Database.Load();

@@ -19,6 +19,7 @@
 #include "gui/CursorManager.h"
 #include "qe/Quest.h"
 #include "qe/QuestDatabase.h"
+#include "tests/game/brewing/DemoScreen.h"
 #include "tests/graphics/RendererFixture.h"
 #include "tests/graphics/TextureFixtures.h"
 #include "tests/qe/DemoResources.h"
@@ -119,13 +120,8 @@ class GestureArrowTest : public testing::Test
 protected:
     void SetUp() override
     {
-        mw::core::SetMessageBoxesSuppressed(true);
-        std::filesystem::current_path(std::filesystem::path(MW_SOURCE_DIR) / "data");
-        static mw::test::CRendererWindow* screen = new mw::test::CRendererWindow(1920, 1080, 1920, 1080);
-        m_Screen = screen;
-        ASSERT_TRUE(m_Screen->Ready());
-        static const bool resources = mw::test::LoadDemoResources();
-        ASSERT_TRUE(resources);
+        m_Screen = game::test::DemoScreen();
+        ASSERT_NE(m_Screen, nullptr);
         m_Quest = mw::test::BuildQuest(m_Database, {mw::test::SizedScene("ms", 1920, 1080, {0, 0, 1920, 1080}, 2)});
         ASSERT_TRUE(m_Quest);
     }
