@@ -99,6 +99,11 @@ bool HitTestLocal(mw::misc::anim::CClip& clip, mw::core::CPointF local)
 
 } // namespace
 
+bool HitTestClipLocal(mw::misc::anim::CClip& clip, mw::core::CPointF local)
+{
+    return HitTestLocal(clip, local);
+}
+
 bool HitTestClipPixels(mw::misc::anim::CClip& clip, mw::core::CPointF point, float divisor)
 {
     const mw::misc::anim::ClipSize& size = clip.GetSize();

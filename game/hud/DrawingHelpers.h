@@ -24,6 +24,9 @@ namespace game
 // alpha masks when they are loaded, else through the surface's pixel copy
 // (made on the first test that needs it). A clip without size is never hit.
 bool HitTestClipPixels(mw::misc::anim::CClip& clip, mw::core::CPointF point, float divisor);
+// The same test for a point already in the clip's template frame, measured
+// from its top-left corner in template units.
+bool HitTestClipLocal(mw::misc::anim::CClip& clip, mw::core::CPointF local);
 
 // The position of an area, image, clip or video object; false (and out
 // untouched) for a group.

@@ -105,6 +105,23 @@ mw::core::CPointF ReadFloatPair(std::string_view text)
     return point;
 }
 
+int32_t ReadFloats(std::string_view text, float* out, int32_t count)
+{
+    size_t at = 0;
+    int32_t read = 0;
+    for (; read < count; ++read)
+    {
+        const size_t before = at;
+        const float value = ReadFloatAt(text, at);
+        if (at == before)
+            break;
+        out[read] = value;
+    }
+    for (int32_t i = read; i < count; ++i)
+        out[i] = 0.0f;
+    return read;
+}
+
 CPointI ReadIntPair(std::string_view text)
 {
     CPointI point;

@@ -32,6 +32,11 @@ namespace game
 
 // --- Values of settings files and block arguments -------------------------
 
+// Up to `count` numbers apart by white space ("%f %f %f %f"): reading stops
+// at the first text that is no number, and the values not read are 0. The
+// answer is how many were read.
+int32_t ReadFloats(std::string_view text, float* out, int32_t count);
+
 // Two whole numbers of a text (ReadIntPair).
 struct CPointI
 {

@@ -1,5 +1,6 @@
 #include "game/minigames/MinigameTypes.h"
 
+#include "game/brewing/CookingMinigameKinds.h"
 #include "game/brewing/ProgressMinigameBlow.h"
 #include "game/brewing/ProgressMinigameCork.h"
 #include "game/brewing/ProgressNotepad.h"
@@ -12,7 +13,6 @@
 #include "game/minigames/CycleAnimationGame.h"
 #include "game/minigames/GatesSnakeGame.h"
 #include "game/minigames/KitchenGame.h"
-#include "game/minigames/OpenProgressBlock.h"
 #include "game/minigames/PickTenGame.h"
 #include "game/minigames/PictureMinigame.h"
 #include "game/minigames/PuzzleGame.h"
@@ -49,6 +49,13 @@ void RegisterMinigameTypes(qe::CMinigameFactory& factory)
     factory.Register("progress_notepad", &CreateMinigame<CProgressNotepad>);
     factory.Register("progress_minigame_blow", &CreateMinigame<CProgressMinigameBlow>);
     factory.Register("progress_minigame_cork", &CreateMinigame<CProgressMinigameCork>);
+    // The cooking stations of the brewing room (the brewing system takes them over).
+    factory.Register("progress_minigame_crush", &CreateMinigame<CProgressMinigameCrush>);
+    factory.Register("progress_minigame_cut", &CreateMinigame<CProgressMinigameCut>);
+    factory.Register("progress_minigame_distill", &CreateMinigame<CProgressMinigameDistill>);
+    factory.Register("progress_minigame_grate", &CreateMinigame<CProgressMinigameGrate>);
+    factory.Register("progress_minigame_melt", &CreateMinigame<CProgressMinigameMelt>);
+    factory.Register("progress_minigame_stir", &CreateMinigame<CProgressMinigameStir>);
 }
 
 } // namespace game

@@ -61,6 +61,8 @@ std::vector<ScenePicture> ExtrasPictures();
 std::vector<ScenePicture> TutorialPictures();
 // The strategy guide's sketches of the demo's places and things.
 std::vector<ScenePicture> GuidePictures();
+// Brewing: the cooking stations' arrows, tools and liquids.
+std::vector<ScenePicture> BrewingCookPictures();
 
 // Level2's workroom beside the loft and the loft's door to it.
 std::vector<ScenePicture> Level2WorkroomPictures();

@@ -239,6 +239,9 @@ int main(int argc, char** argv)
     // The brewing room's panels, book, stand and hearth.
     for (ScenePicture& picture : BrewingPanelsPictures())
         pictures.push_back(std::move(picture));
+    // Brewing: the cooking stations, their arrows and tools.
+    for (ScenePicture& picture : BrewingCookPictures())
+        pictures.push_back(std::move(picture));
     for (const ScenePicture& picture : pictures)
     {
         const std::filesystem::path path = folder / picture.File;

@@ -195,7 +195,7 @@ protected:
 
     CStationWorld stations;
     mw::core::CSettings recipes;
-    CBrewingWorld world{StationsXml(), false};
+    CBrewingWorld world{StationsXml(), {}, false};
     CLine line;
     CFakeRecipe recipe{"potion_of_light", {{"blow", false}, {"cork", false}}};
 };

@@ -12,6 +12,7 @@
 // "ms_jar" (empty miniscenes), "ms_witches_house_fireplace_book_of_potion"
 // (the book).
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -311,8 +312,10 @@ class CBrewingWorld
 {
 public:
     // stations: (scene guid, "type unique_id [hint clip]") blocks added to the scripts.
-    // Another quest, whose block types the caller has registered, replaces the stations of the tests.
-    explicit CBrewingWorld(const std::string& xml = Xml(), bool testStations = true)
+    // A quest of the test's own, and the real kinds that replace stand-ins, may be given; without the
+    // stand-in stations the caller's kinds make every block.
+    explicit CBrewingWorld(const std::string& xml = Xml(),
+                           const std::function<void(qe::CMinigameFactory&)>& kinds = {}, bool testStations = true)
     {
         mw::test::RegisterTestCommands();
         auto& factory = qe::CMinigameFactory::GetInstance();
@@ -322,6 +325,8 @@ public:
                 factory.Register(type, &MakeBlock<CFakeStation>);
         if (testStations)
             factory.Register("progress_notepad", &MakeBlock<CFakeNotepad>);
+        if (kinds)
+            kinds(factory);
         factory.SetCreatedCallback(&OnCreated, this);
         BrewLog().clear();
         m_Dir.Write(qe::CQuestDatabase::kXmlPath, xml);

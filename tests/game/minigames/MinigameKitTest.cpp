@@ -57,7 +57,19 @@ TEST(MinigameKit, NumberReadersTakeTheLeadingNumberAndNeverFail)
         EXPECT_FLOAT_EQ(ReadFloat(c.text), c.number) << c.text;
         EXPECT_EQ(ReadFloatPair(c.text), c.pair) << c.text;
         EXPECT_EQ(ReadIntPair(c.text), c.integers) << c.text;
+        // A list of two reads as the pair does.
+        float two[2] = {-1.0f, -1.0f};
+        ReadFloats(c.text, two, 2);
+        EXPECT_EQ((CPointF{two[0], two[1]}), c.pair) << c.text;
     }
+    // Longer lists stop at the first text that is no number; the rest are 0.
+    float four[4];
+    EXPECT_EQ(ReadFloats("1 2.5 -3 4 5", four, 4), 4);
+    EXPECT_EQ(four[3], 4.0f);
+    EXPECT_EQ(ReadFloats("1 2 x 4", four, 4), 2);
+    EXPECT_EQ(four[1], 2.0f);
+    EXPECT_EQ(four[2], 0.0f);
+    EXPECT_EQ(four[3], 0.0f);
     // Nothing past the view is read.
     EXPECT_EQ(ReadInt(std::string_view("123", 2)), 12);
     EXPECT_FLOAT_EQ(ReadFloat(std::string_view("0.75", 3)), 0.7f);

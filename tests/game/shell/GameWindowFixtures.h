@@ -14,6 +14,8 @@
 
 #include "anim/ClipObject.h"
 #include "core/TimeManager.h"
+#include "game/brewing/CookingMinigameKinds.h"
+#include "game/minigames/MinigameTypes.h"
 #include "game/minigames/TutorialModeChoice.h"
 #include "game/shell/CustomBlockTutorialStep.h"
 #include "game/shell/GameWindow.h"
@@ -68,6 +70,13 @@ protected:
                         [](const mw::core::CFixedString&) { return std::make_unique<CTutorialModeChoiceCustomBlock>(); });
         blocks.Register("tutorial_step",
                         [](const mw::core::CFixedString&) { return std::make_unique<CCustomBlockTutorialStep>(); });
+        // The brewing room's cooking stations.
+        blocks.Register("progress_minigame_crush", &CreateMinigame<CProgressMinigameCrush>);
+        blocks.Register("progress_minigame_cut", &CreateMinigame<CProgressMinigameCut>);
+        blocks.Register("progress_minigame_distill", &CreateMinigame<CProgressMinigameDistill>);
+        blocks.Register("progress_minigame_grate", &CreateMinigame<CProgressMinigameGrate>);
+        blocks.Register("progress_minigame_melt", &CreateMinigame<CProgressMinigameMelt>);
+        blocks.Register("progress_minigame_stir", &CreateMinigame<CProgressMinigameStir>);
         ASSERT_GT(m_Database.GetQuestCount(), 0u);
         CProfileManager& profiles = TestProfiles();
         m_Profile = profiles.CreateProfile(mw::core::CFixedStringW<16>(u"Tester"));
