@@ -7,6 +7,7 @@
 #include "core/Clock.h"
 #include "core/ClockGroup.h"
 #include "core/Log.h"
+#include "core/Random15.h"
 #include "core/TimeManager.h"
 #include "graphics/Renderer.h"
 #include "graphics/Surface.h"
@@ -20,9 +21,6 @@ namespace
 {
 
 constexpr const char* kChannel = "particle";
-
-// The one generator of every particle system.
-uint32_t g_RandomState = 7;
 
 // Truncation toward zero into a range; NaN gives 0. Every float that becomes
 // an integer goes through here, so no value from data can overflow.
@@ -67,18 +65,17 @@ unsigned HalfLife(unsigned life)
 
 float CParticleSystem::Random()
 {
-    g_RandomState *= 16807u;
-    return float((g_RandomState >> 16) & 0x7FFF) / 32767.0f;
+    return float(core::Random15()) / 32767.0f;
 }
 
 void CParticleSystem::SeedRandom(uint32_t state)
 {
-    g_RandomState = state;
+    core::SeedRandom15(state);
 }
 
 uint32_t CParticleSystem::GetRandomState()
 {
-    return g_RandomState;
+    return core::GetRandom15State();
 }
 
 CParticleSystem::CParticleSystem(core::CClock* clock)

@@ -140,8 +140,8 @@ public:
     // Milliseconds simulated since the last Reset.
     uint32_t GetTotal() const { return m_Total; }
 
-    // The generator all systems share: state = state x 16807 (mod 2^32),
-    // yielding ((state >> 16) & 0x7FFF) / 32767. It starts at 7.
+    // The generator all systems share (core/Random15.h), as a fraction:
+    // Random15() / 32767.
     static float Random();
     static void SeedRandom(uint32_t state);
     static uint32_t GetRandomState();

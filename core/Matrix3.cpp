@@ -76,4 +76,21 @@ CMatrix3 MakeRotationMatrixAround(float angle, float cx, float cy)
     return MakeTranslationMatrix(-cx, -cy) * MakeRotationMatrix(angle) * MakeTranslationMatrix(cx, cy);
 }
 
+// The inverse of m (adjugate over determinant); false when m has none.
+bool Invert(const CMatrix3& m, CMatrix3& out)
+{
+    const double a = m.m00, b = m.m01, c = m.m02;
+    const double d = m.m10, e = m.m11, f = m.m12;
+    const double g = m.m20, h = m.m21, i = m.m22;
+    const double c00 = e * i - f * h, c01 = -(d * i - f * g), c02 = d * h - e * g;
+    const double det = a * c00 + b * c01 + c * c02;
+    if (!std::isfinite(det) || std::fabs(det) < 1e-12)
+        return false;
+    const double k = 1.0 / det;
+    out = CMatrix3(float(c00 * k), float(-(b * i - c * h) * k), float((b * f - c * e) * k), float(c01 * k),
+                         float((a * i - c * g) * k), float(-(a * f - c * d) * k), float(c02 * k),
+                         float(-(a * h - b * g) * k), float((a * e - b * d) * k));
+    return true;
+}
+
 } // namespace mw::core

@@ -45,6 +45,8 @@ void MakeIdentityMatrix(CMatrix3& m);
 CMatrix3 MakeIdentityMatrix();
 CMatrix3 MakeTranslationMatrix(float tx, float ty);
 CMatrix3 MakeScaleMatrix(float sx, float sy);
+// The inverse of m (adjugate over determinant); false when m has none.
+bool Invert(const CMatrix3& m, CMatrix3& out);
 // Turns (1, 0) into (cos a, sin a): clockwise on a screen whose y axis points down.
 CMatrix3 MakeRotationMatrix(float angle);
 // Scale, rotation about the centre (cx, cy).

@@ -18,23 +18,6 @@ namespace mw::gui
 namespace
 {
 
-// The inverse of m (adjugate over determinant); false when m has none.
-bool Invert(const core::CMatrix3& m, core::CMatrix3& out)
-{
-    const double a = m.m00, b = m.m01, c = m.m02;
-    const double d = m.m10, e = m.m11, f = m.m12;
-    const double g = m.m20, h = m.m21, i = m.m22;
-    const double c00 = e * i - f * h, c01 = -(d * i - f * g), c02 = d * h - e * g;
-    const double det = a * c00 + b * c01 + c * c02;
-    if (!std::isfinite(det) || std::fabs(det) < 1e-12)
-        return false;
-    const double k = 1.0 / det;
-    out = core::CMatrix3(float(c00 * k), float(-(b * i - c * h) * k), float((b * f - c * e) * k), float(c01 * k),
-                         float((a * i - c * g) * k), float(-(a * f - c * d) * k), float(c02 * k),
-                         float(-(a * h - b * g) * k), float((a * e - b * d) * k));
-    return true;
-}
-
 CPoint RoundPoint(core::CPointF p)
 {
     return CPoint{RoundToInt32(p.x), RoundToInt32(p.y)};
@@ -253,7 +236,7 @@ CInsets CBaseWidget::GetInsets() const
 CPoint CBaseWidget::ParentToLocal(CPoint point) const
 {
     core::CMatrix3 inverse;
-    if (!Invert(m_Transform, inverse))
+    if (!core::Invert(m_Transform, inverse))
         return CPoint{std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min()};
     const core::CPointF shifted{float(double(point.x) - m_X), float(double(point.y) - m_Y)};
     return RoundPoint(inverse.Transform(shifted));
@@ -263,6 +246,13 @@ CPoint CBaseWidget::LocalToParent(CPoint point) const
 {
     const core::CPointF p = m_Transform.Transform(core::CPointF{float(point.x), float(point.y)});
     return CPoint{RoundToInt32(double(p.x) + m_X), RoundToInt32(double(p.y) + m_Y)};
+}
+
+core::CPointF CBaseWidget::LocalToScreen(core::CPointF point) const
+{
+    for (const CBaseWidget* node = this; node; node = ParentOf(node))
+        point = node->m_Transform.Transform(point) + core::CPointF{node->m_X, node->m_Y};
+    return point;
 }
 
 std::array<core::CPointF, 4> CBaseWidget::GetCorners() const

@@ -166,6 +166,9 @@ public:
     // where no widget is hit.
     CPoint ParentToLocal(CPoint point) const;
     CPoint LocalToParent(CPoint point) const;
+    // The point of this widget's space on the virtual screen: through its
+    // own and every holder's transform and position, windows included.
+    core::CPointF LocalToScreen(core::CPointF point) const;
     // The corners (0, 0), (width, 0), (width, height), (0, height) in the
     // parent's space.
     std::array<core::CPointF, 4> GetCorners() const;

@@ -41,9 +41,10 @@ void LogLayout(const std::string& window, const CBaseWidget& parent, core::CLog&
     {
         if (!child->GetId().IsEmpty())
         {
-            const core::CPointF at = child->GetAbsolutePosition(true);
+            const core::CPointF at = child->LocalToScreen({0.0f, 0.0f});
+            const core::CPointF end = child->LocalToScreen({child->GetWidth(), child->GetHeight()});
             log.Print(channel, 1, "layout %s %s %d %d %d %d", window.c_str(), WidgetName(child.Get()).c_str(),
-                      int(at.x), int(at.y), int(child->GetWidth()), int(child->GetHeight()));
+                      int(at.x), int(at.y), int(end.x - at.x), int(end.y - at.y));
         }
         LogLayout(window, *child, log, channel);
     }
@@ -51,10 +52,10 @@ void LogLayout(const std::string& window, const CBaseWidget& parent, core::CLog&
 
 } // namespace
 
-void LogWidgetLayout(const CBaseWidget& window, const char* channel)
+void LogWidgetLayout(const CBaseWidget& window, const char* channel, std::string_view name)
 {
     core::CLog& log = core::CLog::GetInstance();
-    LogLayout(WidgetName(&window), window, log, channel);
+    LogLayout(name.empty() ? WidgetName(&window) : std::string(name), window, log, channel);
     log.Flush();
 }
 

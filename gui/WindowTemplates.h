@@ -22,9 +22,11 @@ bool LoadWindowTemplate(CBaseWidget& window, const core::CSettingsGroup& setting
 // The widget's id, or "?" for a widget without one (or null).
 std::string WidgetName(const CBaseWidget* widget);
 
-// Logs where each descendant with an id lies in the virtual screen, one line
+// Logs where each descendant with an id lies in the virtual screen (through
+// every position and transform above it), one line
 // "layout <window> <widget> <x> <y> <width> <height>" each, on the channel
-// at level 1, and flushes the log: a run can be aimed from its log.
-void LogWidgetLayout(const CBaseWidget& window, const char* channel);
+// at level 1, and flushes the log: a run can be aimed from its log. The
+// window is named by its id unless a name is given.
+void LogWidgetLayout(const CBaseWidget& window, const char* channel, std::string_view name = {});
 
 } // namespace mw::gui

@@ -3,6 +3,7 @@
 #include "core/FixedString.h"
 #include "game/hud/DrawingHelpers.h"
 #include "game/hud/Hud.h"
+#include "game/hud/HudLog.h"
 #include "game/shell/GameWindow.h"
 #include "gui/CursorManager.h"
 #include "sound/AudioManager.h"
@@ -70,6 +71,12 @@ void CCompassButton::Update(int32_t ms)
     const uint32_t elapsed = uint32_t(ms > 0 ? ms : 0);
     for (size_t i = 0; i < kAdvancedClips && i < m_Clips.size(); ++i)
         m_Clips[i].Update(elapsed);
+}
+
+void CCompassButton::Resize(int32_t width, int32_t height, float scale)
+{
+    CPanelButton::Resize(width, height, scale);
+    LogHudBox("hud compass_button", m_HitArea.GetDrawn());
 }
 
 void CCompassButton::Render(mw::graphics::CRenderer& renderer)

@@ -24,6 +24,8 @@ public:
     // The hover clip and the three loaded with it advance; the idle one stays.
     void Update(int32_t ms) override;
     void Render(mw::graphics::CRenderer& renderer) override;
+    // Places it for the screen and logs where it takes clicks ("hud compass_button x y w h").
+    void Resize(int32_t width, int32_t height, float scale) override;
     // The frame hides the compass; the panel shows it.
     void Dock() override { m_Visible = false; }
     void Undock() override { m_Visible = true; }

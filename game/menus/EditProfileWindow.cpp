@@ -7,6 +7,7 @@
 #include "core/StringTable.h"
 #include "game/menus/GenericDialog.h"
 #include "game/menus/MenuWidgets.h"
+#include "game/menus/WidgetLookups.h"
 #include "game/menus/WindowPlacement.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/Profile.h"
@@ -45,7 +46,7 @@ CEditProfileWindow::CEditProfileWindow(int32_t form, CProfile* profile, int32_t 
     else if (m_Form != kRename)
     {
         const mw::core::CStringTable& strings = mw::core::CStringTable::GetInstance();
-        if (auto* title = FindWidget<mw::gui::CLabelWidget>(*this, "title"))
+        if (auto* title = LoadWidgetOfKind<mw::gui::CLabelWidget>(*this, "title"))
             title->SetText(strings.GetString(kCreateTitleString));
         initial = strings.GetString(kSuggestedNameString);
     }
@@ -61,6 +62,7 @@ CEditProfileWindow::CEditProfileWindow(int32_t form, CProfile* profile, int32_t 
 void CEditProfileWindow::OnOpen()
 {
     CenterWindowUnscaled(this);
+    mw::gui::LogWidgetLayout(*this, kChannel);
 }
 
 void CEditProfileWindow::OnEvent(std::string_view name, mw::gui::CBaseWidget* sender)

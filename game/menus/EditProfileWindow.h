@@ -38,7 +38,8 @@ public:
     // table index, -1 to create.
     CEditProfileWindow(int32_t form, CProfile* profile, int32_t index);
 
-    // Centres the window in its scaled parent.
+    // Centres the window in its scaled parent and logs where its widgets lie
+    // ("layout <window> <widget> x y w h", channel "game").
     void OnOpen() override;
     // "text_changed" from the edit, "pressed" from "ok" and "cancel".
     void OnEvent(std::string_view name, mw::gui::CBaseWidget* sender) override;

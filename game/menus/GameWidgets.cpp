@@ -6,6 +6,7 @@
 #include "game/menus/ArtWidget.h"
 #include "game/menus/RadioGroupWidget.h"
 #include "game/menus/SoundWidget.h"
+#include "game/menus/StrategyScreenWidget.h"
 #include "game/menus/Z83ButtonWidget.h"
 #include "game/menus/Z83ClipButtonWidget.h"
 #include "gui/WidgetFactory.h"
@@ -45,6 +46,7 @@ void RegisterGameWidgets()
     Register("art_button", Create<CArtButtonWidget>);
     Register("area_widget", CreatePlainWidget);
     Register("group_widget", CreatePlainWidget);
+    Register("strategy_screen_widget", Create<CStrategyScreenWidget>);
 }
 
 } // namespace game

@@ -133,6 +133,7 @@ void CGenericDialog::OnOpen()
         CenterWindow(this);
     else
         CenterWindowUnscaled(this);
+    mw::gui::LogWidgetLayout(*this, kChannel);
 }
 
 CGenericDialog* CreateGenericDialog(int32_t buttons)

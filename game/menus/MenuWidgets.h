@@ -9,16 +9,9 @@
 namespace game
 {
 
-// The first widget with the id anywhere below the parent, when it is of the
-// kind T; null otherwise, silently (for children a template may leave out).
-// No reference is taken: the parent keeps the widget alive.
-template <class T>
-T* FindWidget(const mw::gui::CBaseWidget& parent, const char* id)
-{
-    return dynamic_cast<T*>(parent.FindChild(mw::core::CFixedString88(id), true).Get());
-}
-
-// The same among the parent's direct children only.
+// The first widget with the id among the parent's direct children, when it
+// is of the kind T; null otherwise, silently (for children a template may
+// leave out). No reference is taken: the parent keeps the widget alive.
 template <class T = mw::gui::CWidget>
 T* FindDirectWidget(const mw::gui::CBaseWidget& parent, const char* id)
 {

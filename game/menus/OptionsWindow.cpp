@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/menus/MenuWidgets.h"
+#include "game/menus/WidgetLookups.h"
 #include "game/menus/WindowPlacement.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
@@ -55,12 +56,12 @@ void HideGameScenes(bool hidden)
 COptionsWindow::COptionsWindow(bool endOfGame) : m_EndOfGame(endOfGame)
 {
     mw::gui::LoadWindowTemplate(*this, CGameWindow::GetGuiData(), "options_window", kChannel);
-    m_MusicSlider = FindWidget<mw::gui::CSliderWidget>(*this, "music_volume_slider");
-    m_SoundSlider = FindWidget<mw::gui::CSliderWidget>(*this, "sound_volume_slider");
-    m_VoiceSlider = FindWidget<mw::gui::CSliderWidget>(*this, "voice_volume_slider");
-    m_FullScreen = FindWidget<mw::gui::CCheckboxWidget>(*this, "full_screen_checkbox");
-    m_CustomCursor = FindWidget<mw::gui::CCheckboxWidget>(*this, "custom_cursor_checkbox");
-    m_SaveProportions = FindWidget<mw::gui::CCheckboxWidget>(*this, "save_proportions_checkbox");
+    m_MusicSlider = LoadWidgetOfKind<mw::gui::CSliderWidget>(*this, "music_volume_slider");
+    m_SoundSlider = LoadWidgetOfKind<mw::gui::CSliderWidget>(*this, "sound_volume_slider");
+    m_VoiceSlider = LoadWidgetOfKind<mw::gui::CSliderWidget>(*this, "voice_volume_slider");
+    m_FullScreen = LoadWidgetOfKind<mw::gui::CCheckboxWidget>(*this, "full_screen_checkbox");
+    m_CustomCursor = LoadWidgetOfKind<mw::gui::CCheckboxWidget>(*this, "custom_cursor_checkbox");
+    m_SaveProportions = LoadWidgetOfKind<mw::gui::CCheckboxWidget>(*this, "save_proportions_checkbox");
     if (const CProfileManager* profiles = CProfileManager::GetInstance())
     {
         m_Snapshot.music = float(profiles->GetMusicVolume());
@@ -78,6 +79,7 @@ void COptionsWindow::OnOpen()
 {
     CenterWindowUnscaled(this);
     LoadControls();
+    mw::gui::LogWidgetLayout(*this, kChannel);
 }
 
 void COptionsWindow::LoadControls()

@@ -41,6 +41,7 @@ CProfilesWindow::CProfilesWindow()
 void CProfilesWindow::OnOpen()
 {
     CenterWindowUnscaled(this);
+    mw::gui::LogWidgetLayout(*this, kChannel);
 }
 
 void CProfilesWindow::FillList()

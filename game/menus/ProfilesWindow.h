@@ -24,7 +24,8 @@ class CProfilesWindow : public mw::gui::CWindow
 public:
     CProfilesWindow();
 
-    // Centres the window in its scaled parent.
+    // Centres the window in its scaled parent and logs where its widgets lie
+    // ("layout <window> <widget> x y w h", channel "game").
     void OnOpen() override;
     // "line_selected" from the list, "profiles_modified" from a profile name
     // window, "pressed" from "new", "rename", "delete" and "ok".

@@ -4,11 +4,13 @@
 #include <string>
 
 #include "app/Application.h"
+#include "core/Log.h"
 #include "core/Settings.h"
 #include "core/StringTable.h"
 #include "core/TextHelpers.h"
 #include "game/menus/GuideSaves.h"
 #include "game/menus/MenuWidgets.h"
+#include "game/menus/WidgetLookups.h"
 #include "game/menus/StrategyScreenWidget.h"
 #include "game/menus/WindowPlacement.h"
 #include "game/shell/AttributeReaders.h"
@@ -36,7 +38,13 @@ bool g_DebugDraw = false;
 template <class T>
 T* FindNumbered(const mw::gui::CBaseWidget& parent, const char* prefix, int n)
 {
-    return FindWidget<T>(parent, (std::string(prefix) + std::to_string(n)).c_str());
+    return LoadWidgetOfKind<T>(parent, JoinName(prefix, n).c_str());
+}
+
+// The page's screen "screen<n>".
+CStrategyScreenWidget* FindScreen(const mw::gui::CBaseWidget& page, int n)
+{
+    return LoadStrategyScreenWidget(page, JoinName("screen", n).c_str());
 }
 
 // A header's height as it counts in the layout: 0 while it is left out.
@@ -92,11 +100,11 @@ void CStrategyGuideWindow::LoadFromXml(const mw::core::CSettingsGroup& element,
     g_DebugDraw = element.GetValue(mw::core::CFixedString88("debug_draw")) == "true";
     m_Spacer = 0;
     ReadNumberOrZero(element, "spaser_x", m_Spacer, "gui.xml");
-    m_LeftPage = FindWidget<mw::gui::CWidget>(*this, "left_page");
-    m_RightPage = FindWidget<mw::gui::CWidget>(*this, "right_page");
-    m_Contents = FindWidget<mw::gui::CWidget>(*this, "contents");
-    m_LeftNumber = FindWidget<mw::gui::CLabelWidget>(*this, "left_num");
-    m_RightNumber = FindWidget<mw::gui::CLabelWidget>(*this, "right_num");
+    m_LeftPage = LoadWidgetOfKind<mw::gui::CWidget>(*this, "left_page");
+    m_RightPage = LoadWidgetOfKind<mw::gui::CWidget>(*this, "right_page");
+    m_Contents = LoadWidgetOfKind<mw::gui::CWidget>(*this, "contents");
+    m_LeftNumber = LoadWidgetOfKind<mw::gui::CLabelWidget>(*this, "left_num");
+    m_RightNumber = LoadWidgetOfKind<mw::gui::CLabelWidget>(*this, "right_num");
     LoadGuide();
 }
 
@@ -126,7 +134,7 @@ void CStrategyGuideWindow::LoadGuide()
     const mw::core::CFixedString88 chapterName("chapter");
     const mw::core::CFixedString88 dataName("data");
     const mw::core::CFixedString88 imageKey("image_id");
-    auto* header = m_LeftPage ? FindWidget<mw::gui::CLabelWidget>(*m_LeftPage, "header") : nullptr;
+    auto* header = m_LeftPage ? LoadWidgetOfKind<mw::gui::CLabelWidget>(*m_LeftPage, "header") : nullptr;
     int32_t pagesSoFar = 0;
     for (const mw::core::CSettingsGroup* element = document.FindChild(chapterName); element;
          element = element->NextSibling())
@@ -158,7 +166,7 @@ void CStrategyGuideWindow::LoadGuide()
                 measuring = measuring == m_LeftPage ? m_RightPage : m_LeftPage;
                 slot = 0;
             }
-            auto* screen = measuring ? FindNumbered<CStrategyScreenWidget>(*measuring, "screen", slot + 1) : nullptr;
+            auto* screen = measuring ? FindScreen(*measuring, slot + 1) : nullptr;
             int32_t screenHeight = 0;
             if (screen)
             {
@@ -187,8 +195,8 @@ void CStrategyGuideWindow::LoadGuide()
 
 void CStrategyGuideWindow::ShowPage(int32_t p)
 {
-    auto* prev = FindWidget<mw::gui::CWidget>(*this, "prev_button");
-    auto* next = FindWidget<mw::gui::CWidget>(*this, "next_button");
+    auto* prev = LoadWidgetOfKind<mw::gui::CWidget>(*this, "prev_button");
+    auto* next = LoadWidgetOfKind<mw::gui::CWidget>(*this, "next_button");
     if (p == kContentsPage)
     {
         SetWidgetFlags(m_LeftPage, kHiddenAndDisabled, true);
@@ -237,13 +245,16 @@ void CStrategyGuideWindow::ShowPage(int32_t p)
     if (m_RightNumber)
         m_RightNumber->SetText(mw::core::AnsiToWide(std::to_string(p + 4)));
     StorePageInSaves();
+    mw::core::CLog& log = mw::core::CLog::GetInstance();
+    log.Print(kChannel, 1, "strategy guide page %d", int(p));
+    log.Flush();
 }
 
 void CStrategyGuideWindow::FillPage(mw::gui::CWidget* pageWidget, const Page* page, int32_t title)
 {
     if (!pageWidget)
         return;
-    auto* header = FindWidget<mw::gui::CLabelWidget>(*pageWidget, "header");
+    auto* header = LoadWidgetOfKind<mw::gui::CLabelWidget>(*pageWidget, "header");
     int32_t y = 0;
     if (title == -1)
         SetWidgetFlags(header, mw::gui::kFlagHidden, true);
@@ -259,7 +270,7 @@ void CStrategyGuideWindow::FillPage(mw::gui::CWidget* pageWidget, const Page* pa
     if (page)
         for (; k <= int(page->size()) && k <= kItemsPerPage; ++k)
         {
-            auto* screen = FindNumbered<CStrategyScreenWidget>(*pageWidget, "screen", k);
+            auto* screen = FindScreen(*pageWidget, k);
             if (!screen)
                 continue;
             const SItem& item = (*page)[size_t(k - 1)];
@@ -269,12 +280,12 @@ void CStrategyGuideWindow::FillPage(mw::gui::CWidget* pageWidget, const Page* pa
             SetWidgetFlags(screen, kHiddenAndDisabled, false);
         }
     for (; k <= kItemsPerPage; ++k)
-        SetWidgetFlags(FindNumbered<CStrategyScreenWidget>(*pageWidget, "screen", k), kHiddenAndDisabled, true);
+        SetWidgetFlags(FindScreen(*pageWidget, k), kHiddenAndDisabled, true);
 }
 
 void CStrategyGuideWindow::SelectChapter(int32_t n)
 {
-    SetButtonSelected(FindWidget<mw::gui::CWidget>(*this, "button_contents"), n == -1);
+    SetButtonSelected(LoadWidgetOfKind<mw::gui::CWidget>(*this, "button_contents"), n == -1);
     for (int32_t k = 1; k <= int32_t(m_Chapters.size()); ++k)
         SetButtonSelected(FindNumbered<mw::gui::CWidget>(*this, "button_chap", k), k == n);
 }
@@ -340,6 +351,7 @@ void CStrategyGuideWindow::OnOpen()
     AlignWindowGroups(this);
     if (m_ModalChild)
         m_ModalChild->OnOpen();
+    mw::gui::LogWidgetLayout(*this, kChannel);
 }
 
 void CStrategyGuideWindow::Render(mw::graphics::CRenderer& renderer)
@@ -356,7 +368,7 @@ void CStrategyGuideWindow::Render(mw::graphics::CRenderer& renderer)
                           mw::graphics::CColor(255, 0, 0, 255));
         for (int k = 1; k <= kItemsPerPage; ++k)
         {
-            const auto* screen = FindNumbered<CStrategyScreenWidget>(*page, "screen", k);
+            const auto* screen = FindScreen(*page, k);
             if (!screen || screen->HasFlags(mw::gui::kFlagHidden))
                 continue;
             const mw::gui::CSizeF box = screen->GetSize();

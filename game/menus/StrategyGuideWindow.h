@@ -75,7 +75,8 @@ public:
 
     // Reads the guide file and paginates it into the chapters.
     void LoadGuide();
-    // The spread from page p (kContentsPage: the contents).
+    // The spread from page p (kContentsPage: the contents); logged as
+    // "strategy guide page <p>" (channel "game").
     void ShowPage(int32_t p);
     // Fills a page widget with the chapter's page; title -1 hides the header.
     void FillPage(mw::gui::CWidget* pageWidget, const Page* page, int32_t title);

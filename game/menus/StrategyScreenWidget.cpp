@@ -40,7 +40,10 @@ void CStrategyScreenWidget::SetContent(const mw::core::CFixedString88& imageName
     if (m_Image)
     {
         m_Image->SetImage(imageName);
-        m_Image->FitToContent(true);
+        uint16_t width = 0;
+        uint16_t height = 0;
+        m_Image->GetSprite().GetSize(width, height);
+        m_Image->SetSize(float(width), float(height));
     }
     if (m_Text)
     {

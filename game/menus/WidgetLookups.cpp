@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/XmlWriter.h"
+#include "game/menus/StrategyScreenWidget.h"
 #include "game/menus/Z83ClipButtonWidget.h"
 #include "gui/ButtonWidget.h"
 #include "gui/LabelWidget.h"
@@ -32,6 +33,11 @@ mw::gui::CLabelWidget* LoadLabelWidget(const mw::gui::CBaseWidget& parent, const
 CZ83ClipButtonWidget* LoadClipButtonWidget(const mw::gui::CBaseWidget& parent, const char* id)
 {
     return LoadWidgetOfKind<CZ83ClipButtonWidget>(parent, id);
+}
+
+CStrategyScreenWidget* LoadStrategyScreenWidget(const mw::gui::CBaseWidget& parent, const char* id)
+{
+    return LoadWidgetOfKind<CStrategyScreenWidget>(parent, id);
 }
 
 std::string JoinName(const char* prefix, int number)

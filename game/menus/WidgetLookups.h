@@ -15,6 +15,7 @@ class CLabelWidget;
 namespace game
 {
 
+class CStrategyScreenWidget;
 class CZ83ClipButtonWidget;
 
 // Lookups of a window's parts: the first widget with the id anywhere below
@@ -26,6 +27,7 @@ mw::gui::CWidget* LoadAnyWidget(const mw::gui::CBaseWidget& parent, const char* 
 mw::gui::CButtonWidget* LoadButtonWidget(const mw::gui::CBaseWidget& parent, const char* id);
 mw::gui::CLabelWidget* LoadLabelWidget(const mw::gui::CBaseWidget& parent, const char* id);
 CZ83ClipButtonWidget* LoadClipButtonWidget(const mw::gui::CBaseWidget& parent, const char* id);
+CStrategyScreenWidget* LoadStrategyScreenWidget(const mw::gui::CBaseWidget& parent, const char* id);
 
 // The same lookup for any widget kind T.
 template <typename T>

@@ -26,18 +26,11 @@ struct SScreen
 SScreen GetScreen()
 {
     SScreen screen;
-    if (mw::gui::CGUIManager* gui = mw::gui::GetGUIManager())
-        if (const mw::graphics::CRenderer* renderer = gui->GetRenderer())
-        {
-            int width = 0;
-            int height = 0;
-            renderer->GetSourceSize(width, height);
-            if (width > 0 && height > 0)
-            {
-                screen.width = float(width);
-                screen.height = float(height);
-            }
-        }
+    int width = 0;
+    int height = 0;
+    GetScreenSize(width, height);
+    screen.width = float(width);
+    screen.height = float(height);
     screen.scale = screen.height / kDesignHeight;
     screen.designWidth = screen.width / screen.scale;
     return screen;
@@ -70,6 +63,20 @@ void MoveGroup(mw::gui::CBaseWindow& window, const char* id, float x, float y)
 }
 
 } // namespace
+
+void GetScreenSize(int& width, int& height)
+{
+    width = 0;
+    height = 0;
+    if (mw::gui::CGUIManager* gui = mw::gui::GetGUIManager())
+        if (const mw::graphics::CRenderer* renderer = gui->GetRenderer())
+            renderer->GetSourceSize(width, height);
+    if (width <= 0 || height <= 0)
+    {
+        width = 1920;
+        height = 1080;
+    }
+}
 
 void CenterWindow(mw::gui::CBaseWindow* window)
 {

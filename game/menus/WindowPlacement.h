@@ -12,6 +12,8 @@ namespace game
 // for the renderer's source size W x H (scale s = H / 1080, design width
 // W / s). None of them keeps state; a null window is left alone.
 
+// The renderer's source size W x H; 1920 x 1080 without a renderer.
+void GetScreenSize(int& width, int& height);
 // Centres the window on the screen, in the coordinates of an unscaled
 // parent, and scales it by s.
 void CenterWindow(mw::gui::CBaseWindow* window);

@@ -370,8 +370,17 @@ TEST(DemoStrings, EveryLanguageHoldsEveryTextAndTheReferencesResolve)
                        1420, 1421, 1422, 1423, 1424, 1425, 1430, 1431, 1432, 1433, 1440, 1441, 1442,
                        // The puzzles of the workroom's right half.
                        1610, 1611, 1613, 1620, 1621, 1623, 1630, 1631, 1633,
+                       // The options, the player list, the name window and the strategy guide.
+                       63, 353, 2060, 2061, 2062, 2063, 2064, 2065, 2068, 2069, 2070, 2071, 2072, 2073, 2074,
+                       2075, 2076, 2077, 2078, 2080, 2081, 2082, 2083, 2084, 2085, 2086, 2087, 2088, 2089,
+                       2095, 2096, 2097,
                        // The brewing room.
-                       819, 2171, 2172, 2173, 2174, 2175, 2176, 2177};
+                       819, 2171, 2172, 2173, 2174, 2175, 2176, 2177,
+                       // The menus' own widgets.
+                       2000,
+                       // The menus' dialogs, the main menu, difficulty, in-game menu and credits.
+                       73, 74, 1139, 1189, 1402, 1403, 1404, 1881, 1882, 2020, 2021, 2022, 2023, 2024, 2025, 2026,
+                       2027, 2028, 2029, 2030, 2031, 2032, 2033, 2034, 2035, 2036, 2037, 2038};
     for (const char* language : {"en", "de"})
     {
         CResourceFileSystem files(language);

@@ -202,3 +202,14 @@ tools/soundgen/make-scene-music.sh "$gen"
   noise:0.2 sweep:90:110:0.2 noise:0.2
 "$gen" --channels 1 --amplitude 0.45 --fade 0.005 --seed 89 -o data/sounds/mg_bed_put.ogg \
   tone:700:0.03 noise:0.02 tone:350:0.06
+
+# The main menu: a calm looping theme of 16 s (Dm, Bb, F, C, each 2 s, twice)
+# and its ambience, an owl's hoot now and then over the wind.
+Dm=146.83+220.00+293.66
+Bb=116.54+233.08+293.66
+F2=174.61+261.63+349.23
+C2=130.81+261.63+329.63
+"$gen" --channels 2 --amplitude 0.35 --fade 0.05 -o data/sounds/music_main_menu.ogg \
+  chord:$Dm:2 chord:$Bb:2 chord:$F2:2 chord:$C2:2 chord:$Dm:2 chord:$Bb:2 chord:$F2:2 chord:$C2:2
+"$gen" --channels 1 --amplitude 0.35 --fade 0.03 -o data/sounds/menu_owl.ogg \
+  sweep:420:380:0.35 silence:0.2 sweep:430:370:0.6

@@ -59,6 +59,8 @@ std::vector<ScenePicture> Level2PicturePictures();
 std::vector<ScenePicture> ExtrasPictures();
 // The tutorial's message box, arrow and spotlight, and the tutorial question's frame.
 std::vector<ScenePicture> TutorialPictures();
+// The strategy guide's sketches of the demo's places and things.
+std::vector<ScenePicture> GuidePictures();
 
 // Level2's workroom beside the loft and the loft's door to it.
 std::vector<ScenePicture> Level2WorkroomPictures();
@@ -75,5 +77,8 @@ std::vector<ScenePicture> MenuWidgetPictures();
 // The brewing room: the fireplace, the open recipe book, the flask stand,
 // the stations' close-ups and the brewing window's skip button.
 std::vector<ScenePicture> BrewingRoomPictures();
+
+// The splash's logos, "logo1.jpg" and "logo2.jpg" below the data's "branch/".
+std::vector<ScenePicture> BranchLogoPictures();
 
 } // namespace mw::tools

@@ -217,6 +217,8 @@ int main(int argc, char** argv)
         pictures.push_back(std::move(picture));
     for (ScenePicture& picture : TutorialPictures())
         pictures.push_back(std::move(picture));
+    for (ScenePicture& picture : GuidePictures())
+        pictures.push_back(std::move(picture));
     // Level2's workroom.
     for (ScenePicture& picture : Level2WorkroomPictures())
         pictures.push_back(std::move(picture));
@@ -241,5 +243,10 @@ int main(int argc, char** argv)
         const bool jpeg = path.extension() == ".jpg";
         ok &= Write(folder, picture.File.c_str(), jpeg ? EncodeJpeg(picture.Pixels, 84) : EncodePng(picture.Pixels));
     }
+    // The splash's logos lie beside the textures, in "branch/".
+    const std::filesystem::path branch = std::filesystem::path(argv[1]) / "branch";
+    std::filesystem::create_directories(branch, error);
+    for (const ScenePicture& picture : BranchLogoPictures())
+        ok &= Write(branch, picture.File.c_str(), EncodeJpeg(picture.Pixels, 88));
     return ok ? 0 : 1;
 }

@@ -12,6 +12,7 @@
 #include "game/menus/GameWidgets.h"
 #include "game/menus/RadioGroupWidget.h"
 #include "game/menus/SoundWidget.h"
+#include "game/menus/StrategyScreenWidget.h"
 #include "game/menus/WidgetLookups.h"
 #include "game/menus/Z83ButtonWidget.h"
 #include "game/menus/Z83ClipButtonWidget.h"
@@ -53,6 +54,7 @@ TEST(GameWidgets, EachTypeNameMakesItsKind)
         {"art_button", typeid(CArtButtonWidget)},
         {"area_widget", typeid(mw::gui::CWidget)},
         {"group_widget", typeid(mw::gui::CWidget)},
+        {"strategy_screen_widget", typeid(CStrategyScreenWidget)},
     };
     for (const Case& c : cases)
     {
@@ -66,7 +68,8 @@ TEST(GameWidgets, EachTypeNameMakesItsKind)
     EXPECT_EQ(Created("area_widget")->GetOwnEventMask(), 0u);
 }
 
-// A window's parts: a label and a button in a group, a clip button beside it.
+// A window's parts: a label, a button and a guide screen in a group, a clip
+// button beside it.
 class WidgetLookups : public ::testing::Test
 {
 protected:
@@ -77,6 +80,9 @@ protected:
         group->AddChild(mw::test::Make<mw::gui::CButtonWidget>(mw::graphics::CSprite(), nullptr,
                                                               CFixedString88("screen3"), 1u, 0u));
         m_Window.AddChild(group);
+        auto screen = mw::test::Make<CStrategyScreenWidget>();
+        screen->SetId(CFixedString88("screen1"));
+        group->AddChild(screen);
         auto chapter = mw::test::Make<CZ83ClipButtonWidget>();
         chapter->SetId(CFixedString88("button_chap2"));
         m_Window.AddChild(chapter);
@@ -90,6 +96,7 @@ TEST_F(WidgetLookups, FindPartsOfTheirKindAnywhereBelowTheParent)
 {
     EXPECT_NE(LoadLabelWidget(m_Window, "title"), nullptr) << "inside a group";
     EXPECT_NE(LoadButtonWidget(m_Window, "screen3"), nullptr);
+    EXPECT_NE(LoadStrategyScreenWidget(m_Window, JoinName("screen", 1).c_str()), nullptr);
     EXPECT_NE(LoadClipButtonWidget(m_Window, JoinName("button_chap", 2).c_str()), nullptr);
     EXPECT_NE(LoadButtonWidget(m_Window, "button_chap2"), nullptr) << "a clip button is a button";
     EXPECT_NE(LoadAnyWidget(m_Window, "left_group"), nullptr);
@@ -109,6 +116,9 @@ TEST_F(WidgetLookups, AMissingOrMistypedPartIsReportedAndGivesNull)
          }},
         {"title", [](const mw::gui::CBaseWidget& p, const char* id) -> mw::gui::CWidget* {
              return LoadClipButtonWidget(p, id);
+         }},
+        {"title", [](const mw::gui::CBaseWidget& p, const char* id) -> mw::gui::CWidget* {
+             return LoadStrategyScreenWidget(p, id);
          }},
         {"close_button", LoadAnyWidget},
     };

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "tests/game/shell/GameRunX11.h"
+#include "tests/game/shell/GamePlayerX11.h"
 
 namespace game::test
 {
@@ -37,12 +37,7 @@ public:
             m_Failure = "the program did not start\n" + ReadFileBytes(m_Run->Output());
             return;
         }
-        if (!Step(m_Run->Await("layout main_menu play_button"), "no main menu") ||
-            !Step(m_Run->Click(m_Run->BoxOf("layout main_menu name_edit")), "no name field") ||
-            !Step(m_Run->Do("type --delay 60 " + player), "typing failed") ||
-            !Step(m_Run->Click(m_Run->BoxOf("layout main_menu new_profile_button")), "no new-profile button") ||
-            !Step(m_Run->Await("profile created "), "no profile made") ||
-            !Step(m_Run->Click(m_Run->BoxOf("layout main_menu play_button")), "no play button") ||
+        if (!Step(CPlayer(*m_Run).StartAsNewPlayer(player), "no new player through the menus") ||
             !Step(m_Run->Await("top scene s_mill_yard"), "Level1 did not start"))
             return;
     }

@@ -66,11 +66,8 @@ TEST_F(Level2RunX11, TheLevelIsPlayedToItsEndThroughTheCellarAndTheStarChest)
     EXPECT_EQ(run.Count("level started"), 2) << run.Log();
     run.Shoot("level2-end.png");
 
-    // A click on the end-of-game menu leads back to the main menu.
-    const int menus = run.Count("layout main_menu play_button");
-    ASSERT_TRUE(run.ClickAt(float(run.VirtualWidth()) / 2.0f, float(run.VirtualHeight()) / 2.0f));
-    ASSERT_TRUE(run.Await("end of game menu closed")) << run.Log();
-    ASSERT_TRUE(run.AwaitMore("layout main_menu play_button", menus)) << run.Log();
+    // The end-of-game menu leads back to the main menu.
+    ASSERT_TRUE(CPlayer(run).LeaveEndOfGame()) << run.Log();
     EXPECT_EQ(run.Close(), 0) << ReadFileBytes(run.Output());
 }
 

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include "game/menus/MainMenuWindow.h"
+#include "gui/Widget.h"
 #include "game/shell/GameApplication.h"
 #include "game/shell/GameWindow.h"
 #include "game/shell/ProfileManager.h"
@@ -61,7 +62,7 @@ TEST(GameProgram, VersionAnywhereOnTheCommandLineShowsTheThreeLineBoxAndEndsWith
     CProgramFolders folders;
     const pid_t pid = mw::test::Spawn(folders.Command("offscreen") + " --ver sion > /dev/null 2>&1");
     ASSERT_GT(pid, 0);
-    EXPECT_TRUE(folders.WaitForLog("layout main_menu play_button")) << folders.Log();
+    EXPECT_TRUE(folders.WaitForLog("layout main_menu_window play_button")) << folders.Log();
     EXPECT_EQ(mw::test::Terminate(pid), 0);
 }
 
@@ -71,7 +72,7 @@ TEST(GameProgram, ANormalRunAndAStartUpTheFrameworkRefusesBothEndWithZero)
     CProgramFolders folders;
     const pid_t first = mw::test::Spawn(folders.Command("offscreen") + " > /dev/null 2>&1");
     ASSERT_GT(first, 0);
-    ASSERT_TRUE(folders.WaitForLog("layout main_menu play_button")) << folders.Log();
+    ASSERT_TRUE(folders.WaitForLog("layout main_menu_window play_button")) << folders.Log();
 
     // A second copy fails the framework's Init: no main loop, exit code 0.
     const Finished second = RunAndWait(folders.Command("offscreen"));
@@ -277,9 +278,11 @@ TEST_F(GameApplication, ScreenChangeRefitsTheVirtualScreenAndCentresTheMenu)
             // Refitted from the window (the rule itself is the profile manager's).
             EXPECT_EQ(sourceWidth, int(app.m_Renderer.GetWidth())) << width << "x" << height;
             EXPECT_LT(sourceHeight, 1080) << width << "x" << height;
-            EXPECT_NEAR(menu->GetX() + menu->GetWidth() / 2.0f, float(sourceWidth) / 2.0f, 1.0f)
-                << width << "x" << height;
-            EXPECT_NEAR(menu->GetY() + menu->GetHeight() / 2.0f, float(sourceHeight) / 2.0f, 1.0f)
+            // The menu is laid out again: scaled to the screen, its buttons in the middle.
+            EXPECT_FLOAT_EQ(menu->GetTransform().m00, float(sourceHeight) / 1080.0f) << width << "x" << height;
+            const mw::gui::CWidget* play = menu->FindChild(mw::core::CFixedString88("play_button"), true).Get();
+            ASSERT_NE(play, nullptr);
+            EXPECT_NEAR(play->LocalToScreen({play->GetWidth() / 2.0f, 0.0f}).x, float(sourceWidth) / 2.0f, 1.0f)
                 << width << "x" << height;
         }
         app.Shutdown();

@@ -102,7 +102,8 @@ TEST(GameLevelPlayX11, LevelOneIsPlayedToItsEndAndTheGameGoesOnInLevelTwo)
         const CPlayer player(run);
         // The level's first block unlocks the hint button.
         ASSERT_TRUE(player.PlayAsNewPlayer("Ada")) << run.Log();
-        uid = run.Log().substr(run.Log().find("profile created ") + 16, 8);
+        const std::string started = "main menu starts the game of ";
+        uid = run.Log().substr(run.Log().find(started) + started.size(), 8);
 
         // The key by the well flies into the inventory.
         ASSERT_TRUE(player.Take("key")) << run.Log();
@@ -259,15 +260,10 @@ TEST(GameLevelPlayX11, LevelOneIsPlayedToItsEndAndTheGameGoesOnInLevelTwo)
         CGameRun run(folders, "", display.Prefix());
         ASSERT_TRUE(run.Started()) << ReadFileBytes(run.Output()) << folders.Log();
         const CPlayer player(run);
-        ASSERT_TRUE(run.Await("layout main_menu play_button")) << run.Log();
         if (window.start == EStart::NewPlayer)
-        {
-            ASSERT_TRUE(run.Click(run.BoxOf("layout main_menu name_edit")));
-            ASSERT_TRUE(run.Do("type --delay 60 Bea"));
-            ASSERT_TRUE(run.Click(run.BoxOf("layout main_menu new_profile_button")));
-            ASSERT_TRUE(run.Await("profile created ")) << run.Log();
-        }
-        ASSERT_TRUE(run.Click(run.BoxOf("layout main_menu play_button")));
+            ASSERT_TRUE(player.StartAsNewPlayer("Bea")) << run.Log();
+        else
+            ASSERT_TRUE(player.PressPlay()) << run.Log();
         if (window.start == EStart::GoesOnInLevel2)
         {
             ASSERT_TRUE(run.Await("game restored Level2 scene s_mill_loft")) << run.Log();

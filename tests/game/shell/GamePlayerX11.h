@@ -18,16 +18,59 @@ class CPlayer
 public:
     explicit CPlayer(CGameRun& run) : m_Run(run) {}
 
-    // From the main menu: a new profile of the name plays Level1 from its
-    // start, up to the yard's first block (the hint button unlocked).
+    // The splash of the program's start, clicked away logo by logo until
+    // the main menu is left; the menu has logged its layout by then.
+    bool SkipSplash() const
+    {
+        if (!m_Run.Await("layout main_menu_window play_button"))
+            return false;
+        for (int i = 0; i < 8 && m_Run.Count("splash closed") == 0; ++i)
+        {
+            const int seen = m_Run.Count("splash ");
+            if (!m_Run.ClickAt(float(m_Run.VirtualWidth()) / 2.0f, float(m_Run.VirtualHeight()) / 2.0f))
+                return false;
+            m_Run.AwaitMore("splash ", seen, 2s);
+        }
+        return m_Run.Await("splash closed", 3s);
+    }
+    // From the program's start: "play" on the main menu, with the profile
+    // made before.
+    bool PressPlay() const
+    {
+        return SkipSplash() && m_Run.Click(m_Run.BoxOf("layout main_menu_window play_button"));
+    }
+    // From the program's start without a profile: "play", a new profile of
+    // the name in the name window, and the difficulty ("easy" or "hard");
+    // the game starts then.
+    bool StartAsNewPlayer(const std::string& name, const std::string& difficulty = "easy") const
+    {
+        const std::string chosen = "layout choose_difficulty_window " + difficulty;
+        return PressPlay() && m_Run.Await("layout edit_profile edit") &&
+               m_Run.Click(m_Run.BoxOf("layout edit_profile edit")) && m_Run.Do("type --delay 60 " + name) &&
+               m_Run.Click(m_Run.BoxOf("layout edit_profile ok")) && m_Run.Await(chosen) &&
+               m_Run.Click(m_Run.BoxOf(chosen));
+    }
+    // From the program's start: a new profile of the name plays Level1 from
+    // its start, up to the yard's first block (the hint button unlocked).
     bool PlayAsNewPlayer(const std::string& name) const
     {
-        return m_Run.Await("layout main_menu play_button") && m_Run.Click(m_Run.BoxOf("layout main_menu name_edit")) &&
-               m_Run.Do("type --delay 60 " + name) &&
-               m_Run.Click(m_Run.BoxOf("layout main_menu new_profile_button")) && m_Run.Await("profile created ") &&
-               m_Run.Click(m_Run.BoxOf("layout main_menu play_button")) &&
-               m_Run.Await("level started Level1 scene s_mill_yard") && m_Run.Await("top scene s_mill_yard") &&
-               m_Run.Await("hint button unlocked");
+        return StartAsNewPlayer(name) && m_Run.Await("level started Level1 scene s_mill_yard") &&
+               m_Run.Await("top scene s_mill_yard") && m_Run.Await("hint button unlocked");
+    }
+    // At the end of the game: the credits closed (or, where the options
+    // show in their place, those confirmed and "back to the game" pressed)
+    // until the main menu is back.
+    bool LeaveEndOfGame() const
+    {
+        const int menus = m_Run.Count("layout main_menu_window play_button");
+        if (!m_Run.Await("layout ingame_menu return_to_game"))
+            return false;
+        if (m_Run.Await("layout credits_window close_button", 2s))
+            m_Run.Click(m_Run.BoxOf("layout credits_window close_button"));
+        else if (m_Run.Await("layout options_window ok_button", 2s) &&
+                 m_Run.Click(m_Run.BoxOf("layout options_window ok_button")))
+            m_Run.Click(m_Run.BoxOf("layout ingame_menu return_to_game"));
+        return m_Run.AwaitMore("layout main_menu_window play_button", menus);
     }
     // See CGameRun::ClickUntil.
     bool ClickUntil(const std::string& boxKey, const std::string& text, int tries = 10,

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/menus/IngameMenu.h"
+#include "gui/WidgetFactory.h"
 #include "gui/WidgetTypes.h"
 #include "tests/game/shell/GameWindowFixtures.h"
 #include "tests/qe/QuestFixtures.h"
@@ -160,32 +161,36 @@ TEST_F(GameWindowTest, CompletingTheLastLevelEndsTheGameDeletesTheSaveAndStopsSa
     EXPECT_TRUE(ReturnedToMainMenu(window));
 }
 
-// The end-of-game menu stands in for the credits: a left click or a key
-// closes it and the game goes back to the main menu; the pause menu keeps
-// such a click to itself.
-TEST_F(GameWindowTest, AClickOrAKeyOnTheEndOfGameMenuReturnsToTheMainMenu)
+// The end-of-game menu sends the player back to the main menu by its
+// "return_to_game" and by the credits' close; the pause menu's way back to
+// the game only closes it.
+TEST_F(GameWindowTest, TheEndOfGameMenuLeadsBackToTheMainMenu)
 {
-    for (const bool key : {false, true})
+    mw::gui::CWidgetFactory::GetInstance().RegisterStandardWidgets();
+    for (const bool credits : {false, true})
     {
         CGameWindow& window = NewWindow();
         window.Start();
         window.OpenModal(mw::misc::CCountedRef<mw::gui::CBaseWindow>(new CIngameMenu(false)));
-        EXPECT_TRUE(window.OnMouseDown({960, 540}, 0, 0, 0));
-        EXPECT_NE(window.GetModalWindow().Get(), nullptr) << "the pause menu closed at a click";
-        window.CloseModal();
+        auto* pause = dynamic_cast<CIngameMenu*>(window.GetModalWindow().Get());
+        ASSERT_NE(pause, nullptr);
+        pause->OnEvent("credits_close", nullptr);
+        EXPECT_NE(window.GetModalWindow().Get(), nullptr) << "the pause menu took the credits' close";
+        pause->OnEvent("pressed", pause->FindChild(mw::core::CFixedString88("return_to_game"), false).Get());
+        EXPECT_EQ(window.GetModalWindow().Get(), nullptr);
+        EXPECT_FALSE(ReturnedToMainMenu(window));
 
         window.RequestLevelComplete();
         Step(20);
         ASSERT_TRUE(window.IsGameEnded());
-        ASSERT_NE(dynamic_cast<CIngameMenu*>(window.GetModalWindow().Get()), nullptr);
-        EXPECT_TRUE(window.OnMouseDown({960, 540}, 1, 0, 0)) << "the right button is the menu's too";
-        EXPECT_NE(window.GetModalWindow().Get(), nullptr) << "a right click closed the end-of-game menu";
-        if (key)
-            EXPECT_TRUE(window.OnKeyDown(27, 0, 0, 0));
+        auto* menu = dynamic_cast<CIngameMenu*>(window.GetModalWindow().Get());
+        ASSERT_NE(menu, nullptr);
+        if (credits)
+            menu->OnEvent("credits_close", nullptr);
         else
-            EXPECT_TRUE(window.OnMouseDown({960, 540}, 0, 0, 0));
-        EXPECT_EQ(window.GetModalWindow().Get(), nullptr) << (key ? "key" : "click");
-        EXPECT_TRUE(ReturnedToMainMenu(window)) << (key ? "key" : "click");
+            menu->OnEvent("pressed", menu->FindChild(mw::core::CFixedString88("return_to_game"), false).Get());
+        EXPECT_EQ(window.GetModalWindow().Get(), nullptr) << (credits ? "credits" : "button");
+        EXPECT_TRUE(ReturnedToMainMenu(window)) << (credits ? "credits" : "button");
     }
 }
 

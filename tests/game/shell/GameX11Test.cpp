@@ -1,9 +1,10 @@
-// The game in a real X window, played with xdotool: the main menu opens, a
-// profile is made by typing a name, "play" enters Level1 at its start scene,
+// The game in a real X window, played with xdotool: the splash is clicked
+// away, "play" asks for a new profile's name and its difficulty and enters
+// Level1 at its start scene,
 // the bell rings and a click on the toolbox opens its miniscene, Alt+F4 ends
 // the program, and started again the game goes on in the saved scene with
 // the crow gone; in German the menu speaks German, and its quit button ends
-// the program. The test aims by the
+// the program once the question is answered. The test aims by the
 // program's log (where the menu's widgets and the scene's objects lie, in
 // virtual-screen units) and keeps PNG dumps of the window beside itself
 // (game-x11-*.png). Runs where an X display is set (tools/test.sh starts
@@ -11,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/shell/GameRunX11.h"
+#include "tests/game/shell/GamePlayerX11.h"
 
 namespace game::test
 {
@@ -31,26 +32,19 @@ TEST(GameX11, MenuProfilePlayTheToolboxQuitAndTheGameGoesOnWhereItWas)
     {
         CGameRun run(folders);
         ASSERT_TRUE(run.Started()) << ReadFileBytes(run.Output()) << folders.Log();
-        ASSERT_TRUE(run.Await("layout main_menu play_button")) << run.Log();
-        const SBox play = run.BoxOf("layout main_menu play_button");
-        const Screenshot menu = run.Shoot("game-x11-menu.png");
-        EXPECT_GT(BrightPixels(run, menu, play), 20) << "no caption on the play button";
+        const CPlayer player(run);
+        ASSERT_TRUE(player.SkipSplash()) << run.Log();
+        const SBox play = run.BoxOf("layout main_menu_window play_button");
+        const Screenshot named = run.Shoot("game-x11-menu.png");
+        EXPECT_GT(BrightPixels(run, named, play), 20) << "no caption on the play button";
 
-        // A name typed into the field and "new profile" make the player.
-        ASSERT_TRUE(run.Click(run.BoxOf("layout main_menu name_edit")));
-        ASSERT_TRUE(run.Do("type --delay 60 Ada"));
-        ASSERT_TRUE(run.Click(run.BoxOf("layout main_menu new_profile_button")));
-        ASSERT_TRUE(run.Await("profile created ")) << run.Log();
-        const SBox welcome = run.BoxOf("layout main_menu welcome_label");
-        const Screenshot named = run.Shoot("game-x11-profile.png");
-        EXPECT_EQ(BrightPixels(run, menu, welcome), 0) << "a name is shown before there is a player";
-        EXPECT_GT(BrightPixels(run, named, welcome), 20) << "the player's name is not shown";
-
-        const std::string created = run.Log().substr(run.Log().find("profile created ") + 16, 8);
-        uid = created;
+        // "play" asks for a name, then for the difficulty.
+        ASSERT_TRUE(player.StartAsNewPlayer("Ada")) << run.Log();
+        const std::string started = "main menu starts the game of ";
+        ASSERT_TRUE(run.Await(started)) << run.Log();
+        uid = run.Log().substr(run.Log().find(started) + started.size(), 8);
 
         // "play": Level1 at its start scene takes the menu's place.
-        ASSERT_TRUE(run.Click(play));
         ASSERT_TRUE(run.Await("level started Level1 scene s_mill_yard")) << run.Log();
         ASSERT_TRUE(run.Await("top scene s_mill_yard")) << run.Log();
         const Screenshot level = run.Shoot("game-x11-level.png");
@@ -87,15 +81,16 @@ TEST(GameX11, MenuProfilePlayTheToolboxQuitAndTheGameGoesOnWhereItWas)
     {
         CGameRun run(folders);
         ASSERT_TRUE(run.Started()) << ReadFileBytes(run.Output());
-        ASSERT_TRUE(run.Await("layout main_menu play_button")) << run.Log();
+        const CPlayer player(run);
+        ASSERT_TRUE(player.SkipSplash()) << run.Log();
         // The player made before is chosen and named.
         const Screenshot menu = run.Shoot("game-x11-menu-again.png");
-        const SBox welcome = run.BoxOf("layout main_menu welcome_label");
+        const SBox welcome = run.BoxOf("layout main_menu_window welcome_label");
         EXPECT_GT(BrightPixels(run, menu, welcome), 20) << "the player's name is not shown";
         english = menu;
 
         // "play" goes on with the saved game, in the scene it was saved in.
-        ASSERT_TRUE(run.Click(run.BoxOf("layout main_menu play_button")));
+        ASSERT_TRUE(run.Click(run.BoxOf("layout main_menu_window play_button")));
         ASSERT_TRUE(run.Await("game restored Level1 scene s_mill_yard")) << run.Log();
         EXPECT_EQ(run.Count("level started"), 0) << run.Log();
         // The bell has startled the crow for good: the yard is as it was left.
@@ -109,12 +104,16 @@ TEST(GameX11, MenuProfilePlayTheToolboxQuitAndTheGameGoesOnWhereItWas)
         // In German the menu speaks German; its quit button ends the program.
         CGameRun run(folders, "de_DE.UTF-8");
         ASSERT_TRUE(run.Started()) << ReadFileBytes(run.Output());
-        ASSERT_TRUE(run.Await("layout main_menu quit_button")) << run.Log();
-        const SBox play = run.BoxOf("layout main_menu play_button");
+        ASSERT_TRUE(CPlayer(run).SkipSplash()) << run.Log();
+        const SBox play = run.BoxOf("layout main_menu_window play_button");
         const Screenshot german = run.Shoot("game-x11-menu-de.png");
         EXPECT_GT(BrightPixels(run, german, play), 20) << "no caption on the play button";
         EXPECT_GT(ChangedPixels(run, english, german, play), 20) << "the play button does not say \"Spielen\"";
-        ASSERT_TRUE(run.Click(run.BoxOf("layout main_menu quit_button")));
+        // Quitting is asked once more.
+        ASSERT_TRUE(run.Click(run.BoxOf("layout main_menu_window quit_button")));
+        ASSERT_TRUE(run.Await("layout generic_dialog_with_title yes_button")) << run.Log();
+        run.Shoot("game-x11-quit-de.png");
+        ASSERT_TRUE(run.Click(run.BoxOf("layout generic_dialog_with_title yes_button")));
         EXPECT_EQ(run.Ended(), 0) << ReadFileBytes(run.Output());
     }
 }

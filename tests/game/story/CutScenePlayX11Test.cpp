@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "tests/game/shell/GameRunX11.h"
+#include "tests/game/shell/GamePlayerX11.h"
 
 namespace game::test
 {
@@ -45,12 +45,7 @@ TEST(CutScenePlayX11, TheLanternCutSceneIsWatchedSkippedAndAnsweredAndTheGameGoe
 
     CGameRun run(folders);
     ASSERT_TRUE(run.Started()) << ReadFileBytes(run.Output()) << folders.Log();
-    ASSERT_TRUE(run.Await("layout main_menu play_button")) << run.Log();
-    ASSERT_TRUE(run.Click(run.BoxOf("layout main_menu name_edit")));
-    ASSERT_TRUE(run.Do("type --delay 60 Ada"));
-    ASSERT_TRUE(run.Click(run.BoxOf("layout main_menu new_profile_button")));
-    ASSERT_TRUE(run.Await("profile created ")) << run.Log();
-    ASSERT_TRUE(run.Click(run.BoxOf("layout main_menu play_button")));
+    ASSERT_TRUE(CPlayer(run).StartAsNewPlayer("Ada")) << run.Log();
     ASSERT_TRUE(run.Await("cut scene started cs_lantern_lit")) << run.Log();
 
     // The story: the video fills the window, the skip text is underlined at the bottom.

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/shell/GameRunX11.h"
+#include "tests/game/shell/GamePlayerX11.h"
 
 namespace game::test
 {
@@ -25,12 +25,7 @@ TEST(TutorialPlayX11, ANewPlayerTakesTheTutorialAndFollowsItsFirstLessons)
     CGameRun run(folders);
     ASSERT_TRUE(run.Started()) << ReadFileBytes(run.Output()) << folders.Log();
     run.SetTutorialAnswer("yes");
-    ASSERT_TRUE(run.Await("layout main_menu play_button")) << run.Log();
-    ASSERT_TRUE(run.Click(run.BoxOf("layout main_menu name_edit")));
-    ASSERT_TRUE(run.Do("type --delay 60 Tia"));
-    ASSERT_TRUE(run.Click(run.BoxOf("layout main_menu new_profile_button")));
-    ASSERT_TRUE(run.Await("profile created ")) << run.Log();
-    ASSERT_TRUE(run.Click(run.BoxOf("layout main_menu play_button")));
+    ASSERT_TRUE(CPlayer(run).StartAsNewPlayer("Tia")) << run.Log();
     ASSERT_TRUE(run.Await("level started Level1 scene s_mill_yard")) << run.Log();
 
     // The question over the yard, its answers in the middle of the screen.
