@@ -380,7 +380,10 @@ TEST(DemoStrings, EveryLanguageHoldsEveryTextAndTheReferencesResolve)
                        2000,
                        // The menus' dialogs, the main menu, difficulty, in-game menu and credits.
                        73, 74, 1139, 1189, 1402, 1403, 1404, 1881, 1882, 2020, 2021, 2022, 2023, 2024, 2025, 2026,
-                       2027, 2028, 2029, 2030, 2031, 2032, 2033, 2034, 2035, 2036, 2037, 2038};
+                       2027, 2028, 2029, 2030, 2031, 2032, 2033, 2034, 2035, 2036, 2037, 2038,
+                       // The extras.
+                       758, 1517, 1911, 2285, 2570, 2605, 2100, 2101, 2102, 2103, 2104, 2105, 2106, 2107, 2110,
+                       2111, 2112, 2113, 2120, 2121, 2122, 2123, 2124, 2125, 2126};
     for (const char* language : {"en", "de"})
     {
         CResourceFileSystem files(language);
