@@ -115,10 +115,8 @@ void CExtrasWindow::OnOpen()
 void CExtrasWindow::SetMenuSoundsEnabled(bool enabled)
 {
     m_MenuSoundsEnabled = enabled;
-    // The main menu's SetSoundsEnabled(enabled) is called here once the
-    // menu has it.
     if (auto* menu = dynamic_cast<CMainMenuWindow*>(GetParentWindow()))
-        (void)menu;
+        menu->SetSoundsEnabled(enabled);
 }
 
 } // namespace game

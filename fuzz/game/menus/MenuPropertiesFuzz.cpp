@@ -10,17 +10,27 @@
 // Input: byte 0 the row (mod the table's size), then per row:
 // - strategy guide: a byte for the pages' height and one for the gap
 //   between screens, then "properties/strategy_guide.xml";
-// - game structure: "properties/game_struct.xml".
+// - game structure: "properties/game_struct.xml";
+// - extras' books: "properties/extras/books.xml";
+// - extras' concept art: "properties/extras/concept_art.xml", saved into
+//   a Documents folder of the target's own.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "fuzz/game/hud/HudFuzzSupport.h"
 #include "fuzz/support/DataFolder.h"
+#include "game/menus/ArtWidget.h"
+#include "game/menus/BookWindow.h"
+#include "game/menus/FullScreenImageWindow.h"
 #include "game/menus/MainMenuWindow.h"
 #include "game/menus/StrategyGuideWindow.h"
 #include "game/menus/GameWidgets.h"
@@ -108,11 +118,61 @@ void FuzzGameStruct(const uint8_t* data, size_t size)
     }
 }
 
+// Every book the file could name: its pages, and a book window turned to
+// its last page and back, one press at a time.
+void FuzzBooks(const uint8_t* data, size_t size)
+{
+    RegisterKinds();
+    mw::fuzz::CDataFolder folder(game::CArtWidget::kBooksPath, data, size);
+    for (const char* id : {"book_1", "book_2", "", "book"})
+    {
+        const std::vector<std::string> pages = game::CArtWidget::LoadBookPages(id);
+        game::CBookWindow book(pages);
+        Check(book.GetPageCount() == int(pages.size()));
+        const mw::graphics::RectF right = book.GetRightArea();
+        for (size_t k = 0; k <= pages.size(); ++k)
+            book.OnMouseDown({int(right.X + right.Width / 2), int(right.Y + right.Height / 2)}, 0, 0, 0);
+        Check(book.GetCurrentPage() == 0 || book.GetCurrentPage() < book.GetPageCount());
+    }
+}
+
+// Saves of the made-up entries land directly inside the Documents folder
+// as new regular files, or nowhere.
+void FuzzConceptArt(const uint8_t* data, size_t size)
+{
+    static const std::filesystem::path home = [] {
+        const std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("mw-fuzz-documents-" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(path / "config");
+        std::ofstream(path / "config" / "user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"" << (path / "docs").string()
+                                                          << "\"\n";
+        setenv("XDG_CONFIG_HOME", (path / "config").c_str(), 1);
+        return path;
+    }();
+    RegisterKinds();
+    std::filesystem::remove_all(home / "docs");
+    std::filesystem::create_directories(home / "docs");
+    mw::fuzz::CDataFolder folder(game::CFullScreenImageWindow::kConceptArtPath, data, size);
+    for (const char* picture : {"concept_1", "picture", ""})
+    {
+        game::CFullScreenImageWindow window(nullptr, picture, game::CFullScreenImageWindow::kSaveImage);
+        const std::u16string saved = window.SavePicture();
+        Check(saved.empty() || window.HasSaveSucceeded());
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(home / "docs"))
+        Check(entry.is_regular_file());
+    // Nothing beside the folder.
+    for (const auto& entry : std::filesystem::directory_iterator(home))
+        Check(entry.path().filename() == "docs" || entry.path().filename() == "config");
+}
+
 using Row = void (*)(const uint8_t* data, size_t size);
 // New rows go at the end: seeds pick their row by the first byte.
 const Row kRows[] = {
     FuzzGuide,
     FuzzGameStruct,
+    FuzzBooks,
+    FuzzConceptArt,
 };
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "anim/ClipObject.h"
 #include "core/FixedString.h"
 #include "core/TimeManager.h"
 #include "gui/BaseWindow.h"
@@ -31,6 +32,8 @@ protected:
         m_App->m_Renderer.SetSourceSize(1920, 1080);
         m_Time = std::make_unique<mw::core::CTimeManager>([this] { return m_ClockMs; });
         m_Time->Update();
+        // Clips play on the same clock.
+        mw::misc::anim::SetClipTimeManager(m_Time.get());
         m_Window = mw::misc::CCountedRef<mw::gui::CBaseWindow>(
             new mw::gui::CBaseWindow(mw::core::CFixedString88("menu")));
         m_Window->SetSize(1920, 1080);
@@ -50,6 +53,7 @@ protected:
     void TearDown() override
     {
         m_Window = nullptr;
+        mw::misc::anim::SetClipTimeManager(nullptr);
         if (m_HadConfig)
             setenv("XDG_CONFIG_HOME", m_ConfigBefore.c_str(), 1);
         else
