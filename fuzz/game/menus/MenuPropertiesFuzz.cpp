@@ -13,8 +13,10 @@
 // - game structure: "properties/game_struct.xml";
 // - extras' books: "properties/extras/books.xml";
 // - extras' concept art: "properties/extras/concept_art.xml", saved into
-//   a Documents folder of the target's own.
+//   a Documents folder of the target's own;
+// - main menu's ambience: "properties/main_menu_sounds.xml".
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -166,6 +168,25 @@ void FuzzConceptArt(const uint8_t* data, size_t size)
         Check(entry.path().filename() == "docs" || entry.path().filename() == "config");
 }
 
+// The ambience's entries: every drawn delay lies in the entry's range, or is
+// its minimum when the range is empty or reversed, whatever the numbers.
+void FuzzMenuSounds(const uint8_t* data, size_t size)
+{
+    mw::fuzz::CDataFolder folder(game::CMainMenuWindow::kSoundsPath, data, size);
+    for (const game::SMenuSound& sound : game::CMainMenuWindow::ReadMenuSounds(game::CMainMenuWindow::kSoundsPath))
+    {
+        Check(sound.id.Length() < sound.id.Capacity());
+        for (int32_t random : {0, 1, 0x7fff, INT32_MAX})
+        {
+            const int32_t delay = game::CMainMenuWindow::NextDelay(sound, random);
+            if (sound.maxDelay <= sound.minDelay)
+                Check(delay == sound.minDelay);
+            else
+                Check(delay >= sound.minDelay && delay < sound.maxDelay);
+        }
+    }
+}
+
 using Row = void (*)(const uint8_t* data, size_t size);
 // New rows go at the end: seeds pick their row by the first byte.
 const Row kRows[] = {
@@ -173,6 +194,7 @@ const Row kRows[] = {
     FuzzGameStruct,
     FuzzBooks,
     FuzzConceptArt,
+    FuzzMenuSounds,
 };
 
 } // namespace
