@@ -328,7 +328,13 @@ void CButtonWidget::Update()
 
 void CButtonWidget::LoadFromXml(const core::CSettingsGroup& element, const core::CSettingsGroup& templates)
 {
-    const core::CSettingsGroup& look = FindWidgetTemplate(templates, "button_template", element);
+    LoadLook(FindWidgetTemplate(templates, "button_template", element), element, templates);
+    CWidget::LoadFromXml(element, templates);
+}
+
+void CButtonWidget::LoadLook(const core::CSettingsGroup& look, const core::CSettingsGroup& element,
+                             const core::CSettingsGroup& templates)
+{
     if (const std::string* step = FindValueText(look, "tile_step_x"))
         m_TileStepX = ReadIntegerValue("tile_step_x", *step);
     if (const std::string* step = FindValueText(look, "tile_step_y"))
@@ -372,7 +378,6 @@ void CButtonWidget::LoadFromXml(const core::CSettingsGroup& element, const core:
             m_UseAlpha = ReadFlagValue(*useAlpha);
     if (const std::string* switching = FindValueText(element, "enable_cursor_switching"))
         m_CursorSwitching = ReadFlagValue(*switching);
-    CWidget::LoadFromXml(element, templates);
 }
 
 } // namespace mw::gui

@@ -85,13 +85,26 @@ public:
                    const core::CFixedString88& disabledPress);
     void SetContentColor(int state, const graphics::CColor& color) { m_ContentColors[size_t(state & 3)] = color; }
 
-private:
+protected:
+    // Everything LoadFromXml reads but the common widget keys: the look from
+    // the template element, the text and "disabled" from the widget's own.
+    // Kinds with templates of their own reuse it with their template element.
+    void LoadLook(const core::CSettingsGroup& look, const core::CSettingsGroup& element,
+                  const core::CSettingsGroup& templates);
+    // Sends the GUI event to the parent.
     void Raise(const char* event);
     // The fade clock's direction: +1 forward, -1 backward.
     void SetFadeDirection(int8_t speed);
-    void SetContentColorNow(const graphics::CColor& color);
 
     int m_State = kNormal;
+    // Sound type names; empty plays nothing.
+    core::CFixedString88 m_PressSound;
+    core::CFixedString88 m_OverSound;
+    core::CFixedString88 m_DisabledPressSound;
+
+private:
+    void SetContentColorNow(const graphics::CColor& color);
+
     // Normal, over, pressed, disabled; null until built.
     std::array<misc::CCountedRef<CImageWidget>, 4> m_Images;
     misc::CCountedRef<CWidget> m_Content;
@@ -103,9 +116,6 @@ private:
     core::CClock* m_FadeClock = nullptr;
     int m_FadeFrom = kNormal;
     int m_FadeTo = kOver;
-    core::CFixedString88 m_PressSound;
-    core::CFixedString88 m_OverSound;
-    core::CFixedString88 m_DisabledPressSound;
     // Which looks the strip holds, in the order n, o, p, d.
     core::CFixedStringN<24> m_StatesMask;
     int32_t m_TileStepX = 0;

@@ -129,7 +129,7 @@ public:
     mw::core::CFixedString88 GetRecipeOfObject(const qe::CSceneObject& object) const;
     int32_t GetSlotCount(const mw::core::CFixedString& recipeId) const;
     // -1 when the record has no slot with this path.
-    int32_t GetSlotIndex(const mw::core::CFixedString& recipeId, const mw::core::CFixedString& path) const;
+    virtual int32_t GetSlotIndex(const mw::core::CFixedString& recipeId, const mw::core::CFixedString& path) const;
 
     // ---- ingredients collected and handed out
     // The take command has just hidden the object.
@@ -158,7 +158,7 @@ public:
     mw::core::CFixedString88 GetHeldItemName() const;
     bool IsHoldingItem() const;
     // The collected slot with this path goes into the hand; false when there is none.
-    bool TakeIntoHand(const mw::core::CFixedString& path);
+    virtual bool TakeIntoHand(const mw::core::CFixedString& path);
 
     // ---- the inventory interface
     uint32_t GetItemCount() const override;

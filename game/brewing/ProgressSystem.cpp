@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "game/hud/DrawingHelpers.h"
+#include "game/brewing/ProgressNotepad.h"
 #include "game/hud/Hud.h"
 #include "game/minigames/MinigameKit.h"
 #include "game/shell/EventDispatcher.h"
@@ -41,7 +42,7 @@ CProgressSystem::CProgressSystem(bool bonusChapter)
     : m_BonusChapter(bonusChapter), m_Window(bonusChapter), m_Document(std::make_unique<mw::core::CSettings>())
 {
     m_Recipes.SetOwner(this, &m_Window);
-    m_Window.Init(this, nullptr, nullptr, nullptr, nullptr);
+    m_Window.Init(this, nullptr, nullptr, nullptr, nullptr, &m_Minigames);
     m_Document->LoadXml(kRecipeFile);
 }
 
@@ -54,8 +55,9 @@ void CProgressSystem::Init(CGameWindow* window, CHud* hud, CSceneViewManager* vi
     m_Views = views;
     m_TextLine = hud ? &hud->GetDescriptionLine() : nullptr;
     m_Recipes.SetOwner(this, &m_Window);
+    m_Minigames.Init(this, views, m_TextLine);
     m_Window.Init(this, hud ? &hud->GetInventory() : nullptr, hud ? &hud->GetItemInHand() : nullptr, views,
-                  m_TextLine);
+                  m_TextLine, &m_Minigames);
 }
 
 bool CProgressSystem::LoadRecipeDocument(const char* xml, size_t size)
@@ -93,12 +95,14 @@ void CProgressSystem::LoadLevel(qe::CQuest& level, bool bonusChapter)
     }
     m_Recipes.Load(levels, current);
     m_Window.LoadLevel(levels, current);
+    if (current)
+        m_Minigames.LoadLevel(levels, *current);
 }
 
 void CProgressSystem::ClearMinigames()
 {
     CMemberCalls::Record("Brewing.ClearMinigames");
-    m_Blocks.Clear();
+    m_Minigames.Clear();
 }
 
 // ---- the frame
@@ -108,7 +112,9 @@ void CProgressSystem::Update(int32_t ms)
     CMemberCalls::Record("Brewing.Update");
     if (!m_Open)
         return;
-    m_Window.Update(ms > 0 ? uint32_t(ms) : 0u);
+    const uint32_t elapsed = ms > 0 ? uint32_t(ms) : 0u;
+    m_Minigames.Update(elapsed);
+    m_Window.Update(elapsed);
     if (m_PendingCookable)
         OnRecipeBecameCookable(m_PendingRecipe);
 }
@@ -116,13 +122,16 @@ void CProgressSystem::Update(int32_t ms)
 void CProgressSystem::Render(mw::graphics::CRenderer& renderer)
 {
     CMemberCalls::Record("Brewing.Render");
-    if (m_Open)
-        m_Window.Render(renderer);
+    if (!m_Open)
+        return;
+    m_Minigames.Render(renderer);
+    m_Window.Render(renderer);
 }
 
 void CProgressSystem::Resize(int width, int height, float scale)
 {
     CMemberCalls::Record("Brewing.Resize");
+    m_Minigames.Resize(width, height, scale);
     m_Window.Resize(width, height, scale);
 }
 
@@ -133,26 +142,26 @@ bool CProgressSystem::OnMouseClick(mw::core::CPointF point)
         return false;
     if (IsMinigameRunning())
         return true;
-    return m_Window.OnMouseClick(point);
+    return m_Window.OnMouseClick(point) || m_Minigames.OnMouseClick(point);
 }
 
 bool CProgressSystem::OnMouseUp(mw::core::CPointF point)
 {
-    (void)point;
-    return false;
+    return m_Open && m_Minigames.OnMouseUp(point);
 }
 
 bool CProgressSystem::OnMouseMove(mw::core::CPointF point)
 {
     if (!m_Open)
         return false;
-    return m_Window.OnMouseMove(point);
+    return m_Window.OnMouseMove(point) || m_Minigames.OnMouseMove(point);
 }
 
 void CProgressSystem::OnSceneClosed(qe::CScene& scene)
 {
     if (!m_Open)
         return;
+    m_Minigames.OnSceneClosed(scene);
     m_Window.OnSceneClosed(scene);
     if (TextOf(scene.GetId()) == kBrewingSceneId && m_GameWindow)
         m_GameWindow->LeaveProgressLevel();
@@ -160,6 +169,7 @@ void CProgressSystem::OnSceneClosed(qe::CScene& scene)
 
 void CProgressSystem::OnSceneOpened(qe::CScene& scene)
 {
+    m_Minigames.OnSceneOpened(scene);
     m_Window.OnSceneOpened(scene);
 }
 
@@ -203,6 +213,7 @@ void CProgressSystem::EnterProgressLevel()
 void CProgressSystem::SelectEverywhere(const mw::core::CFixedString& id)
 {
     m_Recipes.SelectRecipe(id);
+    m_Minigames.SelectRecipe(id);
     m_Window.SelectRecipe(id);
 }
 
@@ -216,11 +227,13 @@ void CProgressSystem::UnlockRecipe(const mw::core::CFixedString& id)
 {
     CMemberCalls::Record("Brewing.UnlockRecipe", CallText(id));
     m_Recipes.UnlockRecipe(id);
+    m_Minigames.UnlockRecipe(id);
 }
 
 void CProgressSystem::ResetSelection()
 {
     m_Recipes.ResetSelection();
+    m_Minigames.DeselectRecipe();
     m_Window.ResetSelection();
 }
 
@@ -235,6 +248,7 @@ void CProgressSystem::SetPendingCookable(bool pending, const mw::core::CFixedStr
 void CProgressSystem::OnRecipeBecameCookable(const mw::core::CFixedString& id)
 {
     // The name is built in full: a long recipe id gives an unknown event, never a cut one.
+    m_Minigames.OnRecipeBecameCookable();
     std::string name(TextOf(id));
     name += "_became_cookable";
     CEventDispatcher& dispatcher = CEventDispatcher::GetInstance();
@@ -248,8 +262,8 @@ void CProgressSystem::OnRecipeBecameCookable(const mw::core::CFixedString& id)
 
 void CProgressSystem::OnIngredientTaken(const mw::core::CFixedString& recipeId, int32_t slot)
 {
-    (void)recipeId;
-    (void)slot;
+    if (CProgressNotepad* book = m_Minigames.GetNotepad())
+        book->ShowStepPicture(recipeId, slot);
 }
 
 void CProgressSystem::OnPotionBrewed()
@@ -265,6 +279,7 @@ void CProgressSystem::OnPotionBrewed()
     if (m_Hud)
         m_Hud->GetMap().AddProgress(slots);
     m_Recipes.MarkSelectedBrewed();
+    m_Minigames.OnPotionBrewed();
     if (m_Hud)
         m_Hud->GetPotButton().ClearNews();
 }
@@ -290,22 +305,12 @@ bool CProgressSystem::TakeIngredient(const qe::CSceneObject& object) const
 
 bool CProgressSystem::AcceptsBlockType(const mw::core::CFixedString& name) const
 {
-    static constexpr std::string_view kTypes[] = {
-        "progress_minigame_blow",    "progress_minigame_crush", "progress_minigame_cut",
-        "progress_minigame_distill", "progress_minigame_grate", "progress_minigame_stir",
-        "progress_minigame_cork",    "progress_minigame_melt",  "progress_notepad",
-    };
-    const std::string_view text = TextOf(name);
-    for (std::string_view type : kTypes)
-        if (type == text)
-            return true;
-    return false;
+    return CProgressMinigamesManager::IsProgressBlockType(name);
 }
 
 void CProgressSystem::AddBlock(const mw::core::CFixedString& name, qe::CMinigameBase& block)
 {
-    (void)name;
-    m_Blocks.Add(block);
+    m_Minigames.AddBlock(name, block);
 }
 
 bool CProgressSystem::HasUnlockedRecipe() const
@@ -373,13 +378,14 @@ void CProgressSystem::SaveState(qe::CStateWriter& writer)
 {
     m_Window.SaveState(writer);
     m_Recipes.SaveState(writer);
+    m_Minigames.SaveState(writer);
     writer.WriteBool(m_PendingCookable);
     writer.WriteString(m_PendingRecipe);
 }
 
 bool CProgressSystem::LoadState(qe::CStateReader& reader)
 {
-    if (!m_Window.LoadState(reader) || !m_Recipes.LoadState(reader))
+    if (!m_Window.LoadState(reader) || !m_Recipes.LoadState(reader) || !m_Minigames.LoadState(reader))
         return false;
     const bool pending = reader.ReadBool();
     mw::core::CFixedString88 recipe;

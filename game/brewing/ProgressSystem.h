@@ -9,11 +9,11 @@
 #include "core/FixedString.h"
 #include "core/Point.h"
 #include "game/brewing/ProgressInventory.h"
+#include "game/brewing/ProgressMinigamesManager.h"
 #include "game/brewing/ProgressWindow.h"
 #include "game/brewing/Recipes.h"
 #include "game/hud/InventoryInterface.h"
 #include "game/shell/MemberCalls.h"
-#include "game/shell/OwnedCustomBlocks.h"
 
 namespace mw::core
 {
@@ -54,10 +54,9 @@ public:
     // The recipe file, read once when the system is built.
     static constexpr const char* kRecipeFile = "properties/progress_recipes.xml";
     static constexpr const char* kBrewingSceneId = "ms_witches_house_fireplace";
-    // The stations' part, the ingredient bar, the recipes, then the pending flag and id.
-    static constexpr int32_t kManagerSaveSize = 980;
+    // The ingredient bar, the recipes, the stations, then the pending flag and id.
     static constexpr int32_t kSaveSize =
-        kManagerSaveSize + CProgressInventory::kSaveSize + CRecipes::kSaveSize + 100;
+        CProgressInventory::kSaveSize + CRecipes::kSaveSize + CProgressMinigamesManager::kMaxSaveSize + 100;
 
     // Reads the recipe file; the flag selects the bonus chapter's potions button.
     explicit CProgressSystem(bool bonusChapter = false);
@@ -113,7 +112,8 @@ public:
     virtual void RequestSave();
 
     // ---- queries
-    virtual bool IsMinigameRunning() const { return false; }
+    // A brewing station plays an animation to wait for.
+    virtual bool IsMinigameRunning() const { return m_Minigames.IsMinigameRunning(); }
     bool IsIngredientObject(const qe::CSceneObject& object) const;
     // True when the object's recipe is unlocked: the take command then flies it into the pot.
     bool TakeIngredient(const qe::CSceneObject& object) const;
@@ -121,7 +121,7 @@ public:
     bool AcceptsBlockType(const mw::core::CFixedString& name) const;
     // Takes a created custom block of one of those types (owned from now on).
     void AddBlock(const mw::core::CFixedString& name, qe::CMinigameBase& block);
-    size_t GetBlockCount() const { return m_Blocks.Size(); }
+    size_t GetBlockCount() const { return m_Minigames.GetBlockCount(); }
     virtual bool HasUnlockedRecipe() const;
     // Empty when none.
     virtual mw::core::CFixedString88 GetFirstCookableRecipe() const;
@@ -141,7 +141,9 @@ public:
     virtual CRecipes& GetRecipes() { return m_Recipes; }
     const CRecipes& GetRecipes() const { return m_Recipes; }
     CProgressWindow& GetWindow() { return m_Window; }
-    CProgressInventory* GetIngredientBar() { return &m_Window.GetIngredientBar(); }
+    virtual CProgressInventory* GetIngredientBar() { return &m_Window.GetIngredientBar(); }
+    virtual CProgressSkipButton* GetSkipButton() { return &m_Window.GetSkipButton(); }
+    CProgressMinigamesManager& GetMinigamesManager() { return m_Minigames; }
     // The ingredient bar, as the shell's commands and the pot button know it.
     virtual CProgressInventory& GetIngredients() { return m_Window.GetIngredientBar(); }
     // The ingredient bar, as the hint button works against it.
@@ -177,7 +179,7 @@ private:
     qe::CQuest* m_ProgressQuest = nullptr;
     CRecipes m_Recipes;
     CProgressWindow m_Window;
-    COwnedCustomBlocks<qe::CMinigameBase> m_Blocks;
+    CProgressMinigamesManager m_Minigames;
     // The parsed recipe file.
     std::unique_ptr<mw::core::CSettings> m_Document;
     CTextLine* m_TextLine = nullptr;

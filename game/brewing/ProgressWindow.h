@@ -6,6 +6,7 @@
 #include "core/FixedString.h"
 #include "core/Point.h"
 #include "game/brewing/ProgressInventory.h"
+#include "game/brewing/ProgressSkipButton.h"
 
 namespace mw::core
 {
@@ -29,6 +30,7 @@ namespace game
 
 class CInventory;
 class CItemInHand;
+class CProgressMinigamesManager;
 class CProgressSystem;
 class CSceneViewManager;
 class CTextLine;
@@ -46,7 +48,7 @@ public:
 
     // None owned.
     void Init(CProgressSystem* system, CInventory* inventory, CItemInHand* hand, CSceneViewManager* views,
-              CTextLine* textLine);
+              CTextLine* textLine, CProgressMinigamesManager* manager);
     void LoadLevel(const std::vector<const mw::core::CSettingsGroup*>& levels, const mw::core::CSettingsGroup* current);
 
     void Update(uint32_t elapsedMs);
@@ -75,9 +77,10 @@ public:
 
     CProgressInventory& GetIngredientBar() { return m_IngredientBar; }
     const CProgressInventory& GetIngredientBar() const { return m_IngredientBar; }
+    CProgressSkipButton& GetSkipButton() { return m_SkipButton; }
     // The last potion path the panel was asked to show; empty before.
     const mw::core::CFixedString88& GetShownPotion() const { return m_ShownPotion; }
-    bool IsSkipButtonVisible() const { return m_SkipVisible; }
+    bool IsSkipButtonVisible() const { return m_SkipButton.IsVisible(); }
 
 private:
     // Not owned.
@@ -85,8 +88,8 @@ private:
     CTextLine* m_TextLine = nullptr;
     bool m_BonusChapter = false;
     CProgressInventory m_IngredientBar;
+    CProgressSkipButton m_SkipButton;
     mw::core::CFixedString88 m_ShownPotion;
-    bool m_SkipVisible = false;
 };
 
 } // namespace game

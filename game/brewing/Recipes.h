@@ -54,7 +54,7 @@ public:
     CRecipe() = default;
     virtual ~CRecipe() = default;
 
-    const mw::core::CFixedString88& GetId() const { return m_Id; }
+    virtual const mw::core::CFixedString88& GetId() const { return m_Id; }
     // The path "scene/object" of the potion the player is given once brewed.
     const mw::core::CFixedString88& GetWinPotion() const { return m_WinPotion; }
     const std::vector<CRecipeStep>& GetSteps() const { return m_Steps; }
@@ -65,12 +65,12 @@ public:
 
     // The first pending step with this method and ingredient becomes done;
     // once every step is done the brewed-potion panel shows the potion.
-    void MarkStepDone(const mw::core::CFixedString& method, const mw::core::CFixedString& ingredient);
+    virtual void MarkStepDone(const mw::core::CFixedString& method, const mw::core::CFixedString& ingredient);
     // The methods of the done, or pending, steps in step order.
-    std::vector<mw::core::CFixedString88> GetDoneSteps() const;
-    std::vector<mw::core::CFixedString88> GetPendingSteps() const;
+    virtual std::vector<mw::core::CFixedString88> GetDoneSteps() const;
+    virtual std::vector<mw::core::CFixedString88> GetPendingSteps() const;
     // Empty when every step is done.
-    mw::core::CFixedString88 GetFirstPendingMethod() const;
+    virtual mw::core::CFixedString88 GetFirstPendingMethod() const;
     bool AreAllStepsDone() const;
 
 private:

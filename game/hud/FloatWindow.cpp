@@ -146,7 +146,7 @@ void CFloatWindow::Render(mw::graphics::CRenderer& renderer)
         CSelfScalingClip::Render(renderer);
 }
 
-bool CFloatWindow::HitTest(mw::core::CPointF point)
+bool CFloatWindow::HitsShownWindow(mw::core::CPointF point)
 {
     // The point goes through the main view's mapping when a game runs.
     if (CGameWindow* window = CGameWindow::GetInstance())
@@ -158,13 +158,13 @@ bool CFloatWindow::HitTest(mw::core::CPointF point)
 
 bool CFloatWindow::OnClick(mw::core::CPointF point)
 {
-    return m_Enabled && HitTest(point);
+    return m_Enabled && HitsShownWindow(point);
 }
 
 bool CFloatWindow::OnMouseMove(mw::core::CPointF point)
 {
     // Hovering pauses the display, which only a running game has.
-    return m_Enabled && CGameWindow::GetInstance() && HitTest(point);
+    return m_Enabled && CGameWindow::GetInstance() && HitsShownWindow(point);
 }
 
 } // namespace game

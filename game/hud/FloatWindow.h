@@ -32,7 +32,7 @@ public:
     // template on a GUI placement for the current screen.
     void Load(const char* templateName, int32_t maximum, mw::core::CPointF basePosition, int32_t direction);
     // Enabled: one more in the count, the counter text renewed, 6000 ms of display.
-    void Show();
+    void Show() override;
     int32_t GetCount() const { return m_Count; }
     int32_t GetMaximum() const { return m_Maximum; }
     void SetCount(int32_t count) { m_Count = count; }
@@ -60,7 +60,7 @@ private:
     // The placement at the current position, moved away by the fade.
     void Slide(uint8_t alpha);
     void SetAlpha(uint8_t alpha);
-    bool HitTest(mw::core::CPointF point);
+    bool HitsShownWindow(mw::core::CPointF point);
 
     // Where the window slides to; x follows the visible width.
     mw::core::CPointF m_Current;

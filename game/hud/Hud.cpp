@@ -5,6 +5,7 @@
 #include "anim/ClipLibrary.h"
 #include "core/FixedString.h"
 #include "core/Log.h"
+#include "game/brewing/ProgressSkipButton.h"
 #include "game/brewing/ProgressSystem.h"
 #include "game/minigames/MinigamesManager.h"
 #include "game/shell/GameWindow.h"
@@ -129,6 +130,9 @@ void CHud::SetDifficulty(int32_t difficulty)
     m_HintButton.SetDifficulty(difficulty);
     m_HintMana.SetDifficulty(difficulty);
     m_SkipButton.SetDifficulty(difficulty);
+    if (m_Window)
+        if (CProgressSkipButton* brewing = m_Window->GetProgressSystem().GetSkipButton())
+            brewing->SetDifficulty(difficulty);
 }
 
 void CHud::SetMinigameMode(bool on)

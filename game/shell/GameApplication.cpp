@@ -4,6 +4,7 @@
 
 #include "app/StandaloneApplicationWindows.h"
 #include "core/FileHelpers.h"
+#include "game/menus/GameWidgets.h"
 #include "game/menus/MainMenuWindow.h"
 #include "game/shell/CustomBlockRouting.h"
 #include "game/shell/GameWindow.h"
@@ -50,9 +51,11 @@ bool CGameApplication::Init()
     profiles->SetCurrentProfile(profile);
 
     // The engine's own commands register themselves with the command factory;
-    // the game adds its own keywords and custom-block types.
+    // the game adds its own keywords, custom-block types and widget kinds.
     RegisterScriptCommands();
     RegisterCustomBlocks();
+    // The GUI data names the game's own widget kinds too.
+    RegisterGameWidgets();
 
     qe::CQuestDatabase::GetInstance().Load();
     qe::scripts::CScriptDatabase::GetInstance().Load();

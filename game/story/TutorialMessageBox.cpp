@@ -54,8 +54,6 @@ constexpr int32_t kTextRight = 60;
 constexpr int32_t kTextBottom = 10;
 // The skip link stands this far above the box's bottom edge.
 constexpr int32_t kSkipBottom = 55;
-// Between the text and the skip link.
-constexpr int32_t kSkipSpace = 10 + 30;
 // A taller box is squeezed to this part of its height.
 constexpr int32_t kMaxHeight = 400;
 constexpr float kSqueeze = 0.8f;

@@ -369,7 +369,9 @@ TEST(DemoStrings, EveryLanguageHoldsEveryTextAndTheReferencesResolve)
                        // The miller's ghost in the bedroom: his dialogue and the replies.
                        1420, 1421, 1422, 1423, 1424, 1425, 1430, 1431, 1432, 1433, 1440, 1441, 1442,
                        // The puzzles of the workroom's right half.
-                       1610, 1611, 1613, 1620, 1621, 1623, 1630, 1631, 1633};
+                       1610, 1611, 1613, 1620, 1621, 1623, 1630, 1631, 1633,
+                       // The brewing room.
+                       819, 2171, 2172, 2173, 2174, 2175, 2176, 2177};
     for (const char* language : {"en", "de"})
     {
         CResourceFileSystem files(language);

@@ -494,48 +494,6 @@ Picture LanternNiche()
     return Finish(p, 0.1f, 0.4f, 304u);
 }
 
-Picture Fireplace()
-{
-    CPainter p(1920, 1080);
-    p.Fill(Mottled(Hex(0x5a4438), 0.25f, 0.004f, 401u));
-    p.Polygon(Rect(0, 860, 1920, 1080), Stone(Hex(0x5a4e48), Hex(0x221a16), 50, 402u));
-    // The chimney breast and its hearth.
-    p.Polygon(Rect(520, 0, 1400, 900), Stone(Hex(0x7a6a60), Hex(0x2a201c), 44, 403u), 3.0f);
-    p.Polygon(Rect(480, 380, 1440, 430), Wood(Hex(0x4a2e1c), 50, false, 404u));
-    p.Polygon(Rect(640, 470, 1280, 880), Hex(0x140c08), 4.0f);
-    p.Ellipse(960, 470, 320, 90, Hex(0x140c08), 4.0f);
-    // The fire and the cauldron over it.
-    p.Glow(960, 860, 260, Hex(0xff7a2a), 0.8f, 1.2f);
-    for (int i = 0; i < 16; ++i)
-    {
-        const float fx = 790.0f + float(i) * 23.0f, h = 90.0f + 120.0f * Hash01(i, 0, 405);
-        const float lean = 40.0f * (Hash01(i, 1, 405) - 0.5f);
-        p.Polygon({{fx - 20, 862}, {fx - 6 + lean * 0.5f, 862 - h * 0.5f}, {fx + lean, 862 - h},
-                   {fx + 6 + lean * 0.5f, 862 - h * 0.5f}, {fx + 20, 862}},
-                  WithAlpha(Mix(Hex(0xff5a10), Hex(0xffd860), Hash01(i, 2, 405)), 0.85f), 10.0f);
-    }
-    p.Glow(960, 800, 600, Hex(0xff8a3a), 0.5f, 1.6f);
-    p.Line(960, 470, 960, 620, 8, Hex(0x2a2a2e));
-    p.Ellipse(960, 700, 190, 140, Mottled(Hex(0x2a2a30), 0.2f, 0.03f, 406u), 3.0f);
-    p.Ellipse(960, 600, 180, 36, Hex(0x1a1a20));
-    p.Ellipse(960, 604, 164, 28, Hex(0x4a8a3a));
-    p.Glow(960, 600, 200, Hex(0x80ff80), 0.25f);
-    // Shelves of bottles on both sides.
-    for (float sx : {120.0f, 1500.0f})
-        for (float sy : {320.0f, 560.0f})
-        {
-            p.Polygon(Rect(sx, sy, sx + 300, sy + 18), Wood(Hex(0x6a4a2c), 18, false, 407u));
-            for (int i = 0; i < 5; ++i)
-            {
-                const float bx = sx + 20.0f + float(i) * 56.0f, bh = 60.0f + 40.0f * Hash01(i, int(sx + sy), 408);
-                const Rgba c = Mix(Hex(0x8a3a6a), Hex(0x3a8a9a), Hash01(i, int(sx), 409));
-                p.Polygon(Rect(bx, sy - bh, bx + 34, sy), WithAlpha(c, 0.85f), 2.0f);
-                p.Polygon(Rect(bx + 10, sy - bh - 20, bx + 24, sy - bh), Hex(0x6a5a4a));
-            }
-        }
-    return Finish(p, 0.12f, 0.5f, 410u);
-}
-
 // ---- objects and items (transparent pictures)
 
 // Paints `draw` (made for a box of w x h units) centred into a size x size
@@ -716,7 +674,6 @@ std::vector<ScenePicture> DemoScenePictures()
     out.push_back({"level1/toolbox_lid.jpg", ToolboxLid()});
     out.push_back({"level1/lantern_niche.jpg", LanternNiche()});
     out.push_back({"level1/bedroom.jpg", Bedroom()});
-    out.push_back({"progress/fireplace.jpg", Fireplace()});
 
     out.push_back({"level1/mill_wheel.png", ObjectPicture(480, 480, MillWheel)});
     out.push_back({"level1/boards.png", ObjectPicture(240, 260, Boards)});

@@ -67,5 +67,10 @@ std::vector<ScenePicture> Level2KitchenPictures();
 std::vector<ScenePicture> Level2WitchChestPictures();
 // Level2's sliding parts in the workroom's wall cabinet.
 std::vector<ScenePicture> Level2BedroomPictures();
+// The menus' widget kinds: the text and clip buttons, radio buttons, the art buttons' frame.
+std::vector<ScenePicture> MenuWidgetPictures();
+// The brewing room: the fireplace, the open recipe book, the flask stand,
+// the stations' close-ups and the brewing window's skip button.
+std::vector<ScenePicture> BrewingRoomPictures();
 
 } // namespace mw::tools

@@ -52,11 +52,7 @@ Picture MenuButtonLooks()
 {
     const uint32_t fills[4] = {0xFFB07C3C, 0xFFD49A50, 0xFF8A5C28, 0xFF707070};
     const uint32_t rims[4] = {0xFFFFE090, 0xFFFFF4C8, 0xFFE0B060, 0xFFA8A8A8};
-    std::vector<Picture> looks;
-    for (int i = 0; i < 4; ++i)
-        looks.push_back(OverlayPicture(PanelPicture(96, 48, 3, fills[i], rims[i]),
-                                       PanelPicture(96, 48, 1, 0x00000000, 0xFF3A2410)));
-    return StripPicture(looks);
+    return RimmedLooksPicture(96, 48, 3, fills, rims, 0xFF3A2410);
 }
 
 // The menu button's backdrop: a lighter board behind the button.

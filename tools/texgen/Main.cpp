@@ -227,6 +227,11 @@ int main(int argc, char** argv)
         pictures.push_back(std::move(picture));
     for (ScenePicture& picture : Level2BedroomPictures())
         pictures.push_back(std::move(picture));
+    for (ScenePicture& picture : MenuWidgetPictures())
+        pictures.push_back(std::move(picture));
+    // The brewing room.
+    for (ScenePicture& picture : BrewingRoomPictures())
+        pictures.push_back(std::move(picture));
     for (const ScenePicture& picture : pictures)
     {
         const std::filesystem::path path = folder / picture.File;

@@ -219,6 +219,16 @@ Picture OverlayPicture(Picture base, const Picture& top)
     return base;
 }
 
+Picture RimmedLooksPicture(unsigned width, unsigned height, unsigned border, const uint32_t (&fills)[4],
+                           const uint32_t (&rims)[4], uint32_t line)
+{
+    std::vector<Picture> looks;
+    for (int i = 0; i < 4; ++i)
+        looks.push_back(OverlayPicture(PanelPicture(width, height, border, fills[i], rims[i]),
+                                       PanelPicture(width, height, 1, 0x00000000, line)));
+    return StripPicture(looks);
+}
+
 std::vector<uint8_t> EncodePng(const Picture& picture, const PngOptions& options)
 {
     std::vector<uint8_t> out;

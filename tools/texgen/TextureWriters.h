@@ -50,6 +50,10 @@ Picture StrokePicture(unsigned width, unsigned height, const std::vector<Stroke>
                       uint32_t argb);
 // The top picture drawn over the base at (0, 0) with its alpha (source over).
 Picture OverlayPicture(Picture base, const Picture& top);
+// Four button looks (normal, over, pressed, disabled) side by side: rounded
+// panels of the fills and rims with a thin inner line round each.
+Picture RimmedLooksPicture(unsigned width, unsigned height, unsigned border, const uint32_t (&fills)[4],
+                           const uint32_t (&rims)[4], uint32_t line);
 
 // ---- PNG
 struct PngOptions

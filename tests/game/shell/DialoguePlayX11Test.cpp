@@ -31,9 +31,16 @@ TEST(DialoguePlayX11, TheGhostIsHeardOutAndAReplyIsPicked)
     CGameRun& run = demo.Run();
 
     // The notepad gets its notes (F4) and the map every place (M); the
-    // map's bedroom takes the player there.
-    ASSERT_TRUE(run.Do("windowfocus --sync %w key F4 key m"));
-    ASSERT_TRUE(run.ClickUntil("hud map_button", "map opened", 15)) << run.Log();
+    // map's bedroom takes the player there. Keys sent while the tutorial's
+    // question is still closing are lost: until the map opens they are
+    // sent again.
+    bool mapOpened = false;
+    for (int i = 0; i < 5 && !mapOpened; ++i)
+    {
+        ASSERT_TRUE(run.Do("windowfocus --sync %w key F4 key m"));
+        mapOpened = run.ClickUntil("hud map_button", "map opened", 3);
+    }
+    ASSERT_TRUE(mapOpened) << run.Log();
     ASSERT_TRUE(run.ClickUntil("map location ms_bedroom_bed", "top scene ms_bedroom_bed", 15)) << run.Log();
 
     // The chair starts the dialogue: the hero speaks first.
