@@ -371,7 +371,9 @@ TEST(DemoStrings, EveryLanguageHoldsEveryTextAndTheReferencesResolve)
                        // The puzzles of the workroom's right half.
                        1610, 1611, 1613, 1620, 1621, 1623, 1630, 1631, 1633,
                        // The brewing room.
-                       819, 2171, 2172, 2173, 2174, 2175, 2176, 2177};
+                       819, 2171, 2172, 2173, 2174, 2175, 2176, 2177,
+                       // The ingredient bar, the potions and their ingredients, the rusted box.
+                       779, 2150, 2151, 2152, 2153, 2154, 2155, 2156, 2157, 2158, 2159, 2160, 2161};
     for (const char* language : {"en", "de"})
     {
         CResourceFileSystem files(language);

@@ -72,5 +72,8 @@ std::vector<ScenePicture> MenuWidgetPictures();
 // The brewing room: the fireplace, the open recipe book, the flask stand,
 // the stations' close-ups and the brewing window's skip button.
 std::vector<ScenePicture> BrewingRoomPictures();
+// The potion ingredients and potions of the levels, the miller's pot, the
+// workroom's rusted box and the brewing window's ingredient bar.
+std::vector<ScenePicture> IngredientPictures();
 
 } // namespace mw::tools

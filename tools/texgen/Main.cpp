@@ -232,6 +232,9 @@ int main(int argc, char** argv)
     // The brewing room.
     for (ScenePicture& picture : BrewingRoomPictures())
         pictures.push_back(std::move(picture));
+    // The potions' ingredients in the levels.
+    for (ScenePicture& picture : IngredientPictures())
+        pictures.push_back(std::move(picture));
     for (const ScenePicture& picture : pictures)
     {
         const std::filesystem::path path = folder / picture.File;
