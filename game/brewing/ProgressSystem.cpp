@@ -22,22 +22,6 @@
 namespace game
 {
 
-namespace
-{
-
-bool IsNamed(const mw::core::CSettingsGroup& node, std::string_view name)
-{
-    const mw::core::CFixedString& own = node.GetName();
-    return std::string_view(static_cast<const char*>(own.RawChars()), own.Length()) == name;
-}
-
-std::string_view TextOf(const mw::core::CFixedString& text)
-{
-    return std::string_view(static_cast<const char*>(text.RawChars()), text.Length());
-}
-
-} // namespace
-
 CProgressSystem::CProgressSystem(bool bonusChapter)
     : m_BonusChapter(bonusChapter), m_Window(bonusChapter), m_Document(std::make_unique<mw::core::CSettings>())
 {
@@ -78,12 +62,12 @@ void CProgressSystem::LoadLevel(qe::CQuest& level, bool bonusChapter)
     const mw::core::CSettingsGroup& root = GetRecipeDocument();
     std::vector<const mw::core::CSettingsGroup*> levels;
     const mw::core::CSettingsGroup* current = nullptr;
-    if (IsNamed(root, "recipes"))
+    if (CallText(root.GetName()) == "recipes")
     {
-        const std::string_view levelId = TextOf(level.GetId());
+        const std::string_view levelId = CallText(level.GetId());
         for (const auto& child : root.GetChildren())
         {
-            if (!IsNamed(*child, "level"))
+            if (CallText(child->GetName()) != "level")
                 continue;
             if (!current && ValueOf(*child, "id") == levelId)
                 current = child.get();
@@ -163,7 +147,7 @@ void CProgressSystem::OnSceneClosed(qe::CScene& scene)
         return;
     m_Minigames.OnSceneClosed(scene);
     m_Window.OnSceneClosed(scene);
-    if (TextOf(scene.GetId()) == kBrewingSceneId && m_GameWindow)
+    if (CallText(scene.GetId()) == kBrewingSceneId && m_GameWindow)
         m_GameWindow->LeaveProgressLevel();
 }
 
@@ -249,7 +233,7 @@ void CProgressSystem::OnRecipeBecameCookable(const mw::core::CFixedString& id)
 {
     // The name is built in full: a long recipe id gives an unknown event, never a cut one.
     m_Minigames.OnRecipeBecameCookable();
-    std::string name(TextOf(id));
+    std::string name(CallText(id));
     name += "_became_cookable";
     CEventDispatcher& dispatcher = CEventDispatcher::GetInstance();
     dispatcher.FireByName(name);

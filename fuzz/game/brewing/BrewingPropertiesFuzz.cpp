@@ -64,7 +64,7 @@ void RunRecipes(const uint8_t* data, size_t size)
     game::CProgressSystem system;
     system.Init(nullptr, &hud, nullptr);
     system.LoadRecipeDocument(reinterpret_cast<const char*>(data), size);
-    for (bool bonus : {false, true})
+    for (bool bonus : {true, false})
     {
         system.LoadLevel(*quest, bonus);
         CheckLimits(system);

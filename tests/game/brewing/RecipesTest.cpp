@@ -165,7 +165,7 @@ std::vector<uint8_t> Ints(std::initializer_list<int32_t> values)
     return bytes;
 }
 
-TEST(Recipes, LoadingChecksTheSelectionAndTurnsUnknownStatesInvalid)
+TEST(Recipes, LoadingRefusesASelectionPastTheRecipesAndUnknownStates)
 {
     struct Case
     {
@@ -181,7 +181,8 @@ TEST(Recipes, LoadingChecksTheSelectionAndTurnsUnknownStatesInvalid)
         {"a selection", Ints({1, 2, 1, 0, 0, 0}), true, "old=2 light=1 rust=0 plain=0 twin=0 ", "light"},
         {"selection past the recipes", Ints({6, 0, 0, 0, 0, 0}), false, nullptr, nullptr},
         {"negative selection", Ints({-1, 0, 0, 0, 0, 0}), false, nullptr, nullptr},
-        {"state 7 becomes invalid", Ints({5, 7, 0, 0, 0, 0}), true, "old=3 light=0 rust=0 plain=0 twin=0 ", ""},
+        {"an unknown state", Ints({5, 7, 0, 0, 0, 0}), false, nullptr, nullptr},
+        {"a negative state", Ints({5, 2, -1, 0, 0, 0}), false, nullptr, nullptr},
         {"cut short", Ints({5, 0, 0}), false, nullptr, nullptr},
     };
     for (const Case& c : cases)
