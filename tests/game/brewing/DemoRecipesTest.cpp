@@ -9,6 +9,7 @@
 
 #include "game/brewing/ProgressSystem.h"
 #include "game/hud/Hud.h"
+#include "game/shell/CustomBlockRouting.h"
 #include "game/shell/GameWindow.h"
 #include "qe/GroupObject.h"
 #include "qe/Quest.h"
@@ -21,8 +22,15 @@ namespace
 using game::CIngredientSlot;
 using mw::core::CFixedString88;
 
+// With every block type of the game, as the program registers them.
 class DemoRecipesTest : public game::test::GameWindowTest
 {
+protected:
+    void SetUp() override
+    {
+        GameWindowTest::SetUp();
+        game::RegisterCustomBlocks();
+    }
 };
 
 bool IsItem(qe::CSceneObject* object)
@@ -80,6 +88,31 @@ TEST_F(DemoRecipesTest, AnIngredientTakenBeforeThePotIsUnlockedGoesToTheInventor
     ASSERT_GE(bar.GetSlotIndex(CFixedString88("potion_of_light"), CFixedString88("s_mill_yard/glow_herb")), 0);
     EXPECT_EQ(bar.GetRecord(0).slots[0].state, CIngredientSlot::Collected);
     EXPECT_FALSE(bar.IsCookable(CFixedString88("potion_of_light")));
+}
+
+// The miller's pot in the bedroom comes with the letter that unlocks the
+// pot and adds the recipe; a click on it enters the brewing room, which
+// shows the recipe that was just added.
+TEST_F(DemoRecipesTest, TheMillersPotOpensTheBrewingRoomOnceTheLetterIsRead)
+{
+    game::CGameWindow& window = NewWindow();
+    window.Start();
+    RunScripts();
+    window.GetSceneViewManager().OpenSceneByName(CFixedString88("ms_bedroom_bed"), false);
+    Run(2000);
+    ASSERT_EQ(Main(), "ms_bedroom_bed");
+    EXPECT_FALSE(ClickObject("miller_pot")) << "the pot waits for the letter";
+    ASSERT_TRUE(ClickObject("letter"));
+    RunScripts(10000);
+    Run(500);
+    game::CProgressSystem& brewing = window.GetProgressSystem();
+    EXPECT_TRUE(brewing.GetRecipes().IsRecipeUnlocked(CFixedString88("potion_of_light")));
+    EXPECT_FALSE(brewing.IsOpen());
+    ASSERT_TRUE(ClickObject("miller_pot"));
+    EXPECT_TRUE(brewing.IsOpen());
+    EXPECT_EQ(window.GetCurrentQuest(), window.GetProgressQuest());
+    const game::CRecipe* shown = brewing.GetRecipes().GetSelectedRecipe();
+    EXPECT_EQ(shown, nullptr) << "nothing is cookable or brewed yet";
 }
 
 } // namespace
