@@ -31,11 +31,6 @@ constexpr int16_t kDimmedAlpha = 76;
 constexpr mw::core::CPointF kFirstSlot{590.0f, 1006.0f};
 constexpr mw::core::CPointF kSlotStep{133.0f, -1.0f};
 
-bool IsNamed(const mw::core::CSettingsGroup& node, std::string_view name)
-{
-    const mw::core::CFixedString& own = node.GetName();
-    return std::string_view(static_cast<const char*>(own.RawChars()), own.Length()) == name;
-}
 
 } // namespace
 
@@ -128,7 +123,7 @@ void CProgressInventory::LoadLevel(const std::vector<const mw::core::CSettingsGr
     bool overBudget = false;
     for (const mw::core::CSettingsGroup* level : levels)
     {
-        if (!level || !IsNamed(*level, "level"))
+        if (!level || CallText(level->GetName()) != "level")
             break;
         for (const auto& element : level->GetChildren())
         {

@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "game/brewing/ProgressNotepad.h"
 #include "game/hud/DrawingHelpers.h"
+#include "game/brewing/ProgressNotepad.h"
 #include "game/hud/Hud.h"
 #include "game/minigames/MinigameKit.h"
 #include "game/shell/EventDispatcher.h"
@@ -22,27 +23,11 @@
 namespace game
 {
 
-namespace
-{
-
-bool IsNamed(const mw::core::CSettingsGroup& node, std::string_view name)
-{
-    const mw::core::CFixedString& own = node.GetName();
-    return std::string_view(static_cast<const char*>(own.RawChars()), own.Length()) == name;
-}
-
-std::string_view TextOf(const mw::core::CFixedString& text)
-{
-    return std::string_view(static_cast<const char*>(text.RawChars()), text.Length());
-}
-
-} // namespace
-
 CProgressSystem::CProgressSystem(bool bonusChapter)
     : m_BonusChapter(bonusChapter), m_Window(bonusChapter), m_Document(std::make_unique<mw::core::CSettings>())
 {
     m_Recipes.SetOwner(this, &m_Window);
-    m_Window.Init(this, nullptr, nullptr, nullptr, nullptr);
+    m_Window.Init(this, nullptr, nullptr, nullptr, nullptr, &m_Minigames);
     m_Document->LoadXml(kRecipeFile);
 }
 
@@ -55,9 +40,9 @@ void CProgressSystem::Init(CGameWindow* window, CHud* hud, CSceneViewManager* vi
     m_Views = views;
     m_TextLine = hud ? &hud->GetDescriptionLine() : nullptr;
     m_Recipes.SetOwner(this, &m_Window);
-    m_Window.Init(this, hud ? &hud->GetInventory() : nullptr, hud ? &hud->GetItemInHand() : nullptr, views,
-                  m_TextLine);
     m_Minigames.Init(this, views, m_TextLine);
+    m_Window.Init(this, hud ? &hud->GetInventory() : nullptr, hud ? &hud->GetItemInHand() : nullptr, views,
+                  m_TextLine, &m_Minigames);
 }
 
 bool CProgressSystem::LoadRecipeDocument(const char* xml, size_t size)
@@ -78,12 +63,12 @@ void CProgressSystem::LoadLevel(qe::CQuest& level, bool bonusChapter)
     const mw::core::CSettingsGroup& root = GetRecipeDocument();
     std::vector<const mw::core::CSettingsGroup*> levels;
     const mw::core::CSettingsGroup* current = nullptr;
-    if (IsNamed(root, "recipes"))
+    if (CallText(root.GetName()) == "recipes")
     {
-        const std::string_view levelId = TextOf(level.GetId());
+        const std::string_view levelId = CallText(level.GetId());
         for (const auto& child : root.GetChildren())
         {
-            if (!IsNamed(*child, "level"))
+            if (CallText(child->GetName()) != "level")
                 continue;
             if (!current && ValueOf(*child, "id") == levelId)
                 current = child.get();
@@ -95,6 +80,8 @@ void CProgressSystem::LoadLevel(qe::CQuest& level, bool bonusChapter)
     }
     m_Recipes.Load(levels, current);
     m_Window.LoadLevel(levels, current);
+    if (current)
+        m_Minigames.LoadLevel(levels, *current);
 }
 
 void CProgressSystem::ClearMinigames()
@@ -110,7 +97,9 @@ void CProgressSystem::Update(int32_t ms)
     CMemberCalls::Record("Brewing.Update");
     if (!m_Open)
         return;
-    m_Window.Update(ms > 0 ? uint32_t(ms) : 0u);
+    const uint32_t elapsed = ms > 0 ? uint32_t(ms) : 0u;
+    m_Minigames.Update(elapsed);
+    m_Window.Update(elapsed);
     if (m_PendingCookable)
         OnRecipeBecameCookable(m_PendingRecipe);
 }
@@ -118,13 +107,16 @@ void CProgressSystem::Update(int32_t ms)
 void CProgressSystem::Render(mw::graphics::CRenderer& renderer)
 {
     CMemberCalls::Record("Brewing.Render");
-    if (m_Open)
-        m_Window.Render(renderer);
+    if (!m_Open)
+        return;
+    m_Minigames.Render(renderer);
+    m_Window.Render(renderer);
 }
 
 void CProgressSystem::Resize(int width, int height, float scale)
 {
     CMemberCalls::Record("Brewing.Resize");
+    m_Minigames.Resize(width, height, scale);
     m_Window.Resize(width, height, scale);
 }
 
@@ -135,33 +127,34 @@ bool CProgressSystem::OnMouseClick(mw::core::CPointF point)
         return false;
     if (IsMinigameRunning())
         return true;
-    return m_Window.OnMouseClick(point);
+    return m_Window.OnMouseClick(point) || m_Minigames.OnMouseClick(point);
 }
 
 bool CProgressSystem::OnMouseUp(mw::core::CPointF point)
 {
-    (void)point;
-    return false;
+    return m_Open && m_Minigames.OnMouseUp(point);
 }
 
 bool CProgressSystem::OnMouseMove(mw::core::CPointF point)
 {
     if (!m_Open)
         return false;
-    return m_Window.OnMouseMove(point);
+    return m_Window.OnMouseMove(point) || m_Minigames.OnMouseMove(point);
 }
 
 void CProgressSystem::OnSceneClosed(qe::CScene& scene)
 {
     if (!m_Open)
         return;
+    m_Minigames.OnSceneClosed(scene);
     m_Window.OnSceneClosed(scene);
-    if (TextOf(scene.GetId()) == kBrewingSceneId && m_GameWindow)
+    if (CallText(scene.GetId()) == kBrewingSceneId && m_GameWindow)
         m_GameWindow->LeaveProgressLevel();
 }
 
 void CProgressSystem::OnSceneOpened(qe::CScene& scene)
 {
+    m_Minigames.OnSceneOpened(scene);
     m_Window.OnSceneOpened(scene);
 }
 
@@ -205,6 +198,7 @@ void CProgressSystem::EnterProgressLevel()
 void CProgressSystem::SelectEverywhere(const mw::core::CFixedString& id)
 {
     m_Recipes.SelectRecipe(id);
+    m_Minigames.SelectRecipe(id);
     m_Window.SelectRecipe(id);
 }
 
@@ -218,11 +212,13 @@ void CProgressSystem::UnlockRecipe(const mw::core::CFixedString& id)
 {
     CMemberCalls::Record("Brewing.UnlockRecipe", CallText(id));
     m_Recipes.UnlockRecipe(id);
+    m_Minigames.UnlockRecipe(id);
 }
 
 void CProgressSystem::ResetSelection()
 {
     m_Recipes.ResetSelection();
+    m_Minigames.DeselectRecipe();
     m_Window.ResetSelection();
 }
 
@@ -237,7 +233,8 @@ void CProgressSystem::SetPendingCookable(bool pending, const mw::core::CFixedStr
 void CProgressSystem::OnRecipeBecameCookable(const mw::core::CFixedString& id)
 {
     // The name is built in full: a long recipe id gives an unknown event, never a cut one.
-    std::string name(TextOf(id));
+    m_Minigames.OnRecipeBecameCookable();
+    std::string name(CallText(id));
     name += "_became_cookable";
     CEventDispatcher& dispatcher = CEventDispatcher::GetInstance();
     dispatcher.FireByName(name);
@@ -268,6 +265,7 @@ void CProgressSystem::OnPotionBrewed()
     if (m_Hud)
         m_Hud->GetMap().AddProgress(slots);
     m_Recipes.MarkSelectedBrewed();
+    m_Minigames.OnPotionBrewed();
     if (m_Hud)
         m_Hud->GetPotButton().ClearNews();
 }
@@ -366,13 +364,14 @@ void CProgressSystem::SaveState(qe::CStateWriter& writer)
 {
     m_Window.SaveState(writer);
     m_Recipes.SaveState(writer);
+    m_Minigames.SaveState(writer);
     writer.WriteBool(m_PendingCookable);
     writer.WriteString(m_PendingRecipe);
 }
 
 bool CProgressSystem::LoadState(qe::CStateReader& reader)
 {
-    if (!m_Window.LoadState(reader) || !m_Recipes.LoadState(reader))
+    if (!m_Window.LoadState(reader) || !m_Recipes.LoadState(reader) || !m_Minigames.LoadState(reader))
         return false;
     const bool pending = reader.ReadBool();
     mw::core::CFixedString88 recipe;

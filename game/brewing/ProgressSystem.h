@@ -40,7 +40,6 @@ namespace game
 
 class CGameWindow;
 class CHud;
-class CProgressSkipButton;
 class CSceneViewManager;
 class CTextLine;
 
@@ -55,10 +54,9 @@ public:
     // The recipe file, read once when the system is built.
     static constexpr const char* kRecipeFile = "properties/progress_recipes.xml";
     static constexpr const char* kBrewingSceneId = "ms_witches_house_fireplace";
-    // The stations' part, the ingredient bar, the recipes, then the pending flag and id.
-    static constexpr int32_t kManagerSaveSize = 980;
+    // The ingredient bar, the recipes, the stations, then the pending flag and id.
     static constexpr int32_t kSaveSize =
-        kManagerSaveSize + CProgressInventory::kSaveSize + CRecipes::kSaveSize + 100;
+        CProgressInventory::kSaveSize + CRecipes::kSaveSize + CProgressMinigamesManager::kMaxSaveSize + 100;
 
     // Reads the recipe file; the flag selects the bonus chapter's potions button.
     explicit CProgressSystem(bool bonusChapter = false);
@@ -114,7 +112,8 @@ public:
     virtual void RequestSave();
 
     // ---- queries
-    virtual bool IsMinigameRunning() const { return false; }
+    // A brewing station plays an animation to wait for.
+    virtual bool IsMinigameRunning() const { return m_Minigames.IsMinigameRunning(); }
     bool IsIngredientObject(const qe::CSceneObject& object) const;
     // True when the object's recipe is unlocked: the take command then flies it into the pot.
     bool TakeIngredient(const qe::CSceneObject& object) const;
@@ -143,8 +142,7 @@ public:
     const CRecipes& GetRecipes() const { return m_Recipes; }
     CProgressWindow& GetWindow() { return m_Window; }
     virtual CProgressInventory* GetIngredientBar() { return &m_Window.GetIngredientBar(); }
-    // The brewing window's; null until the window holds one.
-    virtual CProgressSkipButton* GetSkipButton() { return nullptr; }
+    virtual CProgressSkipButton* GetSkipButton() { return &m_Window.GetSkipButton(); }
     CProgressMinigamesManager& GetMinigamesManager() { return m_Minigames; }
     // The ingredient bar, as the shell's commands and the pot button know it.
     virtual CProgressInventory& GetIngredients() { return m_Window.GetIngredientBar(); }

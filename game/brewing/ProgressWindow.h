@@ -8,6 +8,7 @@
 #include "game/brewing/BrewedPotionPanel.h"
 #include "game/brewing/PotionsButton.h"
 #include "game/brewing/ProgressInventory.h"
+#include "game/brewing/ProgressSkipButton.h"
 
 namespace mw::core
 {
@@ -31,6 +32,7 @@ namespace game
 
 class CInventory;
 class CItemInHand;
+class CProgressMinigamesManager;
 class CProgressSystem;
 class CSceneViewManager;
 class CTextLine;
@@ -48,7 +50,7 @@ public:
 
     // None owned.
     void Init(CProgressSystem* system, CInventory* inventory, CItemInHand* hand, CSceneViewManager* views,
-              CTextLine* textLine);
+              CTextLine* textLine, CProgressMinigamesManager* manager);
     void LoadLevel(const std::vector<const mw::core::CSettingsGroup*>& levels, const mw::core::CSettingsGroup* current);
 
     void Update(uint32_t elapsedMs);
@@ -79,9 +81,10 @@ public:
     CPotionsButton& GetPotionsButton() { return m_PotionsButton; }
     CProgressInventory& GetIngredientBar() { return m_IngredientBar; }
     const CProgressInventory& GetIngredientBar() const { return m_IngredientBar; }
+    CProgressSkipButton& GetSkipButton() { return m_SkipButton; }
     // The last potion path the panel was asked to show; empty before.
     const mw::core::CFixedString88& GetShownPotion() const { return m_ShownPotion; }
-    bool IsSkipButtonVisible() const { return m_SkipVisible; }
+    bool IsSkipButtonVisible() const { return m_SkipButton.IsVisible(); }
 
 private:
     // Not owned.
@@ -91,8 +94,8 @@ private:
     CProgressInventory m_IngredientBar;
     CBrewedPotionPanel m_BrewedPanel;
     CPotionsButton m_PotionsButton;
+    CProgressSkipButton m_SkipButton;
     mw::core::CFixedString88 m_ShownPotion;
-    bool m_SkipVisible = false;
 };
 
 } // namespace game

@@ -11,17 +11,6 @@
 namespace game
 {
 
-namespace
-{
-
-bool IsNamed(const mw::core::CSettingsGroup& node, std::string_view name)
-{
-    const mw::core::CFixedString& own = node.GetName();
-    return std::string_view(static_cast<const char*>(own.RawChars()), own.Length()) == name;
-}
-
-} // namespace
-
 // ---- CRecipe
 
 bool CRecipe::IsCookable() const
@@ -89,7 +78,7 @@ void CRecipes::Load(const std::vector<const mw::core::CSettingsGroup*>& levels, 
 {
     m_Recipes.clear();
     m_Selected = 0;
-    if (!m_System || !current || !IsNamed(*current, "level"))
+    if (!m_System || !current || CallText(current->GetName()) != "level")
         return;
     const std::string_view currentId = ValueOf(*current, "id");
     bool overBudget = false;
@@ -265,11 +254,16 @@ bool CRecipes::LoadState(qe::CStateReader& reader)
     }
     for (const auto& recipe : m_Recipes)
     {
-        int32_t state = reader.ReadInt();
+        // A damaged state would unlock a recipe the player never found: the save is refused.
+        const int32_t state = reader.ReadInt();
         if (state < CRecipe::Locked || state > CRecipe::Brewed)
-            state = CRecipe::Invalid;
+        {
+            mw::core::CLog::GetInstance().Print("game", 3, "the saved recipes give recipe '%s' the state %d",
+                                                recipe->m_Id.c_str(), state);
+            return false;
+        }
         recipe->m_State = state;
-        if ((state == CRecipe::Unlocked || state == CRecipe::Brewed) && m_System)
+        if (state != CRecipe::Locked && m_System)
             m_System->UnlockRecipe(recipe->m_Id);
         if (state == CRecipe::Unlocked && recipe->IsCookable())
         {

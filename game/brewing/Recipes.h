@@ -46,7 +46,7 @@ public:
         Locked = 0,
         Unlocked = 1,
         Brewed = 2,
-        // A state a damaged save held; counts as unlocked.
+        // Not a state a recipe takes: a save that holds it is refused.
         Invalid = 3,
     };
     static constexpr size_t kMaxSteps = 16;
@@ -134,7 +134,8 @@ public:
     size_t GetSelectedIndex() const { return m_Selected; }
 
     void SaveState(qe::CStateWriter& writer) const;
-    // False when the stored selection is past the recipes (or the bytes end).
+    // False when the stored selection is past the recipes, a state is not
+    // one of the three, or the bytes end.
     bool LoadState(qe::CStateReader& reader);
     int32_t GetSaveSize() const { return kSaveSize; }
 

@@ -387,7 +387,9 @@ TEST(DemoStrings, EveryLanguageHoldsEveryTextAndTheReferencesResolve)
                        1517, 1911, 2100, 2101, 2102, 2103, 2104, 2105, 2106, 2107, 2110, 2111, 2112, 2113, 2120, 2121,
                        2122, 2123, 2124, 2125, 2126, 2285, 2570, 2605,
                        // The cooking stations of the brewing room.
-                       779, 780, 793, 824, 825, 826, 827, 828, 2190, 2191, 2192, 2193, 2194, 2195, 2196};
+                       779, 780, 793, 824, 825, 826, 827, 828, 2190, 2191, 2192, 2193, 2194, 2195, 2196,
+                       // The ingredient bar, the potions and their ingredients, the rusted box.
+                       2150, 2151, 2152, 2153, 2154, 2155, 2156, 2157, 2158, 2159, 2160, 2161};
     for (const char* language : {"en", "de"})
     {
         CResourceFileSystem files(language);

@@ -387,15 +387,15 @@ TEST_F(DemoQuestData, TheLevelsUseEveryObjectAndBlockKindAndEngineCommand)
         containers.insert(b.Containers.begin(), b.Containers.end());
     }
     // Level1's only minigame blocks are the tutorial's question and lessons,
-    // the bedroom's dialogue, its replies and the listeners for them; the
-    // puzzles wait in Level2.
+    // the bedroom's dialogue, its replies and the listeners for them, and the
+    // miller's pot that opens the brewing room; the puzzles wait in Level2.
     for (const Block& b : m_Level->Blocks)
     {
         if (b.Kind == "minigame_block")
         {
             EXPECT_TRUE(b.Minigame == "tutorial_mode_choice" || b.Minigame == "tutorial_step" ||
                         b.Minigame == "dialogue" || b.Minigame == "dialogue_factory" ||
-                        b.Minigame == "event_listener")
+                        b.Minigame == "event_listener" || b.Minigame == "open_progress_window")
                 << b.Guid;
         }
     }
@@ -423,7 +423,9 @@ TEST_F(DemoQuestData, TheLevelsUseEveryObjectAndBlockKindAndEngineCommand)
 TEST_F(DemoQuestData, EveryLevelCanBePlayedToItsEndAndEveryBlockIsReached)
 {
     // Level2 ends when the star chest opens; the workroom's puzzles, the
-    // old chest's ring lock among them, are on the player's path.
+    // old chest's ring lock among them, are on the player's path. The rusted
+    // box waits for a potion brewed in the brewing room, which the scripts
+    // alone cannot brew.
     const struct
     {
         const char* id;
@@ -431,7 +433,7 @@ TEST_F(DemoQuestData, EveryLevelCanBePlayedToItsEndAndEveryBlockIsReached)
         std::set<std::string> aside, asideBlocks;
     } levels[] = {
         {"Level1", true, {}, {}},
-        {"Level2", true, {}, {}},
+        {"Level2", true, {}, {"open_rusty_box"}},
     };
     for (const auto& l : levels)
     {

@@ -496,19 +496,6 @@ Picture LanternNiche()
 
 // ---- objects and items (transparent pictures)
 
-// Paints `draw` (made for a box of w x h units) centred into a size x size
-// inventory picture with a soft glow behind it.
-template <class Draw>
-Picture InventoryPicture(float w, float h, const Draw& draw)
-{
-    CPainter p(128, 128);
-    p.Glow(64, 64, 62, Hex(0xffe0a0), 0.7f, 1.6f);
-    const float scale = 108.0f / std::max(w, h);
-    p.SetTransform(scale, 64.0f - w * scale * 0.5f, 64.0f - h * scale * 0.5f);
-    draw(p);
-    return p.ToPicture();
-}
-
 void OilCan(CPainter& p)
 {
     // 110 x 140: a tin can with a long spout and a handle.

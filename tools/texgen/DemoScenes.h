@@ -79,6 +79,9 @@ std::vector<ScenePicture> MenuWidgetPictures();
 // The brewing room: the fireplace, the open recipe book, the flask stand,
 // the stations' close-ups and the brewing window's skip button.
 std::vector<ScenePicture> BrewingRoomPictures();
+// The potion ingredients and potions of the levels, the miller's pot, the
+// workroom's rusted box and the brewing window's ingredient bar.
+std::vector<ScenePicture> IngredientPictures();
 
 // The splash's logos, "logo1.jpg" and "logo2.jpg" below the data's "branch/".
 std::vector<ScenePicture> BranchLogoPictures();

@@ -242,6 +242,9 @@ int main(int argc, char** argv)
     // Brewing: the cooking stations, their arrows and tools.
     for (ScenePicture& picture : BrewingCookPictures())
         pictures.push_back(std::move(picture));
+    // The potions' ingredients in the levels.
+    for (ScenePicture& picture : IngredientPictures())
+        pictures.push_back(std::move(picture));
     for (const ScenePicture& picture : pictures)
     {
         const std::filesystem::path path = folder / picture.File;

@@ -7,6 +7,7 @@
 // coordinates, which a transform maps onto the canvas, so one drawing can be
 // painted at scene size and again at inventory size.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -98,6 +99,19 @@ template <class Draw>
 Picture ObjectPicture(unsigned w, unsigned h, const Draw& draw)
 {
     CPainter p(w, h);
+    draw(p);
+    return p.ToPicture();
+}
+
+// Paints `draw` (made for a box of w x h units) centred into a 128 x 128
+// inventory picture with a soft glow behind it.
+template <class Draw>
+Picture InventoryPicture(float w, float h, const Draw& draw)
+{
+    CPainter p(128, 128);
+    p.Glow(64, 64, 62, Hex(0xffe0a0), 0.7f, 1.6f);
+    const float scale = 108.0f / std::max(w, h);
+    p.SetTransform(scale, 64.0f - w * scale * 0.5f, 64.0f - h * scale * 0.5f);
     draw(p);
     return p.ToPicture();
 }

@@ -37,7 +37,7 @@ std::string SlotStates(const game::CProgressInventory& bar, const char* recipe)
 
 TEST(ProgressInventory, RecordsFollowTheRecipesAndBrewedOnesHaveNoSlots)
 {
-    CBrewingWorld world;
+    CRecipeWorld world;
     game::CProgressInventory& bar = world.Bar();
     ASSERT_EQ(bar.GetRecordCount(), 5u);
     EXPECT_EQ(bar.GetSlotCount(CFixedString88("old")), 0) << "an earlier level's recipe is brewed";
@@ -56,7 +56,7 @@ TEST(ProgressInventory, RecordsFollowTheRecipesAndBrewedOnesHaveNoSlots)
 
 TEST(ProgressInventory, TakingTheLastMissingIngredientAnnouncesItsRecipeOnce)
 {
-    CBrewingWorld world;
+    CRecipeWorld world;
     world.Take({"herb", "root"});
     EXPECT_FALSE(world.m_System.IsAnnouncementPending());
     world.Take({"shared"});
@@ -74,7 +74,7 @@ TEST(ProgressInventory, TakingTheLastMissingIngredientAnnouncesItsRecipeOnce)
 
 TEST(ProgressInventory, IngredientsOfUnlockedRecipesLeaveTheHudInventory)
 {
-    CBrewingWorld world;
+    CRecipeWorld world;
     game::CInventory& inventory = world.m_Hud.GetInventory();
     for (const char* id : {"herb", "nail", "other", "root"})
         ASSERT_TRUE(inventory.AddItem(world.Object(id), false));
@@ -96,7 +96,7 @@ TEST(ProgressInventory, IngredientsOfUnlockedRecipesLeaveTheHudInventory)
 
 TEST(ProgressInventory, SlotStatesRoundTripAndUnknownValuesBecomeInvalid)
 {
-    CBrewingWorld world;
+    CRecipeWorld world;
     world.Take({"herb", "nail"});
     qe::CStateWriter writer;
     writer.Allocate(size_t(world.Bar().GetSaveSize()));
@@ -106,7 +106,7 @@ TEST(ProgressInventory, SlotStatesRoundTripAndUnknownValuesBecomeInvalid)
     std::vector<uint8_t> bytes(writer.GetData(), writer.GetData() + writer.GetLength());
     const int32_t damaged[] = {2, 9, -1, 1, 0, 1};
     std::memcpy(bytes.data(), damaged, sizeof damaged);
-    CBrewingWorld loaded;
+    CRecipeWorld loaded;
     qe::CStateReader reader(bytes.data(), bytes.size());
     ASSERT_TRUE(loaded.Bar().LoadState(reader));
     EXPECT_EQ(SlotStates(loaded.Bar(), "light"), "233");
@@ -115,7 +115,7 @@ TEST(ProgressInventory, SlotStatesRoundTripAndUnknownValuesBecomeInvalid)
     EXPECT_TRUE(loaded.Bar().IsCookable(CFixedString88("light"))) << "invalid counts as present";
 
     qe::CStateReader shortReader(bytes.data(), 8);
-    CBrewingWorld cut;
+    CRecipeWorld cut;
     EXPECT_FALSE(cut.Bar().LoadState(shortReader));
 }
 
@@ -134,7 +134,7 @@ TEST(ProgressInventory, RecipeDataBeyondTheBarsRoomIsCut)
     }
     xml += "</level></recipes>";
     CLogFile log;
-    CBrewingWorld world(xml);
+    CRecipeWorld world(xml);
     EXPECT_EQ(world.Bar().GetSlotCount(CFixedString88("big")), 5);
     size_t slots = 0;
     for (size_t i = 0; i < world.Bar().GetRecordCount(); ++i)
@@ -153,7 +153,7 @@ TEST(ProgressInventory, RecipeDataBeyondTheBarsRoomIsCut)
 // The bar as an inventory: only collected slots of the current record are items.
 TEST(ProgressInventory, OnlyCollectedSlotsOfTheShownRecipeAreItems)
 {
-    CBrewingWorld world;
+    CRecipeWorld world;
     game::CProgressInventory& bar = world.Bar();
     EXPECT_EQ(bar.GetItemCount(), 0u);
     EXPECT_EQ(bar.GetCellPosition(0).x, 0.0f) << "no record shown";
@@ -194,7 +194,7 @@ TEST(ProgressInventory, ClicksTakeCollectedIngredientsOnlyOnceTheRecipeIsWhole)
     CRendererWindow window(480, 270, 1920, 1080);
     ASSERT_TRUE(window.Ready());
     ASSERT_TRUE(DeclareSurfaces(dir.Path(), {{"green", 40, 40, 0xFF00FF00}}));
-    CBrewingWorld world;
+    CRecipeWorld world;
     game::CProgressInventory& bar = world.Bar();
     CRecordingLine line;
     bar.Init(&world.m_System, &world.m_System.GetWindow(), &world.m_Hud.GetInventory(),

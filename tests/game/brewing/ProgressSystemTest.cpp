@@ -19,7 +19,7 @@ namespace
 using namespace mw::test;
 using mw::core::CFixedString88;
 
-const char* Selected(CBrewingWorld& world)
+const char* Selected(CRecipeWorld& world)
 {
     const game::CRecipe* recipe = world.Recipes().GetSelectedRecipe();
     return recipe ? recipe->GetId().c_str() : "";
@@ -28,7 +28,7 @@ const char* Selected(CBrewingWorld& world)
 TEST(ProgressSystem, OpeningSelectsTheFirstCookableRecipeElseTheLastBrewed)
 {
     {
-        CBrewingWorld world;
+        CRecipeWorld world;
         world.m_System.UnlockRecipe(CFixedString88("light"));
         world.m_System.UnlockRecipe(CFixedString88("rust"));
         world.Take({"nail", "moss"});
@@ -42,13 +42,13 @@ TEST(ProgressSystem, OpeningSelectsTheFirstCookableRecipeElseTheLastBrewed)
         EXPECT_STREQ(Selected(world), "light") << "opening again selects nothing";
     }
     {
-        CBrewingWorld world(kBrewingRecipes, "L3");
+        CRecipeWorld world(kRecipeFile, "L3");
         world.m_System.Open();
         EXPECT_STREQ(Selected(world), "twin") << "the last brewed recipe";
         EXPECT_FALSE(world.m_System.GetWindow().IsSkipButtonVisible());
     }
     {
-        CBrewingWorld world(kBrewingRecipes, "L1");
+        CRecipeWorld world(kRecipeFile, "L1");
         world.m_System.Open();
         EXPECT_STREQ(Selected(world), "");
         EXPECT_FALSE(world.m_System.GetWindow().IsSkipButtonVisible());
@@ -63,7 +63,7 @@ TEST(ProgressSystem, ARecipeCompletedWhileClosedIsAnnouncedAtTheFirstFrameOpen)
     const std::string xml =
         "<recipes><level id=\"L2\"><r id=\"healing_potion\"><s method=\"crush\" ingredient=\"yard/herb\"/></r>"
         "</level></recipes>";
-    CBrewingWorld world(xml);
+    CRecipeWorld world(xml);
     game::CEventDispatcher& events = game::CEventDispatcher::GetInstance();
     events.GetLastEvent().Reset();
     world.Take({"herb"});
@@ -73,7 +73,7 @@ TEST(ProgressSystem, ARecipeCompletedWhileClosedIsAnnouncedAtTheFirstFrameOpen)
 
     // The pending announcement is part of the save.
     const std::vector<uint8_t> saved = world.Save();
-    CBrewingWorld loaded(xml);
+    CRecipeWorld loaded(xml);
     qe::CStateReader reader(saved.data(), saved.size());
     ASSERT_TRUE(loaded.m_System.LoadState(reader));
     EXPECT_STREQ(loaded.m_System.GetPendingRecipe().c_str(), "healing_potion");
@@ -99,7 +99,7 @@ TEST(ProgressSystem, AClickWhileAStationWorksIsSwallowed)
 
 TEST(ProgressSystem, TheTakeCommandFliesOnlyIngredientsOfUnlockedRecipes)
 {
-    CBrewingWorld world;
+    CRecipeWorld world;
     EXPECT_TRUE(world.m_System.IsIngredientObject(world.Object("root")));
     EXPECT_FALSE(world.m_System.IsIngredientObject(world.Object("other")));
     EXPECT_FALSE(world.m_System.TakeIngredient(world.Object("root")));
@@ -111,7 +111,7 @@ TEST(ProgressSystem, TheTakeCommandFliesOnlyIngredientsOfUnlockedRecipes)
 
 TEST(ProgressSystem, TheSaveSectionRoundTripsWithinItsBudget)
 {
-    CBrewingWorld world;
+    CRecipeWorld world;
     world.m_System.UnlockRecipe(CFixedString88("light"));
     world.m_System.UnlockRecipe(CFixedString88("rust"));
     world.Take({"herb", "nail", "moss"});
@@ -121,7 +121,7 @@ TEST(ProgressSystem, TheSaveSectionRoundTripsWithinItsBudget)
     EXPECT_EQ(world.m_System.GetMaxSaveSize(), 980 + 640 + 2180 + 100);
     EXPECT_LE(saved.size(), size_t(world.m_System.GetMaxSaveSize()));
 
-    CBrewingWorld loaded;
+    CRecipeWorld loaded;
     game::CInventory& inventory = loaded.m_Hud.GetInventory();
     ASSERT_TRUE(inventory.AddItem(loaded.Object("root"), false));
     ASSERT_TRUE(inventory.AddItem(loaded.Object("other"), false));
@@ -139,7 +139,7 @@ TEST(ProgressSystem, TheSaveSectionRoundTripsWithinItsBudget)
     // Every shorter section fails as a whole.
     for (size_t size = 0; size < saved.size(); size += 4)
     {
-        CBrewingWorld cut;
+        CRecipeWorld cut;
         qe::CStateReader shortReader(saved.data(), size);
         EXPECT_FALSE(cut.m_System.LoadState(shortReader)) << size << " bytes";
     }
@@ -147,7 +147,7 @@ TEST(ProgressSystem, TheSaveSectionRoundTripsWithinItsBudget)
     std::vector<uint8_t> damaged = saved;
     const uint16_t tooLong = 200;
     std::memcpy(damaged.data() + damaged.size() - 96, &tooLong, 2);
-    CBrewingWorld refused;
+    CRecipeWorld refused;
     qe::CStateReader damagedReader(damaged.data(), damaged.size());
     EXPECT_FALSE(refused.m_System.LoadState(damagedReader));
 }

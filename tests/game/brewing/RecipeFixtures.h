@@ -23,7 +23,7 @@ namespace mw::test
 // The level quest "L2": scene "yard" with the images herb, root, nail, moss
 // and shared (all takeable ingredients in the recipes below) and "other",
 // each of the surface "green" (40 x 40 where a test declares it).
-inline std::vector<QuestSceneDesc> BrewingLevelScenes()
+inline std::vector<QuestSceneDesc> RecipeLevelScenes()
 {
     std::vector<QuestObjectDesc> objects;
     int x = 100;
@@ -39,7 +39,7 @@ inline std::vector<QuestSceneDesc> BrewingLevelScenes()
 // quest above: "light" of herb, root and shared; "rust" of nail and moss;
 // "plain" of no ingredient; "twin" of shared, which "light" holds first)
 // and L3 (later).
-inline const char* kBrewingRecipes = R"(<recipes>
+inline const char* kRecipeFile = R"(<recipes>
   <level id="L1"><r id="old" win_potion="yard/other"><s method="crush" ingredient="yard/herb"/></r></level>
   <level id="LCE" level="CE"><r id="bonus" win_potion="yard/other"><s method="cut" ingredient="yard/root"/></r></level>
   <level id="L2">
@@ -54,13 +54,13 @@ inline const char* kBrewingRecipes = R"(<recipes>
   <level id="L3"><r id="later" win_potion="yard/other"><s method="melt" ingredient="yard/moss"/></r></level>
 </recipes>)";
 
-class CBrewingWorld
+class CRecipeWorld
 {
 public:
-    explicit CBrewingWorld(const std::string& recipes = kBrewingRecipes, const std::string& levelId = "L2",
+    explicit CRecipeWorld(const std::string& recipes = kRecipeFile, const std::string& levelId = "L2",
                            bool bonusChapter = false)
     {
-        m_Quest = BuildQuest(m_Database, BrewingLevelScenes(), levelId);
+        m_Quest = BuildQuest(m_Database, RecipeLevelScenes(), levelId);
         m_Hud.GetInventory().Resize(1920, 1080, 1.0f);
         m_Hud.GetInventory().Init(&m_Hud.GetItemInHand(), nullptr, &m_Hud.GetItemNameSign());
         m_Hud.GetItemInHand().Init(&m_Hud.GetInventory());

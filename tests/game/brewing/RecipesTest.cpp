@@ -46,11 +46,11 @@ TEST(Recipes, EarlierLevelsLoadBrewedTheCurrentLockedAndLaterOnesNot)
     };
     for (const Case& c : cases)
     {
-        CBrewingWorld world(kBrewingRecipes, c.level, c.bonus);
+        CRecipeWorld world(kRecipeFile, c.level, c.bonus);
         EXPECT_EQ(States(world.Recipes()), c.states) << c.level << (c.bonus ? " bonus" : "");
         EXPECT_EQ(world.Recipes().GetSelectedRecipe(), nullptr) << c.level;
     }
-    CBrewingWorld wrongRoot("<potions><level id=\"L2\"><r id=\"a\"/></level></potions>");
+    CRecipeWorld wrongRoot("<potions><level id=\"L2\"><r id=\"a\"/></level></potions>");
     EXPECT_EQ(wrongRoot.Recipes().GetCount(), 0u) << "a root other than recipes holds no recipes";
 }
 
@@ -66,7 +66,7 @@ TEST(Recipes, StepsReadInOrderAndTheListsAreCutAtTheirLimits)
     }
     xml += "</level></recipes>";
     CLogFile log;
-    CBrewingWorld world(xml);
+    CRecipeWorld world(xml);
     EXPECT_EQ(world.Recipes().GetCount(), 32u);
     const CRecipe& first = world.Recipes().GetRecipe(0);
     ASSERT_EQ(first.GetSteps().size(), 16u);
@@ -77,7 +77,7 @@ TEST(Recipes, StepsReadInOrderAndTheListsAreCutAtTheirLimits)
 
 TEST(Recipes, UnlockingKeepsBrewedAndIgnoresUnknownIds)
 {
-    CBrewingWorld world(kBrewingRecipes, "L3");
+    CRecipeWorld world(kRecipeFile, "L3");
     CLogFile log;
     world.m_System.UnlockRecipe(CFixedString88("old"));
     world.m_System.UnlockRecipe(CFixedString88("later"));
@@ -95,19 +95,19 @@ TEST(Recipes, UnlockingKeepsBrewedAndIgnoresUnknownIds)
 
 TEST(Recipes, TheRecipeToShowIsTheSelectedElseTheLastBrewed)
 {
-    CBrewingWorld world(kBrewingRecipes, "L3");
+    CRecipeWorld world(kRecipeFile, "L3");
     EXPECT_STREQ(world.Recipes().GetRecipeToShow().c_str(), "twin") << "the last brewed in file order";
     world.m_System.SelectRecipe(CFixedString88("light"));
     EXPECT_STREQ(world.Recipes().GetRecipeToShow().c_str(), "light");
     world.m_System.SelectRecipe(CFixedString88("nothing"));
     EXPECT_EQ(world.Recipes().GetSelectedRecipe(), nullptr) << "an unknown id selects none";
-    CBrewingWorld first(kBrewingRecipes, "L1");
+    CRecipeWorld first(kRecipeFile, "L1");
     EXPECT_TRUE(first.Recipes().GetRecipeToShow().IsEmpty());
 }
 
 TEST(Recipes, TheLastStepDoneShowsThePotionAndBrewingDeselectsEverywhere)
 {
-    CBrewingWorld world;
+    CRecipeWorld world;
     world.m_System.UnlockRecipe(CFixedString88("rust"));
     world.Take({"nail", "moss"});
     world.m_System.SelectRecipe(CFixedString88("rust"));
@@ -133,7 +133,7 @@ TEST(Recipes, TheLastStepDoneShowsThePotionAndBrewingDeselectsEverywhere)
 // unlocked recipe only while it is cookable.
 TEST(Recipes, SavePartHoldsStepFlagsOnlyForUnlockedCookableRecipes)
 {
-    CBrewingWorld world;
+    CRecipeWorld world;
     qe::CStateWriter writer;
     writer.Allocate(size_t(world.Recipes().GetSaveSize()));
     world.Recipes().SaveState(writer);
@@ -165,7 +165,7 @@ std::vector<uint8_t> Ints(std::initializer_list<int32_t> values)
     return bytes;
 }
 
-TEST(Recipes, LoadingChecksTheSelectionAndTurnsUnknownStatesInvalid)
+TEST(Recipes, LoadingRefusesASelectionPastTheRecipesAndUnknownStates)
 {
     struct Case
     {
@@ -181,12 +181,13 @@ TEST(Recipes, LoadingChecksTheSelectionAndTurnsUnknownStatesInvalid)
         {"a selection", Ints({1, 2, 1, 0, 0, 0}), true, "old=2 light=1 rust=0 plain=0 twin=0 ", "light"},
         {"selection past the recipes", Ints({6, 0, 0, 0, 0, 0}), false, nullptr, nullptr},
         {"negative selection", Ints({-1, 0, 0, 0, 0, 0}), false, nullptr, nullptr},
-        {"state 7 becomes invalid", Ints({5, 7, 0, 0, 0, 0}), true, "old=3 light=0 rust=0 plain=0 twin=0 ", ""},
+        {"an unknown state", Ints({5, 7, 0, 0, 0, 0}), false, nullptr, nullptr},
+        {"a negative state", Ints({5, 2, -1, 0, 0, 0}), false, nullptr, nullptr},
         {"cut short", Ints({5, 0, 0}), false, nullptr, nullptr},
     };
     for (const Case& c : cases)
     {
-        CBrewingWorld world;
+        CRecipeWorld world;
         qe::CStateReader reader(c.bytes.data(), c.bytes.size());
         ASSERT_EQ(world.Recipes().LoadState(reader), c.loads) << c.what;
         if (!c.loads)
@@ -199,7 +200,7 @@ TEST(Recipes, LoadingChecksTheSelectionAndTurnsUnknownStatesInvalid)
 
 TEST(Recipes, AWholeRecipeSavedBeforeItsPotionWasTakenShowsThePotionAgain)
 {
-    CBrewingWorld world;
+    CRecipeWorld world;
     world.m_System.UnlockRecipe(CFixedString88("rust"));
     world.Take({"nail", "moss"});
     world.m_System.SelectRecipe(CFixedString88("rust"));
@@ -211,7 +212,7 @@ TEST(Recipes, AWholeRecipeSavedBeforeItsPotionWasTakenShowsThePotionAgain)
 
     for (const auto& [bytes, shown] : {std::pair{oneDone, false}, std::pair{allDone, true}})
     {
-        CBrewingWorld loaded;
+        CRecipeWorld loaded;
         qe::CStateReader reader(bytes.data(), bytes.size());
         ASSERT_TRUE(loaded.m_System.LoadState(reader));
         const CRecipe* restored = loaded.Recipes().GetSelectedRecipe();

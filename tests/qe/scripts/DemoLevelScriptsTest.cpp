@@ -41,7 +41,8 @@ protected:
     explicit DemoLevelScripts(const char* level = "Level1")
     {
         Build(ReadFileBytes(std::filesystem::path(MW_SOURCE_DIR) / "data/properties/quest.xml"),
-              {"witch_lock", "puzzle_game", "tutorial_mode_choice", "tutorial_step"}, level);
+              {"witch_lock", "puzzle_game", "tutorial_mode_choice", "tutorial_step", "open_progress_window",
+               "event_listener"}, level);
     }
 
     // A click on an object of the scene shown on top, as the scene offers it
