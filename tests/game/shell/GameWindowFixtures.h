@@ -15,6 +15,10 @@
 #include "anim/ClipObject.h"
 #include "core/TimeManager.h"
 #include "game/brewing/CookingMinigameKinds.h"
+#include "game/brewing/ProgressMinigameBlow.h"
+#include "game/brewing/ProgressMinigameCork.h"
+#include "game/brewing/ProgressNotepad.h"
+#include "game/minigames/OpenProgressBlock.h"
 #include "game/minigames/MinigameTypes.h"
 #include "game/minigames/TutorialModeChoice.h"
 #include "game/shell/CustomBlockTutorialStep.h"
@@ -77,6 +81,11 @@ protected:
         blocks.Register("progress_minigame_grate", &CreateMinigame<CProgressMinigameGrate>);
         blocks.Register("progress_minigame_melt", &CreateMinigame<CProgressMinigameMelt>);
         blocks.Register("progress_minigame_stir", &CreateMinigame<CProgressMinigameStir>);
+        // Its book, bellows and cork station, and the levels' way into it.
+        blocks.Register("progress_notepad", &CreateMinigame<CProgressNotepad>);
+        blocks.Register("progress_minigame_blow", &CreateMinigame<CProgressMinigameBlow>);
+        blocks.Register("progress_minigame_cork", &CreateMinigame<CProgressMinigameCork>);
+        blocks.Register("open_progress_window", &CreateMinigame<COpenProgressCustomBlock>);
         ASSERT_GT(m_Database.GetQuestCount(), 0u);
         CProfileManager& profiles = TestProfiles();
         m_Profile = profiles.CreateProfile(mw::core::CFixedStringW<16>(u"Tester"));
