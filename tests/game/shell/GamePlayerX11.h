@@ -24,11 +24,12 @@ public:
     {
         if (!m_Run.Await("layout main_menu_window play_button"))
             return false;
-        // Once it has finished, a click would reach the menu below.
+        // Once it has finished, a click would reach the menu below: the
+        // clicks go to the screen's corner, where the menu has no button.
         for (int i = 0; i < 8 && m_Run.Count("splash finished") == 0; ++i)
         {
             const int seen = m_Run.Count("splash ");
-            if (!m_Run.ClickAt(float(m_Run.VirtualWidth()) / 2.0f, float(m_Run.VirtualHeight()) / 2.0f))
+            if (!m_Run.ClickAt(float(m_Run.VirtualWidth()) * 0.03f, float(m_Run.VirtualHeight()) * 0.03f))
                 return false;
             m_Run.AwaitMore("splash ", seen, 2s);
         }
