@@ -261,7 +261,7 @@ TEST(GameLevelPlayX11, LevelOneIsPlayedToItsEndAndTheGameGoesOnInLevelTwo)
         ASSERT_TRUE(run.Started()) << ReadFileBytes(run.Output()) << folders.Log();
         const CPlayer player(run);
         if (window.start == EStart::NewPlayer)
-            ASSERT_TRUE(player.StartAsNewPlayer("Bea")) << run.Log();
+            ASSERT_TRUE(player.StartAsAnotherPlayer("Bea")) << run.Log();
         else
             ASSERT_TRUE(player.PressPlay()) << run.Log();
         if (window.start == EStart::GoesOnInLevel2)

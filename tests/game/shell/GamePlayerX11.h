@@ -52,6 +52,20 @@ public:
                m_Run.Click(m_Run.BoxOf("layout edit_profile ok")) && m_Run.Await(chosen) &&
                m_Run.Click(m_Run.BoxOf(chosen));
     }
+    // From the program's start with players made before: a new player of
+    // the name through the player list (made current there), then "play"
+    // and the difficulty; the new player's game starts.
+    bool StartAsAnotherPlayer(const std::string& name, const std::string& difficulty = "easy") const
+    {
+        const std::string chosen = "layout choose_difficulty_window " + difficulty;
+        const int created = m_Run.Count("profile created ");
+        return SkipSplash() &&
+               m_Run.ClickUntil("layout main_menu_window change_player_button", "layout user_profiles new") &&
+               m_Run.ClickUntil("layout user_profiles new", "layout edit_profile ok") &&
+               m_Run.Do("type --delay 60 " + name) && m_Run.Click(m_Run.BoxOf("layout edit_profile ok")) &&
+               m_Run.AwaitMore("profile created ", created) && m_Run.Click(m_Run.BoxOf("layout user_profiles ok")) &&
+               m_Run.ClickUntil("layout main_menu_window play_button", chosen) && m_Run.Click(m_Run.BoxOf(chosen));
+    }
     // From the program's start: a new profile of the name plays Level1 from
     // its start, up to the yard's first block (the hint button unlocked).
     bool PlayAsNewPlayer(const std::string& name) const
