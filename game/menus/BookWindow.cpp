@@ -63,7 +63,7 @@ CBookWindow::CBookWindow(const std::vector<std::string>& pageClips)
     {
         auto clip = std::make_unique<mw::misc::anim::CClip>();
         clip->Load(mw::core::CFixedString88(std::string_view(name)), true);
-        clip->SetPosition(mw::core::CPointF(kDesignWidth * 0.5f, kDesignHeight * 0.5f));
+        clip->SetPosition(mw::core::CPointF{kDesignWidth * 0.5f, kDesignHeight * 0.5f});
         m_Pages.push_back(std::move(clip));
     }
     if (m_Pages.empty())

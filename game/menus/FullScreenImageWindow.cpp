@@ -59,7 +59,7 @@ CFullScreenImageWindow::CFullScreenImageWindow(const char* clipName, std::string
     mw::gui::LoadWindowTemplate(*this, CGameWindow::GetGuiData(), "full_screen_image_window", kChannel);
     if (clipName && m_Clip.Load(mw::core::CFixedString88(clipName), true))
     {
-        m_Clip.SetPosition(mw::core::CPointF(kDesignCentreX, kDesignCentreY));
+        m_Clip.SetPosition(mw::core::CPointF{kDesignCentreX, kDesignCentreY});
         if (auto* image = dynamic_cast<mw::misc::anim::CImageObject*>(m_Clip.FindObject("image")))
             image->SetImage(m_PictureName.c_str());
     }
