@@ -121,7 +121,7 @@ void COptionsWindow::UpdateProportionsState()
         }
     const bool usable = m_FullScreen && m_FullScreen->IsChecked() &&
                         std::fabs(windowAspect - sourceAspect) > kAspectTolerance;
-    m_SaveProportions->SetColor(mw::graphics::CColor(255, 255, 255, usable ? 255 : 0));
+    m_SaveProportions->SetColor(mw::graphics::CColor{255, 255, 255, int16_t(usable ? 255 : 0)});
     SetWidgetFlags(m_SaveProportions, mw::gui::kFlagDisabled, !usable);
 }
 

@@ -368,7 +368,7 @@ void CStrategyGuideWindow::Render(mw::graphics::CRenderer& renderer)
             continue;
         const mw::gui::CSizeF size = page->GetSize();
         renderer.DrawRect({page->GetX(), page->GetY(), size.width, size.height},
-                          mw::graphics::CColor(255, 0, 0, 255));
+                          mw::graphics::CColor{255, 0, 0, 255});
         for (int k = 1; k <= kItemsPerPage; ++k)
         {
             const auto* screen = FindScreen(*page, k);
@@ -376,7 +376,7 @@ void CStrategyGuideWindow::Render(mw::graphics::CRenderer& renderer)
                 continue;
             const mw::gui::CSizeF box = screen->GetSize();
             renderer.DrawRect({page->GetX() + screen->GetX(), page->GetY() + screen->GetY(), box.width, box.height},
-                              mw::graphics::CColor(0, 255, 0, 255));
+                              mw::graphics::CColor{0, 255, 0, 255});
         }
     }
 }
