@@ -91,4 +91,6 @@ std::vector<ScenePicture> BranchLogoPictures();
 std::vector<ScenePicture> BrewingPanelsPictures();
 // mg24a: Level2's mill pond behind the cellar.
 std::vector<ScenePicture> Level2PondPictures();
+// mg24b: Level2's gear room behind the pond and its place on the map page.
+std::vector<ScenePicture> Level2GearsPictures();
 } // namespace mw::tools

@@ -248,6 +248,9 @@ int main(int argc, char** argv)
     // The potions' ingredients in the levels.
     for (ScenePicture& picture : IngredientPictures())
         pictures.push_back(std::move(picture));
+    // mg24b: Level2's gear room.
+    for (ScenePicture& picture : Level2GearsPictures())
+        pictures.push_back(std::move(picture));
     for (const ScenePicture& picture : pictures)
     {
         const std::filesystem::path path = folder / picture.File;
