@@ -231,6 +231,9 @@ int main(int argc, char** argv)
         pictures.push_back(std::move(picture));
     for (ScenePicture& picture : Level2BedroomPictures())
         pictures.push_back(std::move(picture));
+    // mg24a: Level2's mill pond.
+    for (ScenePicture& picture : Level2PondPictures())
+        pictures.push_back(std::move(picture));
     for (ScenePicture& picture : MenuWidgetPictures())
         pictures.push_back(std::move(picture));
     // The brewing room.
