@@ -91,4 +91,7 @@ std::vector<ScenePicture> BranchLogoPictures();
 std::vector<ScenePicture> BrewingPanelsPictures();
 // mg24a: Level2's mill pond behind the cellar.
 std::vector<ScenePicture> Level2PondPictures();
+// mg24a: Level2's archive fountain and pixie stones by the pond, close up.
+std::vector<ScenePicture> Level2FountainPictures();
+std::vector<ScenePicture> Level2PixiePictures();
 } // namespace mw::tools
