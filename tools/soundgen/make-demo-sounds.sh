@@ -123,6 +123,16 @@ mkdir -p fuzz/seeds/sound_OggStreamFuzz
   sweep:80:95:0.3 noise:0.1 sweep:95:80:0.3 noise:0.1
 "$gen" --channels 1 --amplitude 0.4 --fade 0.02 -o data/sounds/mg_factory_done.ogg \
   chord:392+493.88:0.2 chord:440+554.37:0.2 chord:392+587.33+783.99:0.8
+# mg24a: the pond's archive fountain (a stone button pressed, the water
+# running) and pixie stones (a sign cast, the stones' chime when won).
+"$gen" --channels 1 --amplitude 0.5 --fade 0.004 --seed 67 -o data/sounds/mg_fountain_press.ogg \
+  tone:320:0.04 noise:0.03 tone:240:0.05
+"$gen" --channels 1 --amplitude 0.3 --fade 0.2 --seed 71 -o data/sounds/mg_fountain_flow.ogg \
+  noise:0.4 sweep:600:900:0.2 noise:1.2
+"$gen" --channels 1 --amplitude 0.4 --fade 0.01 -o data/sounds/mg_pixie_cast.ogg \
+  sweep:1200:1800:0.08 tone:1800:0.12
+"$gen" --channels 1 --amplitude 0.4 --fade 0.02 -o data/sounds/mg_pixie_win.ogg \
+  tone:1046.5:0.15 tone:1318.5:0.15 tone:1568:0.15 chord:1046.5+1318.5+1568:0.6
 # The notepad: a page turning (a soft rustle that rises), a pencil scratch
 # when something is written in, a short tick when a task is done, and the
 # note voice read aloud (a murmur of low tones).

@@ -97,4 +97,7 @@ std::vector<ScenePicture> Level2GearsPictures();
 std::vector<ScenePicture> Level2BarAutomatPictures();
 // The lizard machine, its lizards and worms, its gear, lamp and plate.
 std::vector<ScenePicture> Level2FactoryPictures();
+// mg24a: Level2's archive fountain and pixie stones by the pond, close up.
+std::vector<ScenePicture> Level2FountainPictures();
+std::vector<ScenePicture> Level2PixiePictures();
 } // namespace mw::tools

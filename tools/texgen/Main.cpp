@@ -234,6 +234,10 @@ int main(int argc, char** argv)
     // mg24a: Level2's mill pond.
     for (ScenePicture& picture : Level2PondPictures())
         pictures.push_back(std::move(picture));
+    for (ScenePicture& picture : Level2FountainPictures())
+        pictures.push_back(std::move(picture));
+    for (ScenePicture& picture : Level2PixiePictures())
+        pictures.push_back(std::move(picture));
     for (ScenePicture& picture : MenuWidgetPictures())
         pictures.push_back(std::move(picture));
     // The brewing room.
