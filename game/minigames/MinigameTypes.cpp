@@ -5,6 +5,7 @@
 #include "game/brewing/ProgressMinigameCork.h"
 #include "game/brewing/ProgressNotepad.h"
 #include "game/minigames/AbacusGame.h"
+#include "game/minigames/AltarGame.h"
 #include "game/minigames/ArchivePlateGame.h"
 #include "game/minigames/BedroomGame.h"
 #include "game/minigames/BellMinigame.h"
@@ -30,6 +31,7 @@ void RegisterMinigameTypes(qe::CMinigameFactory& factory)
 {
     // One line per type, in the table's order.
     factory.Register("abacus_game", &CreateMinigame<CAccAbacusGame>);
+    factory.Register("minigame_altar", &CreateMinigame<CAltarGame>);
     factory.Register("archive_plate", &CreateMinigame<CArchivePlateGame>);
     factory.Register("bedroom_game", &CreateMinigame<CBedroomGame>);
     factory.Register("cave_chest", &CreateMinigame<CCaveChest>);

@@ -89,4 +89,7 @@ std::vector<ScenePicture> BranchLogoPictures();
 // The brewing room's bellows and fire, potions shelf, recipe-book tabs and
 // pictures, the stand's flasks, the brewed potion's window and win glows.
 std::vector<ScenePicture> BrewingPanelsPictures();
+
+// mg24f: Level2's pond puzzles, close up: the altar's crystals.
+std::vector<ScenePicture> Level2AltarPictures();
 } // namespace mw::tools

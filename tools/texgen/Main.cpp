@@ -245,6 +245,10 @@ int main(int argc, char** argv)
     // The potions' ingredients in the levels.
     for (ScenePicture& picture : IngredientPictures())
         pictures.push_back(std::move(picture));
+    // mg24f: the pond's right half, its altar crystals, stump rings and shells.
+    for (auto make : {Level2AltarPictures})
+        for (ScenePicture& picture : make())
+            pictures.push_back(std::move(picture));
     for (const ScenePicture& picture : pictures)
     {
         const std::filesystem::path path = folder / picture.File;

@@ -529,6 +529,8 @@ const std::vector<SKind>& Kinds()
         // The start layout's name is fixed.
         {"bedroom_game", "properties/minigames/temp_bed_game.xml", {},
          {"object_prefix", "part_prefix", "area_prefix", "light_clip", "empty_light", "name"}, BedroomObjects()},
+        // mg24f: the pond's altar crystals (its layout is its own: no file, no objects).
+        {"minigame_altar", "properties/minigames/unused.xml", {}, {"name", "description"}, ""},
     };
     return kinds;
 }
