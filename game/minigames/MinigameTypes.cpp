@@ -19,6 +19,7 @@
 #include "game/minigames/PictureMinigame.h"
 #include "game/minigames/PuzzleGame.h"
 #include "game/minigames/TutorialModeChoice.h"
+#include "game/minigames/UnderwaterGame.h"
 #include "game/minigames/WatchEyes.h"
 #include "game/minigames/WitchChestGame.h"
 #include "game/minigames/WitchHollowGame.h"
@@ -40,6 +41,7 @@ void RegisterMinigameTypes(qe::CMinigameFactory& factory)
     factory.Register("kitchen_game", &CreateMinigame<CKitchenGame>);
     factory.Register("pick_ten_game", &CreateMinigame<CPickTenGame>);
     factory.Register("puzzle_game", &CreateMinigame<CPuzzleGame>);
+    factory.Register("underwater_shell", &CreateMinigame<CUnderwaterGame>);
     factory.Register("watch_eyes", &CreateMinigame<CWatchEyes>);
     factory.Register("witch_hollow_game", &CreateMinigame<CWitchHollowGame>);
     factory.Register("witch_lock", &CreateMinigame<CWitchChestGame>);

@@ -90,6 +90,7 @@ std::vector<ScenePicture> BranchLogoPictures();
 // pictures, the stand's flasks, the brewed potion's window and win glows.
 std::vector<ScenePicture> BrewingPanelsPictures();
 
-// mg24f: Level2's pond puzzles, close up: the altar's crystals.
+// mg24f: Level2's pond puzzles, close up: the altar's crystals, the shells under the water.
 std::vector<ScenePicture> Level2AltarPictures();
+std::vector<ScenePicture> Level2ShellsPictures();
 } // namespace mw::tools

@@ -246,7 +246,7 @@ int main(int argc, char** argv)
     for (ScenePicture& picture : IngredientPictures())
         pictures.push_back(std::move(picture));
     // mg24f: the pond's right half, its altar crystals, stump rings and shells.
-    for (auto make : {Level2AltarPictures})
+    for (auto make : {Level2AltarPictures, Level2ShellsPictures})
         for (ScenePicture& picture : make())
             pictures.push_back(std::move(picture));
     for (const ScenePicture& picture : pictures)
