@@ -262,6 +262,7 @@ bool CUnderwaterGame::OnMouseClick(mw::core::CPointF point)
         return false;
     SetShown(ChildOf(shell.Group, kOpen), true);
     m_Open[size_t(slot)] = true;
+    mw::core::CLog::GetInstance().Print("game", 1, "underwater shells open %d", int(shell.Number));
     if (m_First < 0)
     {
         m_First = slot;

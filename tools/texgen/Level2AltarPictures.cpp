@@ -1,10 +1,11 @@
 // Level2's little stone altar by the mill pond, close up: a slab of old
 // stone with nine sockets where the crystals stand (their places match
 // game/minigames/AltarGame.cpp), the crystal the puzzle turns and draws in
-// each socket, the ray of light a shining crystal sends, and the glow the
-// altar shows once every crystal shines.
+// each socket, the ray of light a shining crystal sends, and the altar lit
+// as it shows once every crystal shines.
 
 #include <cmath>
+#include <vector>
 
 #include "tools/texgen/DemoScenes.h"
 #include "tools/texgen/Painter.h"
@@ -67,10 +68,30 @@ void Ray(CPainter& p)
     }
 }
 
-// 700 x 500: the light the altar gathers once every crystal shines.
-void AltarGlow(CPainter& p)
+// 1100 x 620 over the sockets from (420, 220): the nine crystals standing
+// straight and shining, each ray of its first position drawn, as the altar
+// shows them once the puzzle is solved (the puzzle draws them while it runs).
+void AltarLit(CPainter& p)
 {
-    p.Glow(350, 250, 250, Hex(0xbfe4ff), 0.9f, 1.4f);
+    const std::vector<std::vector<float>> rays = {{0.0f}, {0.0f}, {4.3897f, 0.0f}, {2.5062f}, {2.5062f, 4.3897f},
+                                                  {4.3897f}, {2.6062f, 0.5797f}, {5.0024f}, {0.5797f, 3.8212f, 5.0524f}};
+    for (size_t i = 0; i < 9; ++i)
+    {
+        const float x = kSockets[i][0] - 420, y = kSockets[i][1] - 220;
+        p.Glow(x, y, 120, Hex(0xbfe4ff), 0.6f, 1.5f);
+        for (size_t k = 0; k < rays[i].size(); ++k)
+        {
+            const float length = i == 8 && k == 2 ? 560.0f : 280.0f;
+            p.Line(x, y, x + length * std::cos(rays[i][k]), y + length * std::sin(rays[i][k]), 8,
+                   Rgba{0.86f, 0.94f, 1.0f, 0.75f}, 4.0f);
+        }
+    }
+    for (size_t i = 0; i < 9; ++i)
+    {
+        p.SetTransform(1.0f, kSockets[i][0] - 420 - 60, kSockets[i][1] - 220 - 60);
+        Crystal(p);
+    }
+    p.SetTransform(1.0f, 0.0f, 0.0f);
 }
 
 } // namespace
@@ -81,7 +102,7 @@ std::vector<ScenePicture> Level2AltarPictures()
     out.push_back({"level2/pond_altar.jpg", AltarFront()});
     out.push_back({"level2/altar_crystal.png", ObjectPicture(120, 120, Crystal)});
     out.push_back({"level2/altar_ray.png", ObjectPicture(280, 24, Ray)});
-    out.push_back({"level2/altar_glow.png", ObjectPicture(700, 500, AltarGlow)});
+    out.push_back({"level2/altar_lit.png", ObjectPicture(1100, 620, AltarLit)});
     return out;
 }
 
