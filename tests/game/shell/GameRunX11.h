@@ -109,10 +109,14 @@ public:
         m_Pid = mw::test::Spawn(locale + m_Display + m_Folders.Command("x11") + " >> '" + Output() + "' 2>&1");
         if (m_Pid <= 0)
             return;
-        // The newest window of that title: an earlier run's has gone.
-        const mw::test::Finished search =
-            RunAndWait(m_Display + "timeout 20 xdotool search --sync --onlyvisible --name '^Elderwyn' | tail -n 1");
-        m_Window = std::strtoul(search.output.c_str(), nullptr, 10);
+        // The newest window of that title: an earlier run's has gone. A search
+        // that met a window just as it went away finds nothing: it is made again.
+        for (int attempt = 0; attempt < 3 && m_Window == 0; ++attempt)
+        {
+            const mw::test::Finished search = RunAndWait(
+                m_Display + "timeout 20 xdotool search --sync --onlyvisible --name '^Elderwyn' 2>/dev/null | tail -n 1");
+            m_Window = std::strtoul(search.output.c_str(), nullptr, 10);
+        }
         if (m_Window == 0)
             return;
         const auto geometry = mw::test::ReadShellValues(
