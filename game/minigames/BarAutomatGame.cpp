@@ -31,6 +31,15 @@ void SetCursor(int32_t id)
     mw::gui::CCursorManager::GetInstance().SetCursor(id);
 }
 
+// What the detail did, for the real-window tests ("bar automat detail 3 taken").
+void LogDetail(int32_t detail, const char* what, int32_t field = -1)
+{
+    if (field < 0)
+        mw::core::CLog::GetInstance().Print("game", 1, "bar automat detail %d %s", detail + 1, what);
+    else
+        mw::core::CLog::GetInstance().Print("game", 1, "bar automat detail %d %s %d", detail + 1, what, field + 1);
+}
+
 } // namespace
 
 CBarAutomatGame::CBarAutomatGame() = default;
@@ -169,6 +178,7 @@ bool CBarAutomatGame::OnMouseClick(mw::core::CPointF point)
             detail.state = Carried;
             m_Carried = index;
             PlaySound(m_SelectSound);
+            LogDetail(index, "taken");
         }
         return true;
     }
@@ -183,6 +193,7 @@ bool CBarAutomatGame::OnMouseClick(mw::core::CPointF point)
         field.fieldTaken = true;
         carried.field = f;
         PlaySound(f == m_Carried ? carried.placeSound : m_WrongSound);
+        LogDetail(m_Carried, "on field", f);
         m_Carried = -1;
         TestWin();
         return true;
@@ -241,7 +252,10 @@ void CBarAutomatGame::Update(int32_t ms)
         bool landed = false;
         detail.carried.SetPosition(detail.slide.Advance(ms, PositionOf(detail.onField), detail.start, &landed));
         if (landed)
+        {
             detail.state = InAutomat;
+            LogDetail(i, "back");
+        }
     }
 }
 

@@ -238,6 +238,7 @@ bool CFactoryEntrance::OnMouseClick(mw::core::CPointF point)
         return false;
     m_Lizards[size_t(worm)].carried = true;
     m_Carried = worm;
+    mw::core::CLog::GetInstance().Print("game", 1, "factory entrance worm %d taken", worm + 1);
     return true;
 }
 
@@ -318,6 +319,7 @@ void CFactoryEntrance::EndLure()
         {
             lizard.lured = true;
             lizard.carried = false;
+            mw::core::CLog::GetInstance().Print("game", 1, "factory entrance lizard %d gone", i + 1);
         }
     }
     m_Carried = -1;
@@ -342,6 +344,7 @@ void CFactoryEntrance::TestFinish()
     }
     SetCursor(CGameCursor::kCursorArrow);
     m_FinishMs = 1;
+    mw::core::CLog::GetInstance().Print("game", 1, "factory entrance machine started");
     m_Gear.Restart();
     m_Lamp.Restart();
     if (qe::CScene* scene = GetScene())

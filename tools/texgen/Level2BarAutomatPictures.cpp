@@ -18,8 +18,8 @@ namespace
 {
 
 constexpr float kPi = 3.14159265f;
-constexpr float kShelfY = 330;
-constexpr float kBoardY = 790;
+constexpr float kShelfY = 280;
+constexpr float kBoardY = 600;
 // The slot of the board that takes each detail's field.
 constexpr std::array<int, 7> kFieldSlot = {3, 6, 0, 5, 1, 4, 2};
 
@@ -125,16 +125,16 @@ Picture Inside()
     p.Polygon(Rect(300, 170, 1620, 990), Hex(0xb08a40));
     p.Polygon(Rect(320, 190, 1600, 970), Wood(Hex(0x6a3c22), 40, false, 1802u));
     // The shelf behind glass.
-    p.Polygon(Rect(340, 220, 1580, 450), Gradient({{220, Hex(0x24343a)}, {450, Hex(0x101a20)}}));
+    p.Polygon(Rect(340, 180, 1580, 390), Gradient({{180, Hex(0x24343a)}, {390, Hex(0x101a20)}}));
     for (int i = 0; i < 7; ++i)
     {
         p.Ellipse(SlotX(i), kShelfY + 8, 78, 78, Hex(0x0c1418));
         p.Ellipse(SlotX(i), kShelfY, 74, 74, Hex(0x1a2a30));
     }
-    p.Polygon(Rect(340, 430, 1580, 452), Hex(0x8a6a30));
-    p.Glow(960, 300, 600, Hex(0x80c0d0), 0.15f);
+    p.Polygon(Rect(340, 380, 1580, 402), Hex(0x8a6a30));
+    p.Glow(960, 260, 600, Hex(0x80c0d0), 0.15f);
     // The board of fields.
-    p.Polygon(Rect(340, 640, 1580, 940), Stone(Hex(0x5a4a38), Hex(0x2a2018), 80, 1803u));
+    p.Polygon(Rect(340, 460, 1580, 740), Stone(Hex(0x5a4a38), Hex(0x2a2018), 80, 1803u));
     for (int d = 0; d < 7; ++d)
     {
         const float fx = SlotX(kFieldSlot[size_t(d)]);

@@ -512,6 +512,25 @@ std::string PixieStoneObjects()
            PlainImage("art", "IPxArt", 1670, 920) + "</group>";
 }
 
+// mg24b: the bar automat's seven fields in a row, and the lizard machine's
+// five lizards above their five worms.
+std::string BarAutomatObjects()
+{
+    std::string xml;
+    for (int f = 1; f <= 7; ++f)
+        xml += Area("field_" + std::to_string(f), 150 + 180 * f, 700, 150);
+    return xml;
+}
+
+std::string FactoryObjects()
+{
+    std::string xml;
+    for (int i = 1; i <= 5; ++i)
+        xml += Area("lizard_" + std::to_string(i), 300 + 220 * i, 350, 160) +
+               Area("worm_" + std::to_string(i), 300 + 220 * i, 750, 120);
+    return xml;
+}
+
 // One row per kind; each puzzle adds its own AT THE END. An input's first
 // byte picks its row by place, so the kept seeds stay on their kinds only
 // while the rows before them keep their places.
@@ -591,6 +610,10 @@ const std::vector<SKind>& Kinds()
         {"underwater_shell", "properties/minigames/fuzz_shells.xml", {{"settings", "fuzz_shells.xml"}},
          {"click_areas", "locks_group01", "locks_group02", "random", "draw_gem", "particles", "name"},
          ShellObjects()},
+        // mg24b: the carry puzzles of the gear room; both settings files have fixed names.
+        {"bar_automate", "properties/minigames/bar_automat_game.xml", {}, {"name", "hint_object"}, BarAutomatObjects()},
+        {"factory_entrance", "properties/minigames/factory_entrance_game.xml", {}, {"name", "hint_object"},
+         FactoryObjects()},
     };
     return kinds;
 }

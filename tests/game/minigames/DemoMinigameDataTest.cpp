@@ -17,6 +17,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/Settings.h"
@@ -1178,3 +1179,216 @@ TEST(DemoMinigameData, TheShellsHaveAGemForEveryPairAndAPlaceInEveryShell)
         EXPECT_LT(std::abs(y - cy), 65.0f) << c;
     }
 }
+
+namespace
+{
+
+// ---- The gear room's carry puzzles: every piece of the bar automat and of
+// the lizard machine has a place it can be carried to and a place it can be
+// taken from, inside the band the carried piece follows the pointer in, and
+// every picture, clip and sound they name is declared.
+
+// The ids of the elements of that name anywhere in the document.
+std::set<std::string> IdsOf(const mw::core::CSettingsGroup& root, const char* element)
+{
+    std::set<std::string> ids;
+    WalkTree(root, [&](const mw::core::CSettingsGroup& node) {
+        if (mw::core::CFixedString88(element).Equals(node.GetName()))
+            ids.insert(game::test::Text(node, "id"));
+    });
+    return ids;
+}
+
+struct SDemoDeclarations
+{
+    std::set<std::string> sounds = DemoSoundIds();
+    std::set<std::string> images;
+    std::set<std::string> clips;
+    SDemoDeclarations()
+    {
+        const std::filesystem::path data = std::filesystem::path(MW_SOURCE_DIR) / "data/properties";
+        for (auto [file, element, out] : {std::tuple{"resources.xml", "image", &images}, {"clips.xml", "Clip", &clips}})
+        {
+            mw::core::CSettings doc;
+            const std::string bytes = ReadFile(data / file);
+            EXPECT_TRUE(doc.LoadXmlFromMemory(bytes.data(), bytes.size())) << file;
+            *out = IdsOf(doc, element);
+        }
+    }
+};
+
+// The area polygons of a scene's content, by id.
+std::map<std::string, Polygon> AreasOf(const mw::core::CSettingsGroup& content)
+{
+    std::map<std::string, Polygon> areas;
+    for (const auto& object : content.GetChild(mw::core::CFixedString88("objects")).GetChildren())
+        if (mw::core::CFixedString88("area").Equals(object->GetName()))
+            for (const auto& point : object->GetChildren())
+                areas[game::test::Text(*object, "id")].push_back(Pair(game::test::Text(*point, "offset")));
+    return areas;
+}
+
+// The areas of `areas` that hold the point.
+std::vector<std::string> AreasAt(const std::map<std::string, Polygon>& areas, std::pair<float, float> point)
+{
+    std::vector<std::string> at;
+    for (const auto& [id, polygon] : areas)
+        if (Inside(polygon, point.first, point.second))
+            at.push_back(id);
+    return at;
+}
+
+bool InBand(float x) { return x >= 270.0f && x < 1620.0f; }
+
+// What keeps the bar automat of that close-up from being won; empty when nothing does.
+std::vector<std::string> AutomatFaults(const mw::core::CSettingsGroup& content, const mw::core::CSettingsGroup& file,
+                                       const SDemoDeclarations& declared)
+{
+    using game::test::Text;
+    std::vector<std::string> faults;
+    const mw::core::CSettingsGroup* settings = file.FindChild(mw::core::CFixedString88("settings"), true);
+    if (!settings)
+        return {"no \"settings\" element"};
+    for (const char* key : {"sound_on_icorrect", "sound_on_reset", "sound_on_select"})
+        if (declared.sounds.count(Text(*settings, key)) == 0)
+            faults.push_back(std::string(key) + " names no sound");
+    const std::map<std::string, Polygon> areas = AreasOf(content);
+    std::vector<const mw::core::CSettingsGroup*> details;
+    for (const auto& child : settings->GetChildren())
+        if (mw::core::CFixedString88("detail").Equals(child->GetName()))
+            details.push_back(child.get());
+    if (details.size() != 7)
+        faults.push_back(std::to_string(details.size()) + " details, not 7");
+    for (size_t d = 0; d < details.size(); ++d)
+    {
+        const mw::core::CSettingsGroup& detail = *details[d];
+        const std::string name = "detail " + std::to_string(d + 1) + ": ";
+        auto start = Pair(Text(detail, "start_center"));
+        auto end = Pair(Text(detail, "end_center"));
+        start.first += 240.0f;
+        end.first += 240.0f;
+        const std::vector<std::string> atEnd = AreasAt(areas, end);
+        if (atEnd.size() != 1 || atEnd.front() != Text(detail, "area_on_field"))
+            faults.push_back(name + "its centre lies not in its own field alone");
+        if (!AreasAt(areas, start).empty())
+            faults.push_back(name + "it lies on a field at the start");
+        if (!InBand(start.first) || !InBand(end.first))
+            faults.push_back(name + "outside the band the pointer carries it in");
+        for (const char* key : {"detail_on_automat", "detail_normal", "detail_on_field"})
+            if (declared.images.count(Text(detail, key)) == 0)
+                faults.push_back(name + key + " names no picture");
+        if (declared.clips.count(Text(detail, "detail_on_correct_field")) == 0)
+            faults.push_back(name + "no clip at home");
+        if (declared.sounds.count(Text(detail, "sound_on_place")) == 0)
+            faults.push_back(name + "no sound at home");
+    }
+    return faults;
+}
+
+// What keeps the lizard machine of that close-up from being won; empty when nothing does.
+std::vector<std::string> MachineFaults(const mw::core::CSettingsGroup& content, const mw::core::CSettingsGroup& file,
+                                       const SDemoDeclarations& declared)
+{
+    using game::test::Text;
+    std::vector<std::string> faults;
+    const std::map<std::string, Polygon> areas = AreasOf(content);
+    const auto& children = file.GetChildren();
+    auto first = std::find_if(children.begin(), children.end(),
+                              [](const auto& child) { return mw::core::CFixedString88("lizard").Equals(child->GetName()); });
+    if (children.end() - first != 5)
+        faults.push_back(std::to_string(children.end() - first) + " lizards, not 5");
+    for (int i = 0; first != children.end(); ++first, ++i)
+    {
+        const mw::core::CSettingsGroup& lizard = **first;
+        const std::string name = "lizard " + std::to_string(i + 1) + ": ";
+        const auto rest = Pair(Text(lizard, "worm_end_pos"));
+        const std::vector<std::string> atRest = AreasAt(areas, rest);
+        if (atRest.size() != 1 || atRest.front() != Text(lizard, "worm_area"))
+            faults.push_back(name + "its worm rests not in its own worm area alone");
+        const auto found = areas.find(Text(lizard, "lizard_area"));
+        if (found == areas.end())
+            faults.push_back(name + "no lizard area");
+        else
+            for (const auto& [x, y] : found->second)
+                if (!InBand(x))
+                    faults.push_back(name + "its area reaches out of the band the worm is carried in");
+        for (const char* key : {"lizard_normal", "lizard_run", "worm_on_place", "worm_on_cursor"})
+            if (declared.clips.count(Text(lizard, key)) == 0)
+                faults.push_back(name + key + " names no clip");
+    }
+    for (const char* clip : {"mg_factory_caterpillar_gear", "mg_factory_lamp_light02", "mg_lizards_texts"})
+        if (declared.clips.count(clip) == 0)
+            faults.push_back(std::string("no clip ") + clip);
+    for (const char* sound : {"ambient_gear_01", "ambient_sparks_01", "ambient_mechanism_02_2"})
+        if (declared.sounds.count(sound) == 0)
+            faults.push_back(std::string("no sound ") + sound);
+    if (IdsOf(content, "clip").count("clip_gear") == 0)
+        faults.push_back("no scene clip \"clip_gear\"");
+    return faults;
+}
+
+TEST(DemoMinigameData, EveryDetailOfTheAutomatAndEveryWormOfTheMachineHasAPlaceToGo)
+{
+    const std::filesystem::path data = std::filesystem::path(MW_SOURCE_DIR) / "data/properties";
+    const SDemoDeclarations declared;
+    mw::core::CSettings quest;
+    const std::string bytes = ReadFile(data / "quest.xml");
+    ASSERT_TRUE(quest.LoadXmlFromMemory(bytes.data(), bytes.size()));
+    auto content = [&quest](const char* guid) {
+        const mw::core::CSettingsGroup* found =
+            quest.GetFirstChild().FindChildByValue(mw::core::CFixedString88("scene_content"),
+                                                   mw::core::CFixedString88("guid"), guid);
+        EXPECT_NE(found, nullptr) << guid;
+        return found;
+    };
+    auto settings = [&data](mw::core::CSettings& doc, const char* file) -> const mw::core::CSettingsGroup& {
+        const std::string text = ReadFile(data / "minigames" / file);
+        EXPECT_TRUE(doc.LoadXmlFromMemory(text.data(), text.size())) << file;
+        return doc.GetFirstChild();
+    };
+    const mw::core::CSettingsGroup* automat = content("MBarAutomat");
+    const mw::core::CSettingsGroup* machine = content("MFactory");
+    ASSERT_TRUE(automat && machine);
+    mw::core::CSettings automatFile, machineFile;
+    const std::vector<std::string> automatFaults =
+        AutomatFaults(*automat, settings(automatFile, "bar_automat_game.xml"), declared);
+    EXPECT_TRUE(automatFaults.empty()) << automatFaults.front();
+    const std::vector<std::string> machineFaults =
+        MachineFaults(*machine, settings(machineFile, "factory_entrance_game.xml"), declared);
+    EXPECT_TRUE(machineFaults.empty()) << machineFaults.front();
+
+    // Files the checks refuse: a detail's centre on another's field, a
+    // detail short, a worm resting outside its area, a lizard short.
+    const std::string automatText = ReadFile(data / "minigames/bar_automat_game.xml");
+    const std::string machineText = ReadFile(data / "minigames/factory_entrance_game.xml");
+    auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    auto cut = [](std::string text, const char* element) {
+        const size_t at = text.rfind(std::string("<") + element);
+        return text.erase(at, text.find("/>", at) + 2 - at);
+    };
+    const struct
+    {
+        const char* what;
+        bool automat;
+        std::string file;
+    } cases[] = {
+        {"a detail's field that is another's", true, replaced(automatText, "area_on_field=\"field_1\"", "area_on_field=\"field_2\"")},
+        {"six details", true, cut(automatText, "detail")},
+        {"a worm resting in the air", false, replaced(machineText, "785\"", "300\"")},
+        {"four lizards", false, cut(machineText, "lizard")},
+    };
+    for (const auto& c : cases)
+    {
+        mw::core::CSettings doc;
+        ASSERT_TRUE(doc.LoadXmlFromMemory(c.file.data(), c.file.size())) << c.what;
+        const std::vector<std::string> faults = c.automat ? AutomatFaults(*automat, doc.GetFirstChild(), declared)
+                                                          : MachineFaults(*machine, doc.GetFirstChild(), declared);
+        EXPECT_FALSE(faults.empty()) << c.what;
+    }
+}
+
+} // namespace
