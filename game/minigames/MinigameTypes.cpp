@@ -17,7 +17,9 @@
 #include "game/minigames/PickTenGame.h"
 #include "game/minigames/PictureMinigame.h"
 #include "game/minigames/PuzzleGame.h"
+#include "game/minigames/ThroneMoonGame.h"
 #include "game/minigames/TutorialModeChoice.h"
+#include "game/minigames/WallLockGame.h"
 #include "game/minigames/WatchEyes.h"
 #include "game/minigames/WitchChestGame.h"
 #include "game/minigames/WitchHollowGame.h"
@@ -38,6 +40,8 @@ void RegisterMinigameTypes(qe::CMinigameFactory& factory)
     factory.Register("kitchen_game", &CreateMinigame<CKitchenGame>);
     factory.Register("pick_ten_game", &CreateMinigame<CPickTenGame>);
     factory.Register("puzzle_game", &CreateMinigame<CPuzzleGame>);
+    factory.Register("throne_moon_game", &CreateMinigame<CThroneMoonGame>);
+    factory.Register("wall_lock", &CreateMinigame<CWallLockGame>);
     factory.Register("watch_eyes", &CreateMinigame<CWatchEyes>);
     factory.Register("witch_hollow_game", &CreateMinigame<CWitchHollowGame>);
     factory.Register("witch_lock", &CreateMinigame<CWitchChestGame>);
