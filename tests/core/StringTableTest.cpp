@@ -370,6 +370,10 @@ TEST(DemoStrings, EveryLanguageHoldsEveryTextAndTheReferencesResolve)
                        1420, 1421, 1422, 1423, 1424, 1425, 1430, 1431, 1432, 1433, 1440, 1441, 1442,
                        // The puzzles of the workroom's right half.
                        1610, 1611, 1613, 1620, 1621, 1623, 1630, 1631, 1633,
+                       // mg24a: Level2's mill pond.
+                       1700, 1701, 1702, 1703, 1704,
+                       // mg24b: Level2's gear room and its puzzles.
+                       1750, 1751, 1752,
                        // mg24c: the gear room's wall lock and throne moon.
                        1800, 1801, 1802, 1803, 1804, 1805,
                        // The options, the player list, the name window and the strategy guide.
