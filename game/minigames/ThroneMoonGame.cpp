@@ -14,6 +14,7 @@
 #include "core/SettingsGroup.h"
 #include "game/minigames/MinigameEvents.h"
 #include "game/minigames/MinigameKit.h"
+#include "game/minigames/Rotation.h"
 #include "game/shell/GameCursor.h"
 #include "game/shell/GameWindow.h"
 #include "graphics/Renderer.h"
@@ -33,17 +34,6 @@ namespace
 mw::core::CLog& Log()
 {
     return mw::core::CLog::GetInstance();
-}
-
-// Whole degrees brought into 0 to 359, whatever their sign.
-int32_t Wrap360(int64_t degrees)
-{
-    return int32_t(((degrees % 360) + 360) % 360);
-}
-
-constexpr float Radians(float degrees)
-{
-    return degrees * std::numbers::pi_v<float> / 180.0f;
 }
 
 const char* const kButtonLooks[] = {"normal", "on", "pressed"};
@@ -76,7 +66,7 @@ struct SStackSearch
             bool clash = false;
             for (int32_t notch : notches[d])
             {
-                const size_t key = size_t(Wrap360(int64_t(notch) + r));
+                const size_t key = size_t(WrapDegrees(notch + r));
                 clash = clash || (wanted[key] > 0 && met[key] > 0);
                 ++met[key];
             }
@@ -84,7 +74,7 @@ struct SStackSearch
             if (!clash && Try(d + 1))
                 return true;
             for (int32_t notch : notches[d])
-                --met[size_t(Wrap360(int64_t(notch) + r))];
+                --met[size_t(WrapDegrees(notch + r))];
         }
         return false;
     }
@@ -95,7 +85,7 @@ struct SStackSearch
 int32_t CThroneMoonGame::TurnStep(int32_t right, int32_t left)
 {
     // The buttons together reach every multiple of this, and nothing else.
-    return std::gcd(std::gcd(Wrap360(right), Wrap360(left)), 360);
+    return std::gcd(std::gcd(WrapDegrees(right), WrapDegrees(left)), 360);
 }
 
 bool CThroneMoonGame::SolveTurns(const std::vector<std::vector<int32_t>>& notches, const std::vector<int32_t>& lights,
@@ -105,7 +95,7 @@ bool CThroneMoonGame::SolveTurns(const std::vector<std::vector<int32_t>>& notche
     SStackSearch search{notches, {}, {}, turns};
     search.step = step > 0 ? step : 1;
     for (int32_t light : lights)
-        ++search.wanted[size_t(Wrap360(light))];
+        ++search.wanted[size_t(WrapDegrees(light))];
     return search.Try(0);
 }
 
@@ -150,7 +140,7 @@ void CThroneMoonGame::LoadSettings()
         if (!record.green || !record.red)
             Log().Print("game", 3, "throne_moon_game: the light group \"%s\" lacks its clips",
                         NameOf(*light, "qroup").c_str());
-        record.angle = Wrap360(ReadInt(ValueOf(*light, "angle")));
+        record.angle = WrapDegrees(ReadInt(ValueOf(*light, "angle")));
         m_Lights.push_back(record);
     }
     const char* const buttons[] = {"ButtonRight", "ButtonLeft"};
@@ -196,7 +186,7 @@ void CThroneMoonGame::ReadDetails(const mw::core::CSettingsGroup& details)
         }
         detail.centerOffset = ReadFloatPair(ValueOf(*node, "center_offset"));
         for (const auto& notch : node->GetChildren())
-            detail.notches.push_back(Wrap360(ReadInt(ValueOf(*notch, "angle"))));
+            detail.notches.push_back(WrapDegrees(ReadInt(ValueOf(*notch, "angle"))));
         detail.home = detail.image->GetPosition();
         detail.shadowOffset = detail.shadow->GetPosition() - detail.home;
         SetShown(detail.image, true);
@@ -230,7 +220,7 @@ void CThroneMoonGame::UpdateLights()
     {
         const SDetail& detail = m_Details[size_t(index)];
         for (int32_t notch : detail.notches)
-            ++met[size_t(Wrap360(int64_t(notch) + detail.rotation))];
+            ++met[size_t(WrapDegrees(notch + detail.rotation))];
     }
     bool solved = m_Stack.size() == m_Details.size();
     for (SLight& light : m_Lights)
@@ -262,7 +252,7 @@ void CThroneMoonGame::Win()
         SetShown(detail.shadow, false);
         const mw::core::CPointF p{detail.centerOffset.x - detail.image->GetSize().x * 0.5f,
                                   detail.centerOffset.y - detail.image->GetSize().y * 0.5f};
-        const float a = Radians(detail.shownRotation);
+        const float a = DegreesToRadians(detail.shownRotation);
         const mw::core::CPointF turned{p.x * std::cos(a) - p.y * std::sin(a), p.x * std::sin(a) + p.y * std::cos(a)};
         const mw::core::CPointF at = detail.image->GetPosition() - (turned - p);
         detail.image->SetPosition(at.x, at.y);
@@ -319,13 +309,13 @@ void CThroneMoonGame::StartTurn(int32_t which)
     m_TurnMs = kTurnMs;
     m_TurnLeft = float(angle);
     m_TurnSpeed = float(angle) / float(kTurnMs);
-    m_BackTarget = Wrap360(int64_t(m_BackTarget) + angle);
+    m_BackTarget = WrapDegrees(m_BackTarget + angle);
     PlaySound(m_RotateSound);
     SetButtonState(which, ButtonPressed);
     for (int32_t index : m_Stack)
     {
         SDetail& detail = m_Details[size_t(index)];
-        detail.rotation = Wrap360(int64_t(detail.rotation) + angle);
+        detail.rotation = WrapDegrees(detail.rotation + angle);
     }
     ResetLights();
 }
@@ -335,7 +325,7 @@ void CThroneMoonGame::EndTurn()
     m_TurnMs = -1;
     m_BackAngle = float(m_BackTarget);
     if (m_RotationBack)
-        m_RotationBack->SetAngle(Radians(m_BackAngle));
+        m_RotationBack->SetAngle(DegreesToRadians(m_BackAngle));
     SetButtonState(ButtonRight, ButtonNormal);
     SetButtonState(ButtonLeft, ButtonNormal);
     for (int32_t index : m_Stack)
@@ -445,7 +435,7 @@ void CThroneMoonGame::Update(int32_t ms)
         const float step = m_TurnSpeed * float(ms);
         m_BackAngle += step;
         if (m_RotationBack)
-            m_RotationBack->SetAngle(Radians(m_BackAngle));
+            m_RotationBack->SetAngle(DegreesToRadians(m_BackAngle));
         m_TurnLeft -= step;
         for (int32_t index : m_Stack)
             m_Details[size_t(index)].shownRotation += step;
@@ -468,7 +458,7 @@ void CThroneMoonGame::Render(mw::graphics::CRenderer& renderer)
         SDetail& detail = m_Details[size_t(index)];
         renderer.PushState();
         mw::graphics::CRenderStateScope turned(renderer);
-        renderer.MultiplyTransform(mw::core::MakeRotationMatrixAround(Radians(detail.shownRotation), m_Center.x, m_Center.y));
+        renderer.MultiplyTransform(mw::core::MakeRotationMatrixAround(DegreesToRadians(detail.shownRotation), m_Center.x, m_Center.y));
         detail.shadow->Draw(renderer);
         detail.image->Draw(renderer);
     }

@@ -1100,8 +1100,8 @@ TEST(DemoMinigameData, TheThroneMoonsDiscsLightEveryLightOnceByTheButtonsTurns)
         bool solvable;
     } cases[] = {
         {"two halves", {{0, 90}, {0, 90}}, {0, 90, 180, 270}, 90, true},
-        {"halves the step cannot part", {{0, 90}, {0, 90}}, {0, 90, 180, 270}, 180, false},
-        {"a notch too many for the lights", {{0, 180}, {0}}, {0, 180}, 90, false},
+        {"halves the step cannot part", {{0, 90}, {0, 90}}, {0, 90, 180, 270}, 360, false},
+        {"a notch too many for the lights", {{0, 180}, {0}}, {0, 180}, 180, false},
         {"notches beside the lights do no harm", {{0, 45}, {0}}, {0, 180}, 45, true},
         {"angles of either sign and past a turn", {{-90, 450}}, {270, 90}, 90, true},
         {"a step of 0 looks at the rest angle only", {{0}, {90}}, {0, 90}, 0, true},

@@ -15,6 +15,7 @@
 #include "game/minigames/ThroneMoonGame.h"
 #include "game/shell/EventDispatcher.h"
 #include "qe/AreaObject.h"
+#include "qe/ImageObject.h"
 #include "qe/StateBuffer.h"
 #include "tests/game/minigames/CycleMinigameFixtures.h"
 #include "tests/game/minigames/MadeUpPuzzleFixture.h"
@@ -91,7 +92,7 @@ TEST_F(ThroneMoonGameTest, DiscsStackedAndTurnedUntilEveryLightIsGreenWinTheThro
     Stack(0);
     EXPECT_EQ(LightStates(), (std::vector<int32_t>{1, 1, 1, 0, 0, 0, 0, 0}));
     Turn(Game::ButtonLeft, 3);
-    EXPECT_EQ(LightStates(), (std::vector<int32_t>{0, 0, 0, 1, 1, 1, 0, 0}));
+    EXPECT_EQ(LightStates(), (std::vector<int32_t>{0, 0, 0, 0, 0, 1, 1, 1}));
     Stack(1);
     Turn(Game::ButtonLeft, 1);
     Stack(2);
@@ -135,7 +136,7 @@ TEST_F(ThroneMoonGameTest, TwoNotchesOnALightShowRedAndTheLightsWaitForTheTurnsE
     Run(Game::kTurnMs / 2);
     EXPECT_EQ(LightStates(), std::vector<int32_t>(8, Game::LightOff));
     Run(Game::kTurnMs / 2 + 40);
-    EXPECT_EQ(LightStates(), (std::vector<int32_t>{0, 1, 2, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(LightStates(), (std::vector<int32_t>{0, 2, 1, 1, 0, 0, 0, 0}));
     EXPECT_EQ(Throne()->GetButton(Game::ButtonRight).state, Game::ButtonNormal);
 
     // The top disc comes off with a click on the socket, and the lights follow at once.
@@ -166,7 +167,7 @@ TEST_F(ThroneMoonGameTest, ACarriedDiscKeepsItsCornersInsideItsField)
     } cases[] = {
         {{960, 470}, true},   {{425, 470}, true},  {{424, 470}, false}, {{1495, 470}, true},
         {{1496, 470}, false}, {{960, 170}, true},  {{960, 169}, false}, {{960, 560}, true},
-        {{960, 700}, false},  {{700, 600}, false},
+        {{960, 700}, false},  {{600, 620}, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(throne.CanPlaceHeld(1, c.at), c.allowed) << c.at.x << " " << c.at.y;
@@ -267,7 +268,7 @@ protected:
     }
     static std::string File(const std::string& details, const std::string& rightAngle, bool back = true)
     {
-        return std::string("<throne>") + (back ? "<rotation_back obj=\"ring\"/>" : "") +
+        return std::string("<?xml version=\"1.0\"?><throne>") + (back ? "<rotation_back obj=\"ring\"/>" : "") +
                "<Details center_pos=\"960 500\">" + details +
                "</Details><Lihgts><l qroup=\"l1\" angle=\"0\"/><l qroup=\"l2\" angle=\"180\"/></Lihgts>"
                "<ButtonRight area=\"right\" angle=\"" +

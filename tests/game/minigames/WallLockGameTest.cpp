@@ -18,6 +18,7 @@
 #include "qe/AreaObject.h"
 #include "qe/ClipObject.h"
 #include "qe/GroupObject.h"
+#include "qe/ImageObject.h"
 #include "qe/StateBuffer.h"
 #include "tests/game/minigames/CycleMinigameFixtures.h"
 #include "tests/game/minigames/MadeUpPuzzleFixture.h"
