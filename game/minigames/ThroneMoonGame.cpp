@@ -347,6 +347,7 @@ bool CThroneMoonGame::OnMouseClick(mw::core::CPointF point)
         {
             PutOnStack(index, 0);
             PlaySound(m_PutSound);
+            Log().Print("game", 1, "throne moon disc %d stacked", int(index + 1));
             UpdateLights();
         }
         else
@@ -375,6 +376,7 @@ bool CThroneMoonGame::OnMouseClick(mw::core::CPointF point)
             SetShown(detail.image, false);
             SetShown(detail.shadow, false);
             PlaySound(m_TakeSound);
+            Log().Print("game", 1, "throne moon disc %d taken", int(i + 1));
             taken = true;
             break;
         }
@@ -442,6 +444,7 @@ void CThroneMoonGame::Update(int32_t ms)
         return;
     }
     EndTurn();
+    Log().Print("game", 1, "throne moon turned to %d", int(m_BackTarget));
     UpdateLights();
 }
 

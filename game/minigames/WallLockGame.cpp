@@ -142,6 +142,7 @@ bool CWallLockGame::OnMouseClick(mw::core::CPointF point)
             {
                 m_Carried.Take(i, scene, scene, point, 1.0f);
                 PlaySound(mw::core::CFixedString88("game_put_part"));
+                mw::core::CLog::GetInstance().Print("game", 1, "wall lock key %d taken", int(i + 1));
                 UpdateKeyCursor(scene);
                 return true;
             }
@@ -222,6 +223,7 @@ void CWallLockGame::Update(int32_t ms)
         return;
     m_AnimationMs = kNoAnimation;
     m_Carried.Release();
+    mw::core::CLog::GetInstance().Print("game", 1, "wall lock settled");
     if (!m_LastTryRight)
         UpdateKeyCursor({0.0f, 0.0f});
     if (GetOpenCount() == kLocks)
