@@ -376,7 +376,6 @@ TEST(DemoStrings, EveryLanguageHoldsEveryTextAndTheReferencesResolve)
                        1750, 1751, 1752, 1753, 1754, 1755, 1756, 1757, 1758,
                        // mg24a: the pond's archive fountain and pixie stones.
                        1705, 1706, 1710, 1712, 1720, 1722,
-                       1750, 1751, 1752,
                        // mg24c: the gear room's wall lock and throne moon.
                        1800, 1801, 1802, 1803, 1804, 1805,
                        // The options, the player list, the name window and the strategy guide.
