@@ -22,8 +22,10 @@
 #include "game/minigames/PictureMinigame.h"
 #include "game/minigames/PixieStoneGame.h"
 #include "game/minigames/PuzzleGame.h"
+#include "game/minigames/ThroneMoonGame.h"
 #include "game/minigames/TutorialModeChoice.h"
 #include "game/minigames/UnderwaterGame.h"
+#include "game/minigames/WallLockGame.h"
 #include "game/minigames/WatchEyes.h"
 #include "game/minigames/WitchChestGame.h"
 #include "game/minigames/WitchHollowGame.h"
@@ -50,6 +52,8 @@ void RegisterMinigameTypes(qe::CMinigameFactory& factory)
     factory.Register("pixie_stone", &CreateMinigame<CPixieStoneGame>);
     factory.Register("puzzle_game", &CreateMinigame<CPuzzleGame>);
     factory.Register("underwater_shell", &CreateMinigame<CUnderwaterGame>);
+    factory.Register("throne_moon_game", &CreateMinigame<CThroneMoonGame>);
+    factory.Register("wall_lock", &CreateMinigame<CWallLockGame>);
     factory.Register("watch_eyes", &CreateMinigame<CWatchEyes>);
     factory.Register("witch_hollow_game", &CreateMinigame<CWitchHollowGame>);
     factory.Register("witch_lock", &CreateMinigame<CWitchChestGame>);

@@ -270,3 +270,28 @@ C2=130.81+261.63+329.63
   tone:784:0.1 tone:988:0.1 chord:1175+1568:0.35
 "$gen" --channels 1 --amplitude 0.4 --fade 0.01 --seed 1971 -o data/sounds/mg_shells_wrong.ogg \
   tone:220:0.06 silence:0.06 tone:180:0.08
+# mg24c: the gear room's wall lock and throne moon.
+# A key taken from the ledge: a short iron jingle.
+"$gen" --channels 1 --amplitude 0.4 --fade 0.005 --seed 181 -o data/sounds/game_put_part.ogg \
+  chord:2100+3150:0.05 noise:0.03 chord:2400+3600:0.06
+# The right key turning: a heavy click and a bolt sliding back.
+"$gen" --channels 1 --amplitude 0.45 --fade 0.01 --seed 182 -o data/sounds/mg_wall_lock_open.ogg \
+  tone:180:0.04 noise:0.04 sweep:220:140:0.25 tone:520:0.08
+# A wrong key rattling in a lock.
+"$gen" --channels 1 --amplitude 0.4 --fade 0.005 --seed 183 -o data/sounds/mg_wall_lock_wrong.ogg \
+  noise:0.04 silence:0.04 noise:0.04 silence:0.04 noise:0.05 tone:150:0.1
+# The niche behind the locks opening: stone grinding, then a bright chord.
+"$gen" --channels 1 --amplitude 0.4 --fade 0.03 --seed 184 -o data/sounds/mg_wall_lock_win.ogg \
+  noise:0.3 sweep:120:90:0.3 chord:523.25+783.99+1046.5:0.8
+# A disc lifted from the throne: a soft stone scrape.
+"$gen" --channels 1 --amplitude 0.35 --fade 0.01 --seed 185 -o data/sounds/mg_throne_take.ogg \
+  noise:0.06 sweep:900:600:0.05
+# A disc laid on the stack: a low knock.
+"$gen" --channels 1 --amplitude 0.45 --fade 0.005 --seed 186 -o data/sounds/mg_throne_put.ogg \
+  tone:210:0.05 noise:0.02 tone:160:0.06
+# The stack turning: a grinding sweep.
+"$gen" --channels 1 --amplitude 0.35 --fade 0.05 --seed 187 -o data/sounds/mg_throne_rotate.ogg \
+  sweep:140:190:0.45 noise:0.1 sweep:190:150:0.4
+# The moon whole: a shimmering rising chord.
+"$gen" --channels 1 --amplitude 0.4 --fade 0.03 -o data/sounds/mg_throne_moon_whole.ogg \
+  tone:659.25:0.15 tone:783.99:0.15 tone:987.77:0.15 chord:659.25+987.77+1318.5:1.0

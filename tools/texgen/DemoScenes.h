@@ -72,6 +72,12 @@ std::vector<ScenePicture> Level2WorkroomPuzzlesPictures();
 std::vector<ScenePicture> Level2KitchenPictures();
 // Level2's old chest in the workroom and its ring lock, close up.
 std::vector<ScenePicture> Level2WitchChestPictures();
+// mg24c: Level2's wall lock in the gear room: the wall, the six plates closed
+// and opening, the six keys and the niche behind them.
+std::vector<ScenePicture> Level2WallLockPictures();
+// mg24c: Level2's throne moon in the gear room: the throne, the turning
+// ring, the four discs and shadows, the lights, the buttons and the glow.
+std::vector<ScenePicture> Level2ThroneMoonPictures();
 // Level2's sliding parts in the workroom's wall cabinet.
 std::vector<ScenePicture> Level2BedroomPictures();
 // The menus' widget kinds: the text and clip buttons, radio buttons, the art buttons' frame.

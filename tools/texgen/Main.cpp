@@ -229,6 +229,11 @@ int main(int argc, char** argv)
         pictures.push_back(std::move(picture));
     for (ScenePicture& picture : Level2WitchChestPictures())
         pictures.push_back(std::move(picture));
+    // mg24c: the gear room's wall lock and throne moon.
+    for (ScenePicture& picture : Level2WallLockPictures())
+        pictures.push_back(std::move(picture));
+    for (ScenePicture& picture : Level2ThroneMoonPictures())
+        pictures.push_back(std::move(picture));
     for (ScenePicture& picture : Level2BedroomPictures())
         pictures.push_back(std::move(picture));
     // mg24a: Level2's mill pond.

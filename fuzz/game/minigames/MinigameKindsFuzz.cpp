@@ -555,6 +555,58 @@ std::string ShellObjects()
     return xml + "<group id=\"areas\" guid=\"GAreas\">" + areas + "</group>";
 }
 
+// mg24c: the wall lock: keys k1..k6 (area, cursor, wrong), their lying
+// pictures, the closed plates q01..q06, the plates' areas and opening clips,
+// the win clip and the HUD's area.
+std::string WallLockObjects()
+{
+    std::string xml = Area("hud", 0, 900, 1920) + "<clip id=\"win\" guid=\"WWin\" clip_id=\"none\" offset=\"960 400\" size=\"10 10\"/>";
+    std::string areas = "<group id=\"locks\" guid=\"WLocks\">", clips = "<group id=\"opening\" guid=\"WOpening\">",
+                lying = "<group id=\"lying\" guid=\"WLying\">";
+    for (int i = 1; i <= 6; ++i)
+    {
+        const std::string n = std::to_string(i), nn = "0" + n;
+        xml += "<group id=\"k" + n + "\" guid=\"WK" + n + "\">" + Area("area", 200 * i, 700, 80) +
+               "<image id=\"cursor\" guid=\"WC" + n + "\" object_flags=\"2\" offset=\"0 0\" size=\"10 10\"/>"
+               "<clip id=\"wrong\" guid=\"WW" + n + "\" clip_id=\"none\" offset=\"0 0\" size=\"10 10\"/></group>";
+        xml += "<group id=\"q" + nn + "\" guid=\"WQ" + n + "\"><image id=\"plate\" guid=\"WP" + n +
+               "\" offset=\"0 0\" size=\"10 10\"/></group>";
+        areas += Area(nn, 200 * i, 300, 100);
+        clips += "<clip id=\"" + nn + "\" guid=\"WO" + n + "\" clip_id=\"none\" offset=\"0 0\" size=\"10 10\"/>";
+        lying += "<image id=\"" + nn + "\" guid=\"WL" + n + "\" offset=\"0 0\" size=\"10 10\"/>";
+    }
+    return xml + areas + "</group>" + clips + "</group>" + lying + "</group>";
+}
+
+// mg24c: the throne moon: discs d1..d11 with shadows s1..s11 and areas
+// a1..a11, light groups l1..l4 with their clips, two arrows with their
+// looks, the socket, the ring and the HUD's area.
+std::string ThroneMoonObjects()
+{
+    std::string xml = Area("hud_area", 0, 900, 1920) + Area("centre", 860, 400, 200) + Area("right", 1200, 800, 80) +
+                      Area("left", 600, 800, 80) + "<image id=\"ring\" guid=\"TRing\" offset=\"960 500\" size=\"400 400\"/>";
+    for (int i = 1; i <= 11; ++i)
+    {
+        const std::string n = std::to_string(i), x = std::to_string(150 * i);
+        xml += "<image id=\"d" + n + "\" guid=\"TD" + n + "\" offset=\"" + x + " 200\" size=\"120 120\"/>";
+        xml += "<image id=\"s" + n + "\" guid=\"TS" + n + "\" offset=\"" + x + " 210\" size=\"120 120\"/>";
+        xml += Area("a" + n, 150 * i - 50, 150, 100);
+    }
+    for (int i = 1; i <= 4; ++i)
+    {
+        const std::string n = std::to_string(i);
+        xml += "<group id=\"l" + n + "\" guid=\"TL" + n + "\"><clip id=\"clip_green\" guid=\"TG" + n +
+               "\" clip_id=\"none\" offset=\"0 0\" size=\"10 10\"/><clip id=\"clip_red\" guid=\"TR" + n +
+               "\" clip_id=\"none\" offset=\"0 0\" size=\"10 10\"/></group>";
+    }
+    for (const char* side : {"gr", "gl"})
+        xml += std::string("<group id=\"") + side + "\" guid=\"T" + side + "\"><image id=\"normal\" guid=\"T" + side +
+               "N\" offset=\"0 0\" size=\"10 10\"/><image id=\"on\" guid=\"T" + side +
+               "O\" offset=\"0 0\" size=\"10 10\"/><image id=\"pressed\" guid=\"T" + side +
+               "P\" offset=\"0 0\" size=\"10 10\"/></group>";
+    return xml;
+}
+
 const std::vector<SKind>& Kinds()
 {
     static const std::vector<SKind> kinds = {
@@ -614,6 +666,13 @@ const std::vector<SKind>& Kinds()
         {"bar_automate", "properties/minigames/bar_automat_game.xml", {}, {"name", "hint_object"}, BarAutomatObjects()},
         {"factory_entrance", "properties/minigames/factory_entrance_game.xml", {}, {"name", "hint_object"},
          FactoryObjects()},
+        // mg24c: the wall lock (block arguments only) and the throne moon.
+        {"wall_lock", "properties/minigames/unused.xml",
+         {{"lock_area", "locks"}, {"right_lock_clips", "opening"}, {"scene_keys", "lying"}, {"win_clip", "win"},
+          {"hud_area", "hud"}},
+         {"key_prefix", "scene_lock_prefix", "name"}, WallLockObjects()},
+        {"throne_moon_game", "properties/minigames/fuzz_throne.xml", {{"settings", "fuzz_throne.xml"}},
+         {"name", "music"}, ThroneMoonObjects()},
     };
     return kinds;
 }

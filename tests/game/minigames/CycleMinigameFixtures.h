@@ -108,6 +108,30 @@ protected:
         EXPECT_NE(object, nullptr) << scene << "/" << path;
         return object && !object->HasStateFlag(qe::StateHidden);
     }
+    // The minigame of the class gone, its block's follow-up run out (the
+    // object shown in the scene), the quest idle and the map's progress one
+    // up from `progressBefore`.
+    template <typename T>
+    void ExpectFinishedOnce(const char* scene, const char* shown, int32_t progressBefore, int followUpMs = 600)
+    {
+        ASSERT_TRUE(RunUntilGone<T>());
+        Run(followUpMs);
+        RunScripts();
+        EXPECT_TRUE(ShownIn(scene, shown));
+        EXPECT_FALSE(Window().GetCurrentQuest()->IsScriptRunning());
+        EXPECT_EQ(Window().GetMap()->GetProgress(), progressBefore + 1);
+    }
+    // The game saved, a new window on Level2 loaded from the save, and the
+    // scene reached again.
+    void SaveAndReopen(const char* scene)
+    {
+        ASSERT_TRUE(Window().Serialize());
+        ASSERT_TRUE(Window().WriteSaveFile());
+        NewWindow({"Level2"});
+        ASSERT_TRUE(Window().LoadSaveFile());
+        RunScripts();
+        OpenScene(scene);
+    }
     // Frames until the minigame is gone (at most the time given); true when it is.
     template <typename T>
     bool RunUntilGone(int maxMs = 6000)

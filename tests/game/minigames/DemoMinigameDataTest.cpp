@@ -23,6 +23,7 @@
 #include "core/Settings.h"
 #include "game/minigames/Arrangement.h"
 #include "game/minigames/BedroomGame.h"
+#include "game/minigames/ThroneMoonGame.h"
 #include "tests/game/minigames/ArrangementRules.h"
 #include "tests/game/minigames/ToggleCycleRules.h"
 
@@ -1389,6 +1390,67 @@ TEST(DemoMinigameData, EveryDetailOfTheAutomatAndEveryWormOfTheMachineHasAPlaceT
                                                           : MachineFaults(*machine, doc.GetFirstChild(), declared);
         EXPECT_FALSE(faults.empty()) << c.what;
     }
+}
+namespace
+{
+
+// mg24c: the throne moon: the demo's discs, stacked at rest, light no
+// light right; turned only by what the two buttons can make, they light
+// every light exactly once. Small stacks show the rule both ways.
+TEST(DemoMinigameData, TheThroneMoonsDiscsLightEveryLightOnceByTheButtonsTurns)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<std::vector<int32_t>> notches;
+        std::vector<int32_t> lights;
+        int32_t step;
+        bool solvable;
+    } cases[] = {
+        {"two halves", {{0, 90}, {0, 90}}, {0, 90, 180, 270}, 90, true},
+        {"halves the step cannot part", {{0, 90}, {0, 90}}, {0, 90, 180, 270}, 360, false},
+        {"a notch too many for the lights", {{0, 180}, {0}}, {0, 180}, 180, false},
+        {"notches beside the lights do no harm", {{0, 45}, {0}}, {0, 180}, 45, true},
+        {"angles of either sign and past a turn", {{-90, 450}}, {270, 90}, 90, true},
+        {"a step of 0 looks at the rest angle only", {{0}, {90}}, {0, 90}, 0, true},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<int32_t> turns;
+        EXPECT_EQ(game::CThroneMoonGame::SolveTurns(c.notches, c.lights, c.step, turns), c.solvable) << c.what;
+        EXPECT_EQ(turns.size(), c.notches.size()) << c.what;
+    }
+    EXPECT_EQ(game::CThroneMoonGame::TurnStep(45, -45), 45);
+    EXPECT_EQ(game::CThroneMoonGame::TurnStep(-90, 0), 90);
+    EXPECT_EQ(game::CThroneMoonGame::TurnStep(0, 0), 360);
+    EXPECT_EQ(game::CThroneMoonGame::TurnStep(120, -45), 15);
+
+    const std::string bytes = ReadFile(std::filesystem::path(MW_SOURCE_DIR) / "data/properties/minigames/throne_moon.xml");
+    mw::core::CSettings doc;
+    ASSERT_TRUE(doc.LoadXmlFromMemory(bytes.data(), bytes.size()));
+    const mw::core::CSettingsGroup& root = doc.GetFirstChild();
+    auto child = [&root](const char* name) -> const mw::core::CSettingsGroup& {
+        return root.GetChild(mw::core::CFixedString88(name));
+    };
+    std::vector<std::vector<int32_t>> notches;
+    for (const auto& detail : child("Details").GetChildren())
+    {
+        notches.emplace_back();
+        for (const auto& notch : detail->GetChildren())
+            notches.back().push_back(game::test::Int(*notch, "angle"));
+    }
+    std::vector<int32_t> lights;
+    for (const auto& light : child("Lihgts").GetChildren())
+        lights.push_back(game::test::Int(*light, "angle"));
+    ASSERT_EQ(notches.size(), 4u);
+    ASSERT_EQ(lights.size(), 8u);
+    const int32_t step = game::CThroneMoonGame::TurnStep(game::test::Int(child("ButtonRight"), "angle"),
+                                                         game::test::Int(child("ButtonLeft"), "angle"));
+    EXPECT_EQ(step, 45);
+    std::vector<int32_t> turns;
+    ASSERT_TRUE(game::CThroneMoonGame::SolveTurns(notches, lights, step, turns));
+    // Put down as they lie, every disc's first notch falls on one light.
+    EXPECT_FALSE(game::CThroneMoonGame::SolveTurns(notches, lights, 360, turns));
 }
 
 } // namespace
