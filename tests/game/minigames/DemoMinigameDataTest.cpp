@@ -1391,6 +1391,9 @@ TEST(DemoMinigameData, EveryDetailOfTheAutomatAndEveryWormOfTheMachineHasAPlaceT
         EXPECT_FALSE(faults.empty()) << c.what;
     }
 }
+
+} // namespace
+
 namespace
 {
 
