@@ -372,6 +372,8 @@ TEST(DemoStrings, EveryLanguageHoldsEveryTextAndTheReferencesResolve)
                        1610, 1611, 1613, 1620, 1621, 1623, 1630, 1631, 1633,
                        // mg24a: Level2's mill pond.
                        1700, 1701, 1702, 1703, 1704,
+                       // mg24b: Level2's gear room and its puzzles.
+                       1750, 1751, 1752, 1753, 1754, 1755, 1756, 1757, 1758,
                        // mg24a: the pond's archive fountain and pixie stones.
                        1705, 1706, 1710, 1712, 1720, 1722,
                        // The options, the player list, the name window and the strategy guide.

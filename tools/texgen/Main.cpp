@@ -252,6 +252,13 @@ int main(int argc, char** argv)
     // The potions' ingredients in the levels.
     for (ScenePicture& picture : IngredientPictures())
         pictures.push_back(std::move(picture));
+    // mg24b: Level2's gear room.
+    for (ScenePicture& picture : Level2GearsPictures())
+        pictures.push_back(std::move(picture));
+    for (ScenePicture& picture : Level2BarAutomatPictures())
+        pictures.push_back(std::move(picture));
+    for (ScenePicture& picture : Level2FactoryPictures())
+        pictures.push_back(std::move(picture));
     for (const ScenePicture& picture : pictures)
     {
         const std::filesystem::path path = folder / picture.File;
