@@ -277,6 +277,12 @@ bool CPixieStoneGame::OnMouseMove(mw::core::CPointF point)
     return false;
 }
 
+void CPixieStoneGame::Resize(int32_t width, int32_t height, float scale)
+{
+    (void)width, (void)height, (void)scale;
+    LogParts();
+}
+
 void CPixieStoneGame::LogParts() const
 {
     for (const CSymbol& symbol : m_Symbols)
