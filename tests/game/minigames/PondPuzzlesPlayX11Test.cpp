@@ -1,25 +1,21 @@
-// The pond's two puzzles played in the real program: from the loft down
-// into the cellar and out through its water gate to the pond, then the
-// archive fountain's buttons pressed in the order its settings give them
-// (one wrong press first, darkened by the lever) and the pixie stones' signs
-// cast as the rhyme goes (one cast first, cleared by the ring stone), each
-// click aimed by the "minigame part" lines and its effect awaited in the
-// log, each win's reward and the way back to the pond. The PNG dumps stay
-// beside the test (pond-puzzles-*.png). Runs where an X display is set and
-// xdotool and xwd are installed; skipped elsewhere.
+// The puzzles of the pond's right half played in the real program: from the
+// loft down into the cellar, through the water gate to the pond, then each
+// close-up opened by a click on its place in the pond and played to its win
+// by clicks aimed by the "minigame part" lines: the altar's crystals turned
+// straight as the log tells their positions, the shells opened in the pairs
+// the log tells. Each move is awaited in the log, each reward brings the
+// pond back. The PNG dumps stay beside the test (pond-puzzles-*.png). Runs
+// where an X display is set and xdotool and xwd are installed; skipped
+// elsewhere.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "core/Settings.h"
-#include "core/SettingsGroup.h"
-#include "tests/game/minigames/ToggleCycleRules.h"
 #include "tests/game/minigames/Level2X11Fixture.h"
 
 namespace game::test
@@ -30,84 +26,92 @@ namespace
 using namespace std::chrono_literals;
 using PondPuzzlesPlayX11 = Level2X11Test;
 
-// The demo settings file's elements' values of the attribute, in order.
-std::vector<int> DemoValues(const char* file, const char* attribute)
+// The numbers after the last line of the log that starts with the prefix.
+std::vector<int> NumbersAfter(const std::string& log, const std::string& prefix)
 {
-    const std::string xml = ReadFileBytes(std::filesystem::path(MW_SOURCE_DIR) / "data/properties/minigames" / file);
-    mw::core::CSettings doc;
-    EXPECT_TRUE(doc.LoadXmlFromMemory(xml.data(), xml.size())) << file;
-    std::vector<int> values;
-    for (const auto& child : doc.GetFirstChild().GetChildren())
-        values.push_back(std::atoi(Text(*child, attribute).c_str()));
-    return values;
+    std::vector<int> numbers;
+    const size_t at = log.rfind(prefix);
+    if (at == std::string::npos)
+        return numbers;
+    std::istringstream line(log.substr(at + prefix.size(), log.find('\n', at) - at - prefix.size()));
+    for (int n = 0; line >> n;)
+        numbers.push_back(n);
+    return numbers;
 }
 
-std::string Two(int n)
+void ToThePond(CGameRun& run)
 {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", n);
-    return text;
-}
-
-TEST_F(PondPuzzlesPlayX11, TheFountainAndThePixieStonesArePlayedToTheirWins)
-{
-    const std::vector<int> seqs = DemoValues("archive_fountain_game.xml", "seq");
-    const std::vector<int> rhyme = DemoValues("pixie_stone.xml", "num");
-    ASSERT_EQ(seqs.size(), 4u);
-    ASSERT_EQ(rhyme.size(), 6u);
-
-    CGameRun& run = Run();
+    ASSERT_TRUE(run.Await("scene object trapdoor ")) << run.Log();
     ASSERT_TRUE(run.ClickUntil("scene object trapdoor", "top scene s_mill_cellar")) << run.Log();
     ASSERT_TRUE(run.ClickUntil("scene object water_gate", "top scene s_mill_pond")) << run.Log();
-    ASSERT_TRUE(run.Await("scene object pixie_stones ")) << run.Log();
+    ASSERT_TRUE(run.Await("scene object pond_shells ")) << run.Log();
+}
+
+// Opens a close-up from the pond; the pond's count of arrivals before.
+int Open(CGameRun& run, const char* place, const char* scene, const char* firstPart)
+{
+    const int ponds = run.Count("top scene s_mill_pond");
+    EXPECT_TRUE(run.ClickUntil(std::string("scene object ") + place, std::string("top scene ") + scene)) << run.Log();
+    EXPECT_TRUE(run.Await(std::string("minigame part ") + firstPart + " ")) << run.Log();
+    return ponds;
+}
+
+TEST_F(PondPuzzlesPlayX11, TheAltarsCrystalsAndTheShellsArePlayedToTheirWins)
+{
+    CGameRun& run = Run();
+    ToThePond(run);
     EXPECT_GT(run.Shoot("pond-puzzles-pond.png").width, 0u);
 
-    // The fountain: a wrong first press, the lever, then the frieze's order.
-    ASSERT_TRUE(run.ClickUntil("scene object archive_fountain", "top scene ms_archive_fountain")) << run.Log();
-    ASSERT_TRUE(run.Await("minigame part fountain_button_4 ")) << run.Log();
-    int ponds = run.Count("top scene s_mill_pond");
-    EXPECT_GT(run.Shoot("pond-puzzles-fountain-start.png").width, 0u);
-    const int wrong = seqs[0] == 1 ? 2 : 1;
-    ASSERT_TRUE(run.ClickUntil("minigame part fountain_button_" + std::to_string(wrong),
-                               "minigame archive fountain press " + std::to_string(wrong), 3, 5000ms))
-        << run.Log();
-    EXPECT_GT(run.Shoot("pond-puzzles-fountain-lit.png").width, 0u);
-    ASSERT_TRUE(run.ClickUntil("minigame part normal", "minigame archive fountain reset", 3, 5000ms)) << run.Log();
-    for (int place = 1; place <= 4; ++place)
-        for (size_t b = 0; b < seqs.size(); ++b)
-            if (seqs[b] == place)
-            {
-                const std::string button = std::to_string(b + 1);
-                ASSERT_TRUE(run.ClickUntil("minigame part fountain_button_" + button,
-                                           "minigame archive fountain press " + button, 3, 5000ms))
-                    << place << run.Log();
-            }
-    EXPECT_GT(run.Shoot("pond-puzzles-fountain-flowing.png").width, 0u);
-    ASSERT_TRUE(run.Await("minigame won archive_fountain archive_fountain")) << run.Log();
-    EXPECT_GT(run.Shoot("pond-puzzles-fountain-won.png").width, 0u);
+    // The altar: each crystal clicked until it stands straight; a click
+    // waits for the end of its turn, when the positions are logged again.
+    int ponds = Open(run, "pond_altar", "ms_pond_altar", "altar_crystal_8");
+    ASSERT_TRUE(run.Await("altar crystals ")) << run.Log();
+    EXPECT_GT(run.Shoot("pond-puzzles-altar-start.png").width, 0u);
+    std::vector<int> rotations = NumbersAfter(run.Log(), "altar crystals ");
+    ASSERT_EQ(rotations.size(), 9u) << run.Log();
+    bool shot = false;
+    for (int crystal = 0; crystal < 9; ++crystal)
+        for (int turns = (3 - rotations[size_t(crystal)]) % 3; turns > 0; --turns)
+        {
+            ASSERT_TRUE(run.ClickUntil("minigame part altar_crystal_" + std::to_string(crystal), "altar crystals ", 1,
+                                       5000ms))
+                << crystal << run.Log();
+            if (!shot)
+                shot = run.Shoot("pond-puzzles-altar-mid.png").width > 0;
+        }
+    ASSERT_TRUE(run.Await("minigame won minigame_altar pond_altar")) << run.Log();
+    EXPECT_GT(run.Shoot("pond-puzzles-altar-won.png").width, 0u);
     ASSERT_TRUE(run.AwaitMore("top scene s_mill_pond", ponds, 20s)) << run.Log();
 
-    // The pixie stones: one sign cast and cleared by the ring stone, then the rhyme.
-    ASSERT_TRUE(run.ClickUntil("scene object pixie_stones", "top scene ms_pixie_stones")) << run.Log();
-    ASSERT_TRUE(run.Await("minigame part stone_08 ")) << run.Log();
-    ponds = run.Count("top scene s_mill_pond");
-    EXPECT_GT(run.Shoot("pond-puzzles-pixie-start.png").width, 0u);
-    ASSERT_TRUE(run.ClickUntil("minigame part stone_" + Two(rhyme[0]),
-                               "minigame pixie stone cast " + std::to_string(rhyme[0]), 3, 5000ms))
-        << run.Log();
-    ASSERT_TRUE(run.ClickUntil("minigame part area", "minigame pixie stone restart", 3, 5000ms)) << run.Log();
-    for (size_t i = 0; i < rhyme.size(); ++i)
+    // The shells: the pairs as the deal is logged, by shell number.
+    ponds = Open(run, "pond_shells", "ms_pond_shells", "shell_08");
+    ASSERT_TRUE(run.Await("underwater shells kinds ")) << run.Log();
+    const std::vector<int> kinds = NumbersAfter(run.Log(), "underwater shells kinds ");
+    ASSERT_EQ(kinds.size(), 8u) << run.Log();
+    std::map<int, std::vector<int>> pairs;
+    for (size_t n = 0; n < kinds.size(); ++n)
+        pairs[kinds[n]].push_back(int(n + 1));
+    EXPECT_GT(run.Shoot("pond-puzzles-shells-start.png").width, 0u);
+    int locks = 0;
+    for (const auto& [kind, numbers] : pairs)
     {
-        ASSERT_TRUE(run.ClickUntil("minigame part stone_" + Two(rhyme[i]),
-                                   "minigame pixie stone cast " + std::to_string(rhyme[i]), 3, 5000ms))
-            << i << run.Log();
-        if (i == 4)
+        ASSERT_EQ(numbers.size(), 2u) << kind;
+        for (const int number : numbers)
         {
-            EXPECT_GT(run.Shoot("pond-puzzles-pixie-cast.png").width, 0u);
+            const std::string id = (number < 10 ? "shell_0" : "shell_") + std::to_string(number);
+            ASSERT_TRUE(run.ClickUntil("minigame part " + id, "underwater shells open " + std::to_string(number), 1,
+                                       5000ms))
+                << id << run.Log();
         }
+        if (locks == 0)
+        {
+            EXPECT_GT(run.Shoot("pond-puzzles-shells-mid.png").width, 0u);
+        }
+        ++locks;
+        ASSERT_TRUE(run.Await("underwater shells lock " + std::to_string(locks) + " open", 10s)) << run.Log();
     }
-    ASSERT_TRUE(run.Await("minigame won pixie_stone pixie_stones")) << run.Log();
-    EXPECT_GT(run.Shoot("pond-puzzles-pixie-won.png").width, 0u);
+    ASSERT_TRUE(run.Await("minigame won underwater_shell pond_shells")) << run.Log();
+    EXPECT_GT(run.Shoot("pond-puzzles-shells-won.png").width, 0u);
     ASSERT_TRUE(run.AwaitMore("top scene s_mill_pond", ponds, 20s)) << run.Log();
     EXPECT_EQ(run.Count("game ended"), 0) << run.Log();
     EXPECT_EQ(run.Close(), 0) << ReadFileBytes(run.Output());
