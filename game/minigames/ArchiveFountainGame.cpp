@@ -137,7 +137,10 @@ void CArchiveFountainGame::Update(int32_t ms)
         button.Animation->Update(elapsed);
     }
     if (m_LightTimer.Advance(ms, m_TimeLightMs))
+    {
         Darken();
+        mw::core::CLog::GetInstance().Print("game", 1, "minigame archive fountain dark");
+    }
     if (m_FinalTimer.Advance(ms, m_FinalClipMs))
         Skip();
 }
@@ -198,6 +201,7 @@ bool CArchiveFountainGame::OnMouseClick(mw::core::CPointF point)
                 m_LightTimer.Start();
         }
         PlaySound(m_SoundOnClick);
+        mw::core::CLog::GetInstance().Print("game", 1, "minigame archive fountain press %d", found + 1);
         return true;
     }
     mw::core::CPointF scenePoint;
@@ -205,6 +209,7 @@ bool CArchiveFountainGame::OnMouseClick(mw::core::CPointF point)
     {
         Darken();
         PlaySound(m_ResetSoundClick);
+        mw::core::CLog::GetInstance().Print("game", 1, "minigame archive fountain reset");
         return true;
     }
     return false;

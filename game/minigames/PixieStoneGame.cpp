@@ -177,7 +177,10 @@ void CPixieStoneGame::Update(int32_t ms)
     if (m_Fade.IsRunning())
     {
         if (m_Fade.Advance(ms, kFadeMs))
+        {
             ClearSequence();
+            mw::core::CLog::GetInstance().Print("game", 1, "minigame pixie stone cleared");
+        }
         else
             for (CSymbol& symbol : m_Symbols)
                 if (symbol.Cast)
@@ -212,6 +215,7 @@ bool CPixieStoneGame::OnMouseClick(mw::core::CPointF point)
             m_RestartArt->SetColor(White(0));
         ClearSequence();
         PlaySound(m_Sounds[SoundResetClick]);
+        mw::core::CLog::GetInstance().Print("game", 1, "minigame pixie stone restart");
         return true;
     }
     const int32_t found = SymbolAt(scenePoint);
@@ -234,6 +238,7 @@ bool CPixieStoneGame::OnMouseClick(mw::core::CPointF point)
         SetShown(symbol.CastGlow, true);
     }
     m_Picked.Press(symbol.Number);
+    mw::core::CLog::GetInstance().Print("game", 1, "minigame pixie stone cast %d", int(symbol.Number));
     if (m_Picked.IsFull())
     {
         if (m_Picked.IsInOrder())
@@ -270,6 +275,12 @@ bool CPixieStoneGame::OnMouseMove(mw::core::CPointF point)
         PlaySound(m_Sounds[SoundResetMove]);
     SetMinigameCursor(overSymbol || overRestart);
     return false;
+}
+
+void CPixieStoneGame::Resize(int32_t width, int32_t height, float scale)
+{
+    (void)width, (void)height, (void)scale;
+    LogParts();
 }
 
 void CPixieStoneGame::LogParts() const

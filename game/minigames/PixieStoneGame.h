@@ -57,7 +57,8 @@ public:
     bool OnMouseClick(mw::core::CPointF point) override;
     // Never takes the move.
     bool OnMouseMove(mw::core::CPointF point) override;
-    void Resize(int32_t width, int32_t height, float scale) override { (void)width, (void)height, (void)scale; }
+    // The scene places everything; only the parts' boxes are logged anew.
+    void Resize(int32_t width, int32_t height, float scale) override;
 
     size_t GetSymbolCount() const { return m_Symbols.size(); }
     // The symbol's number (the last two characters of its id), -1 when it has none.

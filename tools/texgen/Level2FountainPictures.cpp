@@ -83,7 +83,7 @@ Picture FountainClose()
     p.Ellipse(960, 930, 560, 110, Stone(Hex(0x8a8070), Hex(0x3a3430), 40, 854u));
     p.Ellipse(960, 915, 500, 80, Hex(0x2a3440));
     // The lever at the right.
-    p.Polygon(Rect(1570, 520, 1710, 660), Stone(Hex(0x7a7064), Hex(0x3a3430), 30, 855u));
+    p.Polygon(Rect(1470, 580, 1610, 720), Stone(Hex(0x7a7064), Hex(0x3a3430), 30, 855u));
     p.Glow(960, 420, 900, Hex(0xffa060), 0.2f, 1.6f);
     p.Brush(0.1f, 856u);
     p.Grain(0.03f, 857u);

@@ -70,8 +70,8 @@ void Sign(CPainter& p, int sign, float cx, float cy, float r, const Rgba& c)
 }
 
 // The stones' centres in the close-up, stone_01 to stone_08, each with the sign of its number.
-constexpr float kStones[8][2] = {{380, 640}, {620, 580}, {860, 620}, {1100, 600}, {1340, 640},
-                                 {1560, 720}, {500, 860}, {1240, 880}};
+constexpr float kStones[8][2] = {{400, 540}, {640, 500}, {880, 540}, {1120, 500}, {1360, 540},
+                                 {520, 740}, {1000, 740}, {1240, 740}};
 
 Picture PixieClose()
 {
@@ -92,7 +92,7 @@ Picture PixieClose()
         Sign(p, i, sx, sy, 46, Hex(0x2a2a26));
     }
     // The shadow of the ring stone that starts again, at the right.
-    p.Ellipse(1640, 440, 80, 30, WithAlpha(Hex(0x0a0a06), 0.6f), 12.0f);
+    p.Ellipse(1520, 340, 80, 30, WithAlpha(Hex(0x0a0a06), 0.6f), 12.0f);
     p.Brush(0.1f, 871u);
     p.Grain(0.03f, 872u);
     p.Vignette(0.55f);

@@ -1,10 +1,12 @@
 // Level2's mill pond behind the cellar: the cellar's water gate leads out,
 // the first look says its line, the steps in the corner lead back in, and
-// the map page has the pond as a place of its own.
+// the map page has the pond, with its close-ups, as a place of its own.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "tests/game/minigames/MillBlocksWindow.h"
 
@@ -36,6 +38,17 @@ TEST_F(PondTest, TheCellarsWaterGateLeadsToThePondAndItsStepsBackIn)
 TEST_F(PondTest, TheMapPageHasThePondAsAPlaceOfLevel2)
 {
     ExpectMapPlace(kPond, 1700);
+    // The pond's close-ups are part of the place.
+    const auto& map = *Window().GetMap();
+    for (size_t i = 0; i < map.GetLocationCount(); ++i)
+        if (map.GetLocation(i).sceneId.view() == kPond)
+        {
+            std::vector<std::string> members;
+            for (const auto& id : map.GetLocation(i).memberIds)
+                members.emplace_back(id.view());
+            for (const char* closeUp : {"ms_archive_fountain", "ms_pixie_stones"})
+                EXPECT_NE(std::find(members.begin(), members.end(), closeUp), members.end()) << closeUp;
+        }
 }
 
 } // namespace
