@@ -18,6 +18,7 @@
 #include "game/minigames/PickTenGame.h"
 #include "game/minigames/PictureMinigame.h"
 #include "game/minigames/PuzzleGame.h"
+#include "game/minigames/StompGame.h"
 #include "game/minigames/TutorialModeChoice.h"
 #include "game/minigames/UnderwaterGame.h"
 #include "game/minigames/WatchEyes.h"
@@ -41,6 +42,7 @@ void RegisterMinigameTypes(qe::CMinigameFactory& factory)
     factory.Register("kitchen_game", &CreateMinigame<CKitchenGame>);
     factory.Register("pick_ten_game", &CreateMinigame<CPickTenGame>);
     factory.Register("puzzle_game", &CreateMinigame<CPuzzleGame>);
+    factory.Register("game_stump", &CreateMinigame<CStompGame>);
     factory.Register("underwater_shell", &CreateMinigame<CUnderwaterGame>);
     factory.Register("watch_eyes", &CreateMinigame<CWatchEyes>);
     factory.Register("witch_hollow_game", &CreateMinigame<CWitchHollowGame>);

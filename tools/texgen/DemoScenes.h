@@ -94,7 +94,8 @@ std::vector<ScenePicture> Level2PondPictures();
 // mg24b: Level2's gear room behind the pond and its place on the map page.
 std::vector<ScenePicture> Level2GearsPictures();
 
-// mg24f: Level2's pond puzzles, close up: the altar's crystals, the shells under the water.
+// mg24f: Level2's pond puzzles, close up: the altar's crystals, the shells under the water, the stump's rings.
 std::vector<ScenePicture> Level2AltarPictures();
 std::vector<ScenePicture> Level2ShellsPictures();
+std::vector<ScenePicture> Level2StumpPictures();
 } // namespace mw::tools
