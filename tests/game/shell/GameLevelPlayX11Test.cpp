@@ -69,6 +69,16 @@ std::string LogSince(const std::string& log, const std::string& text)
     return at == std::string::npos ? std::string() : log.substr(at);
 }
 
+// The names of the files in a folder, for a failure's message.
+std::string FilesIn(const std::filesystem::path& folder)
+{
+    std::string names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        names += " " + entry.path().filename().string();
+    return names;
+}
+
 // How long a click on the HUD or on a passage may take to show; a click a
 // tree still running refused is then made again.
 constexpr std::chrono::milliseconds kQuick = 800ms;
@@ -102,7 +112,9 @@ TEST(GameLevelPlayX11, LevelOneIsPlayedToItsEndAndTheGameGoesOnInLevelTwo)
         const CPlayer player(run);
         // The level's first block unlocks the hint button.
         ASSERT_TRUE(player.PlayAsNewPlayer("Ada")) << run.Log();
+        // The menu logs whose game it started once the game window has started.
         const std::string started = "main menu starts the game of ";
+        ASSERT_TRUE(run.Await(started)) << run.Log();
         uid = run.Log().substr(run.Log().find(started) + started.size(), 8);
 
         // The key by the well flies into the inventory.
@@ -141,8 +153,8 @@ TEST(GameLevelPlayX11, LevelOneIsPlayedToItsEndAndTheGameGoesOnInLevelTwo)
 
         // The game has saved itself on the way, in the mill.
         ASSERT_TRUE(run.Await("game saved Level1 scene s_mill_interior")) << run.Log();
-        EXPECT_TRUE(std::filesystem::exists(saves / (uid + ".save")));
-        EXPECT_TRUE(std::filesystem::exists(saves / (uid + ".save.crc")));
+        EXPECT_TRUE(std::filesystem::exists(saves / (uid + ".save"))) << uid << ":" << FilesIn(saves);
+        EXPECT_TRUE(std::filesystem::exists(saves / (uid + ".save.crc"))) << uid << ":" << FilesIn(saves);
 
         // The mouse is shooed off the matches.
         ASSERT_TRUE(run.Click(run.BoxOf("scene object mouse")));
@@ -228,8 +240,8 @@ TEST(GameLevelPlayX11, LevelOneIsPlayedToItsEndAndTheGameGoesOnInLevelTwo)
         // The game goes on in Level2's loft, and the save follows it there.
         ASSERT_TRUE(run.Await("top scene s_mill_loft")) << run.Log();
         ASSERT_TRUE(run.Await("game saved Level2 scene s_mill_loft")) << run.Log();
-        EXPECT_TRUE(std::filesystem::exists(saves / (uid + ".save")));
-        EXPECT_TRUE(std::filesystem::exists(saves / (uid + ".save.crc")));
+        EXPECT_TRUE(std::filesystem::exists(saves / (uid + ".save"))) << uid << ":" << FilesIn(saves);
+        EXPECT_TRUE(std::filesystem::exists(saves / (uid + ".save.crc"))) << uid << ":" << FilesIn(saves);
         run.Shoot("game-level-end.png");
         EXPECT_EQ(run.Close(), 0) << ReadFileBytes(run.Output());
         EXPECT_TRUE(std::filesystem::exists(saves / (uid + ".save"))) << "the save in Level2 is gone";

@@ -262,14 +262,18 @@ public:
         const int seen = Count(text);
         for (int i = 0; i < tries; ++i)
         {
+            // A slow click may have shown the text (and taken its target away)
+            // just after the last wait gave up.
+            if (Count(text) > seen)
+                return true;
             const SBox box = BoxOf(boxKey);
             ++m_Aimed;
             if (box.w <= 0 || !ClickAt(box.CentreX() + float(m_Aimed % 3 - 1) * 3.0f, box.CentreY()))
-                return false;
+                return Count(text) > seen;
             if (AwaitMore(text, seen, wait))
                 return true;
         }
-        return false;
+        return Count(text) > seen;
     }
 
     // A dump of the window, kept as a PNG file beside the test.
