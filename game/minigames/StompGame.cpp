@@ -586,6 +586,7 @@ void CStompGame::Render(mw::graphics::CRenderer& renderer)
         mw::core::CPointF c = m_View->SceneToScreen(ring.Centre.x, ring.Centre.y);
         c = {std::trunc(c.x), std::trunc(c.y)};
         {
+            renderer.PushState();
             mw::graphics::CRenderStateScope scope(renderer);
             renderer.MultiplyTransform(
                 mw::core::MakeScaleMatrixAround(m_Scale, m_Scale, c.x + 2.0f, c.y + 1.0f) *
@@ -596,6 +597,7 @@ void CStompGame::Render(mw::graphics::CRenderer& renderer)
         }
         if (ring.Patch)
         {
+            renderer.PushState();
             mw::graphics::CRenderStateScope scope(renderer);
             renderer.MultiplyTransform(mw::core::MakeScaleMatrixAround(m_Scale, m_Scale, 0.0f, 0.0f) *
                                        mw::core::MakeTranslationMatrix(m_Origin.x, 0.0f));
