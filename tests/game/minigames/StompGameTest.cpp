@@ -152,6 +152,10 @@ TEST_F(StompGameTest, TakingARingPutsOutTheRingsBeyondItAtOnce)
     stump.TurnRingTo(2, 0.0f);
     Run(1500);
     ASSERT_TRUE(stump.IsLit(2, 0));
+    // A channel that has run shows lit.
+    EXPECT_TRUE(Shown("stump_lit_1_0"));
+    EXPECT_TRUE(Shown("stump_lit_2_0"));
+    EXPECT_FALSE(Shown("stump_lit_3_0"));
     ASSERT_TRUE(Click(OnRing(1, 0.5f)));
     EXPECT_EQ(stump.GetHeld(), 1);
     EXPECT_FALSE(stump.IsLit(1, 0));
