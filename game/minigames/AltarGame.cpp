@@ -243,6 +243,7 @@ void CAltarGame::Render(mw::graphics::CRenderer& renderer)
         {
             // The source's long ray across the altar to the last crystal.
             const float stretch = i == 8 && k == 2 ? 2.0f : 1.0f;
+            renderer.PushState();
             mw::graphics::CRenderStateScope scope(renderer);
             renderer.MultiplyTransform(mw::core::MakeRotationMatrixAround(crystal.Rays[k], at.x, at.y) *
                                        mw::core::MakeScaleMatrixAround(stretch, 1.0f, at.x, at.y));

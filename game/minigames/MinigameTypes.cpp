@@ -23,6 +23,7 @@
 #include "game/minigames/PixieStoneGame.h"
 #include "game/minigames/PuzzleGame.h"
 #include "game/minigames/ThroneMoonGame.h"
+#include "game/minigames/StompGame.h"
 #include "game/minigames/TutorialModeChoice.h"
 #include "game/minigames/UnderwaterGame.h"
 #include "game/minigames/WallLockGame.h"
@@ -51,6 +52,7 @@ void RegisterMinigameTypes(qe::CMinigameFactory& factory)
     factory.Register("pick_ten_game", &CreateMinigame<CPickTenGame>);
     factory.Register("pixie_stone", &CreateMinigame<CPixieStoneGame>);
     factory.Register("puzzle_game", &CreateMinigame<CPuzzleGame>);
+    factory.Register("game_stump", &CreateMinigame<CStompGame>);
     factory.Register("underwater_shell", &CreateMinigame<CUnderwaterGame>);
     factory.Register("throne_moon_game", &CreateMinigame<CThroneMoonGame>);
     factory.Register("wall_lock", &CreateMinigame<CWallLockGame>);

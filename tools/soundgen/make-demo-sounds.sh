@@ -295,3 +295,14 @@ C2=130.81+261.63+329.63
 # The moon whole: a shimmering rising chord.
 "$gen" --channels 1 --amplitude 0.4 --fade 0.03 -o data/sounds/mg_throne_moon_whole.ogg \
   tone:659.25:0.15 tone:783.99:0.15 tone:987.77:0.15 chord:659.25+987.77+1318.5:1.0
+# The stump: a colour fading as its ring is taken (a soft falling breath), a
+# ring turning on the wood (a short creak), a ring let go (a knock), colours
+# coming through (a warm rising chord).
+"$gen" --channels 1 --amplitude 0.3 --fade 0.03 --seed 1960 -o data/sounds/mg_stump_disappear.ogg \
+  sweep:660:330:0.2 noise:0.08
+"$gen" --channels 1 --amplitude 0.3 --fade 0.01 --seed 1961 -o data/sounds/mg_stump_rotation.ogg \
+  sweep:140:180:0.08 noise:0.04
+"$gen" --channels 1 --amplitude 0.45 --fade 0.005 --seed 1962 -o data/sounds/mg_stump_release.ogg \
+  tone:300:0.04 noise:0.03 tone:200:0.05
+"$gen" --channels 1 --amplitude 0.4 --fade 0.02 -o data/sounds/mg_stump_appear.ogg \
+  chord:523.25+659.25:0.12 chord:659.25+783.99:0.12 chord:523.25+783.99+1046.5:0.4

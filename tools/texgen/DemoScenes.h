@@ -107,7 +107,8 @@ std::vector<ScenePicture> Level2FactoryPictures();
 std::vector<ScenePicture> Level2FountainPictures();
 std::vector<ScenePicture> Level2PixiePictures();
 
-// mg24f: Level2's pond puzzles, close up: the altar's crystals, the shells under the water.
+// mg24f: Level2's pond puzzles, close up: the altar's crystals, the shells under the water, the stump's rings.
 std::vector<ScenePicture> Level2AltarPictures();
 std::vector<ScenePicture> Level2ShellsPictures();
+std::vector<ScenePicture> Level2StumpPictures();
 } // namespace mw::tools

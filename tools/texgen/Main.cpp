@@ -265,7 +265,7 @@ int main(int argc, char** argv)
     for (ScenePicture& picture : Level2FactoryPictures())
         pictures.push_back(std::move(picture));
     // mg24f: the pond's right half, its altar crystals, stump rings and shells.
-    for (auto make : {Level2AltarPictures, Level2ShellsPictures})
+    for (auto make : {Level2AltarPictures, Level2ShellsPictures, Level2StumpPictures})
         for (ScenePicture& picture : make())
             pictures.push_back(std::move(picture));
     for (const ScenePicture& picture : pictures)

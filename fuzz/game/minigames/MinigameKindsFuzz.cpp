@@ -607,6 +607,19 @@ std::string ThroneMoonObjects()
     return xml;
 }
 
+// The stump: the four colours' clips, two channel videos and a ring picture.
+std::string StumpObjects()
+{
+    std::string xml;
+    for (const char* colour : {"green", "blue", "red", "gold"})
+        xml += std::string("<clip id=\"") + colour + "\" guid=\"C" + colour +
+               "\" object_flags=\"2\" clip_id=\"none\" offset=\"100 100\" size=\"10 10\"/>";
+    for (const char* video : {"run", "lit"})
+        xml += std::string("<video id=\"") + video + "\" guid=\"V" + video +
+               "\" video_id=\"none.webm\" offset=\"1060 540\" size=\"20 20\"/>";
+    return xml + PlainImage("ring", "IRing", 960, 540);
+}
+
 const std::vector<SKind>& Kinds()
 {
     static const std::vector<SKind> kinds = {
@@ -673,6 +686,8 @@ const std::vector<SKind>& Kinds()
          {"key_prefix", "scene_lock_prefix", "name"}, WallLockObjects()},
         {"throne_moon_game", "properties/minigames/fuzz_throne.xml", {{"settings", "fuzz_throne.xml"}},
          {"name", "music"}, ThroneMoonObjects()},
+        {"game_stump", "properties/minigames/fuzz_stump.xml", {{"setting_id", "fuzz_stump.xml"}},
+         {"clip_green", "clip_blue", "clip_red", "clip_gold", "name"}, StumpObjects()},
     };
     return kinds;
 }

@@ -1457,3 +1457,61 @@ TEST(DemoMinigameData, TheThroneMoonsDiscsLightEveryLightOnceByTheButtonsTurns)
 }
 
 } // namespace
+// The stump's rings: at their first angles no channel of ring 1 meets a
+// source, and for each ring in turn an angle exists at which all four of its
+// channels meet the channels of the ring inside it, so every colour can
+// reach the rim.
+TEST(DemoMinigameData, TheStumpsRingsStartApartAndCanBringEveryColourToTheRim)
+{
+    const std::string bytes = ReadFile(std::filesystem::path(MW_SOURCE_DIR) / "data/properties/minigames/stump_rings.xml");
+    mw::core::CSettings doc;
+    ASSERT_TRUE(doc.LoadXmlFromMemory(bytes.data(), bytes.size()));
+    const auto& rings = doc.GetFirstChild().GetChild(mw::core::CFixedString88("Rings")).GetChildren();
+    ASSERT_EQ(rings.size(), 4u);
+    auto number = [](const mw::core::CSettingsGroup& g, const char* key) {
+        return float(std::atof(g.GetValue(mw::core::CFixedString88(key)).c_str()));
+    };
+    auto wrap = [](float d) { return std::remainder(d, 6.2831854820251465f); };
+    struct SChannel
+    {
+        float start, end;
+    };
+    std::vector<std::vector<SChannel>> channels;
+    std::vector<float> first;
+    for (const auto& ring : rings)
+    {
+        first.push_back(number(*ring, "initAngle"));
+        channels.emplace_back();
+        for (const auto& s : ring->GetChildren())
+            channels.back().push_back({number(*s, "startAngle"), number(*s, "endAngle")});
+        ASSERT_EQ(channels.back().size(), 4u);
+    }
+    auto met = [&](size_t q, float inner, float outer) {
+        size_t count = 0;
+        for (const SChannel& j : channels[q])
+            for (const SChannel& k : channels[q - 1])
+                if (std::fabs(wrap(k.end + inner - outer - j.start)) < 0.04f)
+                {
+                    ++count;
+                    break;
+                }
+        return count;
+    };
+    EXPECT_EQ(met(1, first[0], first[1]), 0u) << "ring 1 starts in line";
+    float inner = first[0];
+    for (size_t q = 1; q < 4; ++q)
+    {
+        bool found = false;
+        for (const SChannel& k : channels[q - 1])
+            for (const SChannel& j : channels[q])
+            {
+                const float angle = k.end + inner - j.start;
+                if (!found && met(q, inner, angle) == 4)
+                {
+                    found = true;
+                    inner = angle;
+                }
+            }
+        EXPECT_TRUE(found) << "ring " << q;
+    }
+}

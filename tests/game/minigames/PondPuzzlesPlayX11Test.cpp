@@ -3,7 +3,8 @@
 // close-up opened by a click on its place in the pond and played to its win
 // by clicks aimed by the "minigame part" lines: the altar's crystals turned
 // straight as the log tells their positions, the shells opened in the pairs
-// the log tells. Each move is awaited in the log, each reward brings the
+// the log tells, the stump's rings each taken by a click, turned by a path
+// of pointer moves round the stump and let go by a second click. Each move is awaited in the log, each reward brings the
 // pond back. The PNG dumps stay beside the test (pond-puzzles-*.png). Runs
 // where an X display is set and xdotool and xwd are installed; skipped
 // elsewhere.
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <sstream>
 #include <string>
@@ -114,6 +116,48 @@ TEST_F(PondPuzzlesPlayX11, TheAltarsCrystalsAndTheShellsArePlayedToTheirWins)
     EXPECT_GT(run.Shoot("pond-puzzles-shells-won.png").width, 0u);
     ASSERT_TRUE(run.AwaitMore("top scene s_mill_pond", ponds, 20s)) << run.Log();
     EXPECT_EQ(run.Count("game ended"), 0) << run.Log();
+    EXPECT_EQ(run.Close(), 0) << ReadFileBytes(run.Output());
+}
+
+TEST_F(PondPuzzlesPlayX11, TheStumpsRingsAreTurnedIntoLineByThePointer)
+{
+    CGameRun& run = Run();
+    ToThePond(run);
+    const int ponds = Open(run, "pond_stump", "ms_pond_stump", "stump_ring_3");
+    EXPECT_GT(run.Shoot("pond-puzzles-stump-start.png").width, 0u);
+    // Each ring's part lies on the ring at angle 0, halfway between its radii
+    // (80, 160, 240, 320 units from the centre): the centre and the scale
+    // follow from two of them.
+    const SBox inner = run.BoxOf("minigame part stump_ring_0"), outer = run.BoxOf("minigame part stump_ring_3");
+    ASSERT_GT(inner.w, 0);
+    const float unit = (outer.CentreX() - inner.CentreX()) / 240.0f;
+    const float cx = inner.CentreX() - 80.0f * unit, cy = inner.CentreY();
+    // The rings' first angles (stump_rings.xml); each is brought back to 0.
+    const float first[4] = {0.0f, 1.2f, 4.3f, 0.9f};
+    for (int ring = 1; ring < 4; ++ring)
+    {
+        const float radius = (80.0f * float(ring) + 80.0f) * unit;
+        const int releases = run.Count("stump rings ");
+        // Taken at angle 0, the ring follows the pointer: it stands at 0 when
+        // the pointer is at minus its first angle (the shorter way round).
+        const float way = -std::remainder(first[ring], 6.2831853f);
+        ASSERT_TRUE(run.ClickAt(cx + radius, cy)) << ring;
+        for (int step = 1; step <= 12; ++step)
+        {
+            const float a = way * float(step) / 12.0f;
+            const auto [px, py] = run.Pixel(cx + radius * std::cos(a), cy + radius * std::sin(a));
+            ASSERT_TRUE(run.Do("mousemove --sync --window %w " + std::to_string(px) + " " + std::to_string(py)));
+        }
+        if (ring == 2)
+        {
+            EXPECT_GT(run.Shoot("pond-puzzles-stump-mid.png").width, 0u);
+        }
+        ASSERT_TRUE(run.ClickAt(cx + radius * std::cos(way), cy + radius * std::sin(way))) << ring;
+        ASSERT_TRUE(run.AwaitMore("stump rings ", releases, 5s)) << ring << run.Log();
+    }
+    ASSERT_TRUE(run.Await("minigame won game_stump pond_stump", 20s)) << run.Log();
+    EXPECT_GT(run.Shoot("pond-puzzles-stump-won.png").width, 0u);
+    ASSERT_TRUE(run.AwaitMore("top scene s_mill_pond", ponds, 20s)) << run.Log();
     EXPECT_EQ(run.Close(), 0) << ReadFileBytes(run.Output());
 }
 

@@ -255,7 +255,7 @@ protected:
     }
     static std::string Settings(int32_t gems, int32_t positions, const std::string& root = "close_time=\"0\"")
     {
-        std::string xml = "<shells " + root + "><Textures>";
+        std::string xml = "<?xml version=\"1.0\"?><shells " + root + "><Textures>";
         for (int32_t g = 0; g < gems; ++g)
             xml += "<t id=\"gem" + std::to_string(g) + "\"/>";
         xml += "</Textures><Positions>";
