@@ -135,7 +135,13 @@ void CBrewedPotionPanel::Layout()
 
     CPanelText& name = m_Texts[Name];
     name.font = textFont;
-    name.text = picture ? StringText(HintStringId(*picture)) : u"";
+    // The inventory picture's hint names the potion; the demo's potions
+    // carry it on the group, which the picture then falls back to. Without
+    // either the name stays empty rather than showing a missing string.
+    int32_t nameId = picture ? HintStringId(*picture) : 0;
+    if (nameId == 0 && picture && m_Potion)
+        nameId = HintStringId(*m_Potion);
+    name.text = nameId > 0 ? StringText(nameId) : u"";
     PlaceGuiRect(name.rect, {0.0f, pictureHeight + LineHeight(textFont) + 200.0f - h / 2.0f}, w,
           LineHeight(titleFont));
 

@@ -28,6 +28,8 @@ constexpr int32_t kEventIngredientTaken = 29;
 // Alpha of an ingredient not collected yet, or held in the hand.
 constexpr int16_t kDimmedAlpha = 76;
 
+// The bar's centre, from the design centre.
+constexpr mw::core::CPointF kBarPosition{0.0f, 450.0f};
 // The first view's design point and the step to the next.
 constexpr mw::core::CPointF kFirstSlot{590.0f, 1006.0f};
 constexpr mw::core::CPointF kSlotStep{133.0f, -1.0f};
@@ -85,14 +87,15 @@ bool CIngredientSlotView::HitTest(mw::core::CPointF screen) const
 
 CProgressInventory::CProgressInventory()
 {
-    m_BarRect.SetRelativePosition({0.0f, 450.0f});
+    m_BarRect.SetRelativePosition(kBarPosition);
     m_BarRect.SetPositionKnown();
     m_BarRect.GetLogical().width = 880.0f;
     m_BarRect.GetLogical().height = 160.0f;
     m_BarRect.SetSizeKnown();
     m_Background.CreateRect(CSelfScalingRenderObject::PlacementGUI, nullptr);
     m_Background.Load(mw::core::CFixedString88("gui_inventory_progress"));
-    m_Background.GetRect()->SetRelativePosition({-21.0f, -1.0f});
+    // The shelf sits on the bar, a little left of and above its centre.
+    m_Background.GetRect()->SetRelativePosition(kBarPosition + mw::core::CPointF{-21.0f, -1.0f});
     m_Background.GetRect()->SetPositionKnown();
     m_Background.Restart();
     Resize(m_ScreenWidth, m_ScreenHeight, m_Scale);

@@ -211,10 +211,12 @@ void CProgressSystem::SelectRecipe(const mw::core::CFixedString& id)
 void CProgressSystem::UnlockRecipe(const mw::core::CFixedString& id)
 {
     CMemberCalls::Record("Brewing.UnlockRecipe", CallText(id));
-    const bool wasUnlocked = m_Recipes.IsRecipeUnlocked(id);
+    // Looked up without a report: an unknown id is ignored quietly.
+    const CRecipe* recipe = m_Recipes.FindRecipe(id);
+    const bool wasLocked = recipe && recipe->GetState() == CRecipe::Locked;
     m_Recipes.UnlockRecipe(id);
     m_Minigames.UnlockRecipe(id);
-    if (!wasUnlocked && m_Recipes.IsRecipeUnlocked(id))
+    if (wasLocked && recipe->GetState() != CRecipe::Locked)
         mw::core::CLog::GetInstance().Print("game", 1, "recipe unlocked %.*s", int(id.Length()),
                                             static_cast<const char*>(id.RawChars()));
 }

@@ -135,6 +135,8 @@ Picture RustyBox(bool open)
 }
 
 // The strip behind the ingredient bar's five cells: a dark wooden shelf.
+// Drawn centred 21 left of and 1 above the bar's centre (design 939, 989);
+// its hollows sit under the cells, whose centres are at (590 + 133 i, 1006 - i).
 Picture IngredientBar()
 {
     CPainter p(900, 170);
@@ -142,9 +144,10 @@ Picture IngredientBar()
     p.Polygon(Rect(24, 32, 876, 148), WithAlpha(Hex(0x1a100a), 0.6f), 4.0f);
     for (int i = 0; i < 5; ++i)
     {
-        const float cx = 186.0f + float(i) * 133.0f;
-        p.Ellipse(cx, 90, 56, 52, WithAlpha(Hex(0x6a4a2c), 0.7f), 3.0f);
-        p.Ellipse(cx, 90, 48, 44, WithAlpha(Hex(0x2a1a10), 0.8f), 3.0f);
+        const float cx = 101.0f + float(i) * 133.0f;
+        const float cy = 102.0f - float(i);
+        p.Ellipse(cx, cy, 60, 58, WithAlpha(Hex(0x6a4a2c), 0.7f), 3.0f);
+        p.Ellipse(cx, cy, 52, 50, WithAlpha(Hex(0x2a1a10), 0.8f), 3.0f);
     }
     return p.ToPicture();
 }

@@ -22,7 +22,7 @@ namespace
 {
 
 // A station in its close-up: opened from the room, given its ingredient,
-// its arrows traced one after the other, and the room brought back.
+// its arrows traced one after the other; the close-up then closes itself.
 struct SCloseUp
 {
     const char* station;
@@ -80,7 +80,7 @@ TEST(BrewingPlayX11, ThePotionOfRustIsBrewedByGesturesAndOpensTheRustedBox)
                 << run.Log();
         }
         run.Shoot("brewing-play-" + station + ".png");
-        ASSERT_TRUE(brewer.BackToRoom()) << run.Log();
+        ASSERT_TRUE(brewer.AwaitRoom()) << run.Log();
     }
 
     // The crucible on the hearth melts the tallow by itself; the bellows light the fire.
@@ -94,7 +94,7 @@ TEST(BrewingPlayX11, ThePotionOfRustIsBrewedByGesturesAndOpensTheRustedBox)
     ASSERT_TRUE(run.Await("gesture arrow stir/stir ")) << run.Log();
     run.Shoot("brewing-play-stir-arrow.png");
     ASSERT_TRUE(brewer.TraceArrow("stir/stir", "progress station stir completed")) << run.Log();
-    ASSERT_TRUE(brewer.BackToRoom()) << run.Log();
+    ASSERT_TRUE(brewer.AwaitRoom()) << run.Log();
 
     ASSERT_TRUE(brewer.Open("to_potion_stand", std::string(CBrewer::kRoom) + "_potion_stand")) << run.Log();
     ASSERT_TRUE(brewer.ClickUntil("flask_rust", "layout brewed_potion_panel ok_button")) << run.Log();

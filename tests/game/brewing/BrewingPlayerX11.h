@@ -17,6 +17,7 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -38,16 +39,18 @@ public:
         return m_Run.ClickUntil("hud pot_button", std::string("top scene ") + kRoom + "\n");
     }
 
-    // From a close-up of the room: a click in the frame's margin brings the room back.
-    bool BackToRoom() const
+    // A station's close-up closes by itself once its step is done: the room is the top scene again.
+    bool AwaitRoom() const
     {
         const std::string room = std::string("top scene ") + kRoom + "\n";
-        const int rooms = m_Run.Count(room);
-        for (int i = 0; i < 5; ++i)
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline)
         {
-            m_Run.ClickAt(4.0f + float(i), 4.0f);
-            if (m_Run.AwaitMore(room, rooms, std::chrono::seconds(2)))
+            const std::string log = m_Run.Log();
+            const size_t last = log.rfind("top scene ");
+            if (last != std::string::npos && log.compare(last, room.size(), room) == 0)
                 return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
         }
         return false;
     }

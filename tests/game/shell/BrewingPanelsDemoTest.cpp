@@ -3,12 +3,14 @@
 // pairs match the recipes' ingredients, and its close bookmark closes it;
 // the potions shelf opens the stand, whose flasks belong to the cork
 // station, and is disabled over it; the bellows and the cork station are
-// registered with their unique ids.
+// registered with their unique ids; the brewed-potion panel names the potion.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "core/StringTable.h"
+#include "game/brewing/BrewedPotionPanel.h"
 #include "game/brewing/ProgressMinigame.h"
 #include "game/brewing/ProgressMinigameCork.h"
 #include "game/brewing/ProgressNotepad.h"
@@ -79,6 +81,12 @@ TEST_F(GameWindowTest, TheBrewingRoomsBookShelfAndStationsComeFromTheDemoData)
     ASSERT_TRUE(window.OnClick({1380.0f, 245.0f}));
     Run(100);
     EXPECT_EQ(Top(), "ms_witches_house_fireplace");
+
+    // The brewed-potion panel names the demo's potion by its hint.
+    const CBrewedPotionPanel& panel = window.GetProgressSystem().GetWindow().GetBrewedPanel();
+    window.GetProgressSystem().GetWindow().ShowBrewedPanel(mw::core::CFixedString88("s_mill_interior/potion_of_light"));
+    ASSERT_TRUE(panel.IsVisible());
+    EXPECT_EQ(panel.GetPotionName(), std::u16string(mw::core::CStringTable::GetInstance().GetString(2153)));
 }
 
 } // namespace
