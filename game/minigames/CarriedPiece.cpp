@@ -1,7 +1,9 @@
 #include "game/minigames/CarriedPiece.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "game/minigames/MinigameKit.h"
 #include "qe/GroupObject.h"
 #include "qe/SceneObject.h"
 
@@ -47,6 +49,36 @@ int32_t CCarriedPiece::Release()
     const int32_t index = m_Index;
     m_Index = kNone;
     return index;
+}
+
+bool IsInCarryBand(float sceneX)
+{
+    return sceneX >= kCarryBandLeft && sceneX < kCarryBandRight;
+}
+
+mw::core::CPointF CReturnFlight::Advance(int32_t ms, mw::core::CPointF lying, mw::core::CPointF rest, bool* landed)
+{
+    if (landed)
+        *landed = false;
+    if (!m_Flying)
+        return lying;
+    if (m_ClockMs >= kTimeMs)
+    {
+        Land();
+        if (landed)
+            *landed = true;
+        return rest;
+    }
+    const int32_t step = std::max(ms, 0);
+    if (m_ClockMs == 0)
+    {
+        m_From = lying;
+        m_ClockMs = step;
+        return lying;
+    }
+    m_ClockMs = m_ClockMs > kTimeMs - step ? kTimeMs : m_ClockMs + step;
+    const float k = QuarterSine(float(m_ClockMs), float(kTimeMs));
+    return m_From + (rest - m_From) * k;
 }
 
 float Distance(mw::core::CPointF a, mw::core::CPointF b)

@@ -80,6 +80,48 @@ private:
     mw::core::CPointF m_TakenFrom;
 };
 
+// The band of scene x in which a piece on the pointer follows it (the left
+// edge included, the right one not); outside it the piece stays put.
+inline constexpr float kCarryBandLeft = 270.0f;
+inline constexpr float kCarryBandRight = 1620.0f;
+bool IsInCarryBand(float sceneX);
+
+// A piece let go away from any target, going back to where it rests: it
+// eases there by a quarter sine over a second. The frame it is launched in
+// takes its start; the frame after its time has run out lands it.
+class CReturnFlight
+{
+public:
+    static constexpr int32_t kTimeMs = 1000;
+
+    // Starts from where the piece lies at the next Advance.
+    void Launch()
+    {
+        m_ClockMs = 0;
+        m_Flying = true;
+    }
+    // Puts it at rest at once.
+    void Land()
+    {
+        m_ClockMs = kTimeMs;
+        m_Flying = false;
+    }
+    bool IsResting() const { return !m_Flying; }
+    // 0 on launch, kTimeMs at rest.
+    int32_t GetClockMs() const { return m_ClockMs; }
+
+    // One frame: the piece lies at `lying` and rests at `rest`; answers where
+    // it lies after the frame (`lying` while at rest). `landed` is set on
+    // the frame it arrives.
+    mw::core::CPointF Advance(int32_t ms, mw::core::CPointF lying, mw::core::CPointF rest, bool* landed = nullptr);
+
+private:
+    // Where the flight started, in the holder's units.
+    mw::core::CPointF m_From;
+    int32_t m_ClockMs = kTimeMs;
+    bool m_Flying = false;
+};
+
 // Whether a position lies within the distance of the target (edge included).
 bool IsWithinSnap(mw::core::CPointF position, mw::core::CPointF target, float distance);
 // The Euclidean distance.

@@ -370,6 +370,10 @@ TEST(DemoStrings, EveryLanguageHoldsEveryTextAndTheReferencesResolve)
                        1420, 1421, 1422, 1423, 1424, 1425, 1430, 1431, 1432, 1433, 1440, 1441, 1442,
                        // The puzzles of the workroom's right half.
                        1610, 1611, 1613, 1620, 1621, 1623, 1630, 1631, 1633,
+                       // mg24a: Level2's mill pond.
+                       1700, 1701, 1702, 1703, 1704,
+                       // mg24b: Level2's gear room and its puzzles.
+                       1750, 1751, 1752,
                        // The options, the player list, the name window and the strategy guide.
                        63, 353, 2060, 2061, 2062, 2063, 2064, 2065, 2068, 2069, 2070, 2071, 2072, 2073, 2074,
                        2075, 2076, 2077, 2078, 2080, 2081, 2082, 2083, 2084, 2085, 2086, 2087, 2088, 2089,

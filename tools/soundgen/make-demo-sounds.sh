@@ -93,6 +93,13 @@ mkdir -p fuzz/seeds/sound_OggStreamFuzz
 # Level2's workroom: the stove crackling low, soft pops over a hiss, looped.
 "$gen" --channels 1 --amplitude 0.15 --fade 0.2 --seed 53 -o data/sounds/bg_workroom_stove.ogg \
   noise:0.6 tone:140:0.03 noise:0.4 tone:190:0.02 noise:0.8 tone:160:0.03 noise:0.5
+# mg24a: Level2's mill pond: water lapping and now and then a frog, looped.
+"$gen" --channels 1 --amplitude 0.14 --fade 0.3 --seed 61 -o data/sounds/bg_pond.ogg \
+  noise:1.2 sweep:180:120:0.12 noise:0.9 sweep:200:140:0.1 silence:0.1 sweep:190:130:0.12 noise:1.4
+# mg24b: Level2's gear room: the great wheels grinding, a low rumble with a
+# wooden creak now and then, looped.
+"$gen" --channels 1 --amplitude 0.2 --fade 0.2 --seed 1751 -o data/sounds/bg_gears_grind.ogg \
+  sweep:55:65:0.8 noise:0.15 sweep:65:55:0.8 sweep:300:240:0.12 sweep:55:60:0.9 noise:0.1
 # The notepad: a page turning (a soft rustle that rises), a pencil scratch
 # when something is written in, a short tick when a task is done, and the
 # note voice read aloud (a murmur of low tones).

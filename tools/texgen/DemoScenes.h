@@ -89,4 +89,8 @@ std::vector<ScenePicture> BranchLogoPictures();
 // The brewing room's bellows and fire, potions shelf, recipe-book tabs and
 // pictures, the stand's flasks, the brewed potion's window and win glows.
 std::vector<ScenePicture> BrewingPanelsPictures();
+// mg24a: Level2's mill pond behind the cellar.
+std::vector<ScenePicture> Level2PondPictures();
+// mg24b: Level2's gear room behind the pond and its place on the map page.
+std::vector<ScenePicture> Level2GearsPictures();
 } // namespace mw::tools

@@ -73,9 +73,26 @@ void Trapdoor(CPainter& p)
     p.Ellipse(150, 18, 10, 8, Hex(0x2a2a2e));
 }
 
+// The low water gate high in the cellar's wall, out to the mill pond: an
+// arch with its grate swung open and the dusk light beyond.
+void PaintWaterGate(CPainter& p)
+{
+    p.Polygon({{1090, 370}, {1090, 170}, {1150, 100}, {1250, 80}, {1350, 100}, {1410, 170}, {1410, 370}},
+              Stone(Hex(0x6a6058), Hex(0x2a201c), 22, 231u));
+    p.Polygon({{1120, 350}, {1120, 180}, {1165, 125}, {1250, 108}, {1335, 125}, {1380, 180}, {1380, 350}},
+              Gradient({{108, Hex(0x6a4a70)}, {250, Hex(0xc08068)}, {350, Hex(0x3a4a5a)}}));
+    p.Glow(1250, 240, 260, Hex(0xffa070), 0.35f);
+    // The grate swung back against the wall on the left.
+    for (int i = 0; i < 5; ++i)
+        p.Line(1098.0f + float(i) * 3.0f, 140.0f + float(i) * 8.0f, 1098.0f + float(i) * 3.0f, 362, 5, Hex(0x2a2a2e));
+    // The water running out under the arch.
+    p.Polygon(Rect(1120, 330, 1380, 352), WithAlpha(Hex(0x8ab0d0), 0.6f));
+}
+
 // The cellar below the loft: a stone vault lit by one lantern, barrels and
-// sacks on the left, shelves on the right, a table in the middle and the
-// ladder up to the trapdoor at the right edge.
+// sacks on the left, shelves on the right, a table in the middle, the
+// water gate out to the pond high in the back wall and the ladder up to the
+// trapdoor at the right edge.
 Picture Cellar()
 {
     CPainter p(1920, 1080);
@@ -122,6 +139,7 @@ Picture Cellar()
         p.Line(lx, 0, lx - 10, 900, 14, Hex(0x5a3c22));
     for (float ry = 60; ry < 900; ry += 90)
         p.Line(1716, ry, 1846, ry, 10, Hex(0x6a4828));
+    PaintWaterGate(p);
     p.Fill([](float, float y) { return Rgba{0.02f, 0.02f, 0.05f, std::clamp((y - 800.0f) / 700.0f, 0.0f, 0.35f)}; });
     p.Brush(0.1f, 221u);
     p.Grain(0.03f, 222u);

@@ -42,14 +42,7 @@ void PaintRoom(CPainter& p)
 {
     p.Polygon(Rect(0, 0, 1920, kFloorY + 6), Mottled(Hex(0x8a7658), 0.18f, 0.006f, 711u));
     p.Polygon(Rect(0, kFloorY - 90, 1920, kFloorY + 6), Stone(Hex(0x5a5048), Hex(0x2a2420), 30, 712u));
-    p.Polygon(Rect(0, kFloorY, 1920, 1080), [](float x, float y) {
-        const float depth = (y - kFloorY) / (1080.0f - kFloorY);
-        const float u = (x - 960.0f) / (0.6f + 0.4f * depth) / 120.0f;
-        const int plank = int(std::floor(u));
-        const float seam = u - float(plank) < 0.05f ? 0.5f : 1.0f;
-        const float grain = 0.8f + 0.4f * Fbm(u * 3.0f, y * 0.01f, 3, 713u);
-        return Scale(Hex(0x6a4a2c), seam * grain * (0.8f + 0.3f * Hash01(plank, 0, 714u)) * (0.6f + 0.4f * depth));
-    });
+    p.Polygon(Rect(0, kFloorY, 1920, 1080), PlankFloor(Hex(0x6a4a2c), kFloorY, 1080.0f, 120.0f, 713u));
     for (float bx = 60; bx < 1920; bx += 300)
         p.Polygon(Rect(bx, 0, bx + 40, 70), Wood(Hex(0x3a2616), 20, true, 715u));
     p.Polygon(Rect(0, 60, 1920, 96), Wood(Hex(0x3e2a18), 36, false, 716u));

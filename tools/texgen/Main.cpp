@@ -231,6 +231,9 @@ int main(int argc, char** argv)
         pictures.push_back(std::move(picture));
     for (ScenePicture& picture : Level2BedroomPictures())
         pictures.push_back(std::move(picture));
+    // mg24a: Level2's mill pond.
+    for (ScenePicture& picture : Level2PondPictures())
+        pictures.push_back(std::move(picture));
     for (ScenePicture& picture : MenuWidgetPictures())
         pictures.push_back(std::move(picture));
     // The brewing room.
@@ -244,6 +247,9 @@ int main(int argc, char** argv)
         pictures.push_back(std::move(picture));
     // The potions' ingredients in the levels.
     for (ScenePicture& picture : IngredientPictures())
+        pictures.push_back(std::move(picture));
+    // mg24b: Level2's gear room.
+    for (ScenePicture& picture : Level2GearsPictures())
         pictures.push_back(std::move(picture));
     for (const ScenePicture& picture : pictures)
     {

@@ -77,8 +77,9 @@ Picture SignaturePiece(int part)
 
 // A place on the map, as the map shows it: the mill's yard (a cart by a
 // wall), the mill itself (a house with a wheel), the bedroom, the loft (a
-// chest under the roof), the cellar (a trapdoor over steps) and the
-// workroom (a bench with a lantern over it).
+// chest under the roof), the cellar (a trapdoor over steps), the
+// workroom (a bench with a lantern over it) and the pond (water under a
+// reed bank).
 enum class EPlace
 {
     Yard,
@@ -86,7 +87,8 @@ enum class EPlace
     Bedroom,
     Loft,
     Cellar,
-    Workroom
+    Workroom,
+    Pond
 };
 
 Picture Place(EPlace place, unsigned w, unsigned h)
@@ -137,6 +139,15 @@ Picture Place(EPlace place, unsigned w, unsigned h)
         p.Line(180, 40, 180, 80, 4, Hex(0xff3a2410));
         p.Ellipse(180, 100, 18, 24, Hex(0xfff0c040));
     }
+    else if (place == EPlace::Pond)
+    {
+        // The still water with its ripples and the reeds on the bank.
+        p.Ellipse(180, 170, 120, 50, Hex(0xff3a5a78));
+        p.Ellipse(180, 170, 70, 22, Hex(0xff5a7a98));
+        for (int i = 0; i < 5; ++i)
+            p.Line(80.0f + 12.0f * float(i), 190, 74.0f + 14.0f * float(i), 90.0f + 8.0f * float(i % 2), 5, Hex(0xff4a6028));
+        p.Ellipse(250, 80, 22, 22, Hex(0xfff0c040));
+    }
     else
     {
         p.Polygon(Box(60, 120, 300, 150), Hex(0xff9a8878));
@@ -145,7 +156,7 @@ Picture Place(EPlace place, unsigned w, unsigned h)
         p.Ellipse(225, 215, 16, 16, Hex(0xff3a2410));
         p.Ellipse(110, 90, 20, 14, Hex(0xff202020));
     }
-    const uint32_t seeds[] = {204u, 203u, 205u, 206u, 207u, 208u};
+    const uint32_t seeds[] = {204u, 203u, 205u, 206u, 207u, 208u, 209u};
     p.Brush(0.05f, seeds[int(place)]);
     return p.ToPicture();
 }
@@ -230,6 +241,8 @@ std::vector<ScenePicture> MapHudPictures()
     out.push_back({"hud/map_cellar_big.png", Place(EPlace::Cellar, 360, 270)});
     out.push_back({"hud/map_workroom_small.png", Place(EPlace::Workroom, 120, 90)});
     out.push_back({"hud/map_workroom_big.png", Place(EPlace::Workroom, 360, 270)});
+    out.push_back({"hud/map_pond_small.png", Place(EPlace::Pond, 120, 90)});
+    out.push_back({"hud/map_pond_big.png", Place(EPlace::Pond, 360, 270)});
     out.push_back({"hud/map_sign.png", TaskSign()});
     out.push_back({"hud/map_pling.png", Pling()});
     out.push_back({"hud/map_glow.png", MapGlow()});

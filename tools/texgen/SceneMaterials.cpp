@@ -46,6 +46,18 @@ Shader Mottled(Rgba base, float amount, float frequency, uint32_t seed)
     };
 }
 
+Shader PlankFloor(Rgba base, float floorY, float bottom, float plank, uint32_t seed)
+{
+    return [=](float x, float y) {
+        const float depth = (y - floorY) / (bottom - floorY);
+        const float u = (x - 960.0f) / (0.6f + 0.4f * depth) / plank;
+        const int index = int(std::floor(u));
+        const float seam = u - float(index) < 0.05f ? 0.5f : 1.0f;
+        const float grain = 0.8f + 0.4f * Fbm(u * 3.0f, y * 0.01f, 3, seed);
+        return Scale(base, seam * grain * (0.8f + 0.3f * Hash01(index, 0, seed + 1)) * (0.6f + 0.4f * depth));
+    };
+}
+
 // A vertical gradient through colour stops (y positions ascending).
 Shader Gradient(std::vector<std::pair<float, Rgba>> stops)
 {

@@ -87,8 +87,11 @@ TEST_F(MenuWindows, TheInGameMenuSendsTheChoiceToTheGameWindowOrOpensItsWindow)
         auto* menu = dynamic_cast<CIngameMenu*>(game.GetModalWindow().Get());
         ASSERT_NE(menu, nullptr);
         menu->OnEvent("pressed", ChildOf(*menu, c.button));
-        EXPECT_EQ(game.GetModalWindow().Get() == menu, c.menuStays) << c.button;
-        EXPECT_EQ(dynamic_cast<CChooseDifficultyWnd*>(menu->GetModalWindow().Get()) != nullptr, c.difficultyOpens)
+        // A menu that closed is gone: only one that stays is asked for its child.
+        const bool stays = game.GetModalWindow().Get() == menu;
+        EXPECT_EQ(stays, c.menuStays) << c.button;
+        EXPECT_EQ(stays && dynamic_cast<CChooseDifficultyWnd*>(menu->GetModalWindow().Get()) != nullptr,
+                  c.difficultyOpens)
             << c.button;
         EXPECT_EQ(game.HasFlags(mw::gui::kFlagDisabled), c.backInMenu) << c.button;
     }

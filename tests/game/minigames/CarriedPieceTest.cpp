@@ -1,7 +1,8 @@
 // The carried piece of the drag puzzles: the field a piece may be carried
 // in (edges, the truncation of each test, the exclusion area), the grab
 // offset on screens of other scales, the snap distance, moving a piece's
-// group, and the design screen drawn where a full-screen miniscene lies.
+// group, the design screen drawn where a full-screen miniscene lies, the
+// band a carried piece follows the pointer in, and a piece's flight home.
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,56 @@ TEST(CarriedPiece, TheDesignScreenLiesWhereAFullScreenMinisceneIsShown)
             EXPECT_NEAR(a.y, b.y, 1.0f) << s.width << "x" << s.height;
         }
     }
+}
+
+TEST(CarriedPiece, ThePieceFollowsThePointerOnlyInsideTheBand)
+{
+    for (const auto& [x, inside] : {std::pair{269.9f, false}, {270.0f, true}, {960.0f, true}, {1619.0f, true},
+                                    {1619.9f, true}, {1620.0f, false}, {-5.0f, false}})
+        EXPECT_EQ(game::IsInCarryBand(x), inside) << x;
+}
+
+TEST(CarriedPiece, AReturnFlightStartsWhereThePieceLiesEasesHomeInASecondAndLandsTheFrameAfter)
+{
+    game::CReturnFlight flight;
+    EXPECT_TRUE(flight.IsResting());
+    const CPointF rest{100, 100};
+    // At rest it leaves the piece where it lies.
+    EXPECT_EQ(flight.Advance(20, {5, 5}, rest), (CPointF{5, 5}));
+
+    flight.Launch();
+    EXPECT_FALSE(flight.IsResting());
+    bool landed = true;
+    // The launch frame takes the start and does not move the piece yet.
+    CPointF at = flight.Advance(20, {500, 100}, rest, &landed);
+    EXPECT_EQ(at, (CPointF{500, 100}));
+    EXPECT_FALSE(landed);
+    // Later frames ease toward the rest from that start, whatever the holder passes as lying.
+    float last = 500.0f;
+    int frames = 1;
+    while (!landed && frames < 100)
+    {
+        at = flight.Advance(20, {-1, -1}, rest, &landed);
+        ++frames;
+        EXPECT_LE(at.x, last);
+        last = at.x;
+    }
+    EXPECT_TRUE(landed);
+    EXPECT_EQ(at, rest);
+    EXPECT_TRUE(flight.IsResting());
+    EXPECT_EQ(flight.GetClockMs(), game::CReturnFlight::kTimeMs);
+    // 1000 ms of 20 ms frames, and the landing one after them.
+    EXPECT_EQ(frames, 51);
+    // Halfway the quarter sine has gone about 71 % of the way.
+    game::CReturnFlight half;
+    half.Launch();
+    half.Advance(500, {500, 100}, rest);
+    EXPECT_NEAR(half.Advance(0, {}, rest).x, 500.0f - 400.0f * 0.7071f, 1.0f);
+
+    // Landed at once, it stays at rest.
+    half.Land();
+    EXPECT_TRUE(half.IsResting());
+    EXPECT_EQ(half.Advance(20, {7, 7}, rest), (CPointF{7, 7}));
 }
 
 } // namespace

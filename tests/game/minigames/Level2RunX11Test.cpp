@@ -3,7 +3,8 @@
 // keys on: a new player, Play, and Ctrl+L from the yard into the loft, which
 // is then shown. From there the corner door leads into the workroom and its
 // stair back up, the trapdoor down into the cellar and its
-// ladder back up; the miller's chest opens its star lock, Ctrl+S (the
+// ladder back up, the cellar's water gate out to the pond and its steps
+// back in; the miller's chest opens its star lock, Ctrl+S (the
 // developer's skip) wins it, the loft's closing line is said, the level ends
 // and with it the game: the end-of-game menu comes up, and a click on it
 // leads back to the main menu. The PNG dumps stay beside the test
@@ -41,6 +42,17 @@ TEST_F(Level2RunX11, TheLoftsCornerDoorLeadsIntoTheWorkroomAndItsStairBackUp)
     ASSERT_TRUE(run.Await("scene object loft_stairs ")) << run.Log();
     run.Shoot("level2-workroom.png");
     ASSERT_TRUE(run.ClickUntil("scene object loft_stairs", "top scene s_mill_loft")) << run.Log();
+    EXPECT_EQ(run.Close(), 0) << ReadFileBytes(run.Output());
+}
+
+TEST_F(Level2RunX11, TheCellarsWaterGateLeadsToThePondAndItsStepsBackIn)
+{
+    CGameRun& run = Run();
+    ASSERT_TRUE(run.ClickUntil("scene object trapdoor", "top scene s_mill_cellar")) << run.Log();
+    ASSERT_TRUE(run.ClickUntil("scene object water_gate", "top scene s_mill_pond")) << run.Log();
+    ASSERT_TRUE(run.Await("scene object to_cellar ")) << run.Log();
+    run.Shoot("level2-pond.png");
+    ASSERT_TRUE(run.ClickUntil("scene object to_cellar", "top scene s_mill_cellar")) << run.Log();
     EXPECT_EQ(run.Close(), 0) << ReadFileBytes(run.Output());
 }
 

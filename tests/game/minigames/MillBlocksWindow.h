@@ -140,6 +140,30 @@ protected:
         return text ? mw::core::CStringTable::GetInstance().Expand(text) : std::u16string();
     }
 
+    // Frames until the scene is on top, at most 200.
+    bool FramesUntilTop(const std::string& scene)
+    {
+        for (int i = 0; i < 200 && Top() != scene; ++i)
+            Frame();
+        return Top() == scene;
+    }
+
+    // The map page has the scene as a place of Level2 of its own, named by the text.
+    void ExpectMapPlace(const std::string& scene, int32_t nameId)
+    {
+        const auto& map = *Window().GetMap();
+        bool found = false;
+        for (size_t i = 0; i < map.GetLocationCount(); ++i)
+            if (map.GetLocation(i).sceneId.view() == scene)
+            {
+                found = true;
+                EXPECT_EQ(map.GetLocation(i).level.view(), "Level2");
+                EXPECT_EQ(map.GetLocation(i).name, Text(nameId));
+                EXPECT_NE(map.GetLocation(i).scene, nullptr);
+            }
+        EXPECT_TRUE(found) << scene;
+    }
+
 private:
     mw::test::CTempDir m_Copy;
 };

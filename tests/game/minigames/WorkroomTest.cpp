@@ -18,32 +18,18 @@ using WorkroomTest = MillBlocksWindowTest;
 TEST_F(WorkroomTest, TheLoftsDoorLeadsIntoTheWorkroomAndItsStairBackUp)
 {
     ASSERT_TRUE(ClickObject("workroom_door"));
-    for (int i = 0; i < 200 && Top() != "s_mill_workroom"; ++i)
-        Frame();
-    ASSERT_EQ(Top(), "s_mill_workroom");
+    ASSERT_TRUE(FramesUntilTop("s_mill_workroom"));
     Frames(40);
     RunScripts();
     EXPECT_EQ(Said(), Text(1603));
 
     ASSERT_TRUE(ClickObject("loft_stairs"));
-    for (int i = 0; i < 200 && Top() != kLoft; ++i)
-        Frame();
-    EXPECT_EQ(Top(), kLoft);
+    EXPECT_TRUE(FramesUntilTop(kLoft));
 }
 
 TEST_F(WorkroomTest, TheMapPageHasTheWorkroomAsAPlaceOfLevel2)
 {
-    const auto& map = *Window().GetMap();
-    bool found = false;
-    for (size_t i = 0; i < map.GetLocationCount(); ++i)
-        if (map.GetLocation(i).sceneId.view() == "s_mill_workroom")
-        {
-            found = true;
-            EXPECT_EQ(map.GetLocation(i).level.view(), "Level2");
-            EXPECT_EQ(map.GetLocation(i).name, Text(1600));
-            EXPECT_NE(map.GetLocation(i).scene, nullptr);
-        }
-    EXPECT_TRUE(found);
+    ExpectMapPlace("s_mill_workroom", 1600);
 }
 
 } // namespace
