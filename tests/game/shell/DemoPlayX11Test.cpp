@@ -2,8 +2,9 @@
 // xdotool, as a player meets it: the splash clicked away, a new player made
 // in the main menu, the difficulty chosen; Level1 from the yard to the
 // lantern lit in the mill, its cut scene skipped and answered; Level2 from
-// the loft through its rooms to the miller's star chest, lit by hand, which
-// ends the game; the end-of-game screens left for the main menu, where the
+// the loft through its rooms (the cellar, the pond, the map page back to the
+// loft, the workroom) to the miller's star chest, lit by hand, which ends
+// the game; the end-of-game screens left for the main menu, where the
 // finished game has left no saved game behind. Every click is aimed by what
 // the program logs, every step awaited in the log. PNG dumps of the window
 // stay beside the test (demo-play-*.png). Runs where an X display is set and
@@ -16,6 +17,7 @@
 
 #include "tests/game/shell/GamePlayerX11.h"
 #include "tests/game/shell/GameRunX11.h"
+#include "tests/game/shell/GameX11Fixture.h"
 #include "tests/game/shell/Level1PathX11.h"
 #include "tests/game/shell/Level2PathX11.h"
 
@@ -24,14 +26,12 @@ namespace game::test
 namespace
 {
 
-TEST(DemoPlayX11, TheDemoIsPlayedFromTheMainMenuToTheEndOfTheGameAndBack)
+using DemoPlayX11 = GameX11Test;
+
+TEST_F(DemoPlayX11, TheDemoIsPlayedFromTheMainMenuToTheEndOfTheGameAndBack)
 {
-    if (!CanDriveX11())
-        GTEST_SKIP() << "needs an X display, xdotool and xwd";
-    ASSERT_TRUE(std::filesystem::exists(mw::test::kProgram)) << mw::test::kProgram;
-    mw::test::CProgramFolders folders;
-    CGameRun run(folders);
-    ASSERT_TRUE(run.Started()) << ReadFileBytes(run.Output()) << folders.Log();
+    CGameRun& run = Run();
+    const mw::test::CProgramFolders& folders = Folders();
     const CPlayer player(run);
 
     // The splash, "play" in the main menu, a new player and the difficulty:
@@ -61,15 +61,20 @@ TEST(DemoPlayX11, TheDemoIsPlayedFromTheMainMenuToTheEndOfTheGameAndBack)
     // starts in the loft and the game is saved there.
     ASSERT_EQ(level1.LightTheLantern(1), "") << run.Log();
     ASSERT_TRUE(run.Await("game saved Level2 scene s_mill_loft")) << run.Log();
-    EXPECT_TRUE(std::filesystem::exists(save));
+    EXPECT_TRUE(std::filesystem::exists(save)) << save << "\n" << run.Log();
     run.Shoot("demo-play-loft.png");
 
-    // Level2: down through the trapdoor into the cellar and up its ladder,
-    // through the corner door into the workroom and up its stair.
+    // Level2: down through the trapdoor into the cellar, through its water
+    // gate out to the mill pond; through the loft's corner door into the
+    // workroom and up its stair.
     const CLevel2Path level2(run, "demo-play-star-chest");
     ASSERT_EQ(level2.Go("trapdoor", "s_mill_cellar"), "") << run.Log();
     run.Shoot("demo-play-cellar.png");
-    ASSERT_EQ(level2.Go("ladder", "s_mill_loft"), "") << run.Log();
+    ASSERT_EQ(level2.Go("water_gate", "s_mill_pond"), "") << run.Log();
+    run.Shoot("demo-play-pond.png");
+    // The pond's way back lies under the HUD's notepad: the map page leads
+    // back to the loft.
+    ASSERT_TRUE(player.TravelByMap("s_mill_loft")) << run.Log();
     ASSERT_EQ(level2.Go("workroom_door", "s_mill_workroom"), "") << run.Log();
     run.Shoot("demo-play-workroom.png");
     ASSERT_EQ(level2.Go("loft_stairs", "s_mill_loft"), "") << run.Log();

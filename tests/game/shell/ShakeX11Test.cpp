@@ -14,6 +14,7 @@
 
 #include "tests/game/shell/GamePlayerX11.h"
 #include "tests/game/shell/GameRunX11.h"
+#include "tests/game/shell/GameX11Fixture.h"
 #include "tests/game/shell/Level1PathX11.h"
 
 namespace game::test
@@ -44,14 +45,11 @@ float ShareWhileMoving(const CGameRun& run, const std::string& begun, const Scre
     return share;
 }
 
-TEST(ShakeX11, TheYardZoomsTowardTheCartAndShakesWhenTheBoardsGiveWay)
+using ShakeX11 = GameX11Test;
+
+TEST_F(ShakeX11, TheYardZoomsTowardTheCartAndShakesWhenTheBoardsGiveWay)
 {
-    if (!CanDriveX11())
-        GTEST_SKIP() << "needs an X display, xdotool and xwd";
-    ASSERT_TRUE(std::filesystem::exists(mw::test::kProgram)) << mw::test::kProgram;
-    mw::test::CProgramFolders folders;
-    CGameRun run(folders);
-    ASSERT_TRUE(run.Started()) << ReadFileBytes(run.Output()) << folders.Log();
+    CGameRun& run = Run();
     const CPlayer player(run);
     ASSERT_TRUE(player.PlayAsNewPlayer("Ada")) << run.Log();
     ASSERT_TRUE(player.Take("key")) << run.Log();
