@@ -5,17 +5,21 @@
 #include "game/brewing/ProgressMinigameCork.h"
 #include "game/brewing/ProgressNotepad.h"
 #include "game/minigames/AbacusGame.h"
+#include "game/minigames/ArchiveFountainGame.h"
 #include "game/minigames/ArchivePlateGame.h"
+#include "game/minigames/BarAutomatGame.h"
 #include "game/minigames/BedroomGame.h"
 #include "game/minigames/BellMinigame.h"
 #include "game/minigames/CaveChest.h"
 #include "game/minigames/ChangePlacesGame.h"
 #include "game/minigames/CycleAnimationGame.h"
+#include "game/minigames/FactoryEntrance.h"
 #include "game/minigames/GatesSnakeGame.h"
 #include "game/minigames/KitchenGame.h"
 #include "game/minigames/OpenProgressBlock.h"
 #include "game/minigames/PickTenGame.h"
 #include "game/minigames/PictureMinigame.h"
+#include "game/minigames/PixieStoneGame.h"
 #include "game/minigames/PuzzleGame.h"
 #include "game/minigames/TutorialModeChoice.h"
 #include "game/minigames/WatchEyes.h"
@@ -30,13 +34,17 @@ void RegisterMinigameTypes(qe::CMinigameFactory& factory)
 {
     // One line per type, in the table's order.
     factory.Register("abacus_game", &CreateMinigame<CAccAbacusGame>);
+    factory.Register("archive_fountain", &CreateMinigame<CArchiveFountainGame>);
     factory.Register("archive_plate", &CreateMinigame<CArchivePlateGame>);
+    factory.Register("bar_automate", &CreateMinigame<CBarAutomatGame>);
     factory.Register("bedroom_game", &CreateMinigame<CBedroomGame>);
     factory.Register("cave_chest", &CreateMinigame<CCaveChest>);
     factory.Register("change_places_game", &CreateMinigame<CChangePlacesGame>);
+    factory.Register("factory_entrance", &CreateMinigame<CFactoryEntrance>);
     factory.Register("gates_snake_game", &CreateMinigame<CGatesSnakeGame>);
     factory.Register("kitchen_game", &CreateMinigame<CKitchenGame>);
     factory.Register("pick_ten_game", &CreateMinigame<CPickTenGame>);
+    factory.Register("pixie_stone", &CreateMinigame<CPixieStoneGame>);
     factory.Register("puzzle_game", &CreateMinigame<CPuzzleGame>);
     factory.Register("watch_eyes", &CreateMinigame<CWatchEyes>);
     factory.Register("witch_hollow_game", &CreateMinigame<CWitchHollowGame>);

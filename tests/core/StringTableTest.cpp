@@ -373,7 +373,9 @@ TEST(DemoStrings, EveryLanguageHoldsEveryTextAndTheReferencesResolve)
                        // mg24a: Level2's mill pond.
                        1700, 1701, 1702, 1703, 1704,
                        // mg24b: Level2's gear room and its puzzles.
-                       1750, 1751, 1752,
+                       1750, 1751, 1752, 1753, 1754, 1755, 1756, 1757, 1758,
+                       // mg24a: the pond's archive fountain and pixie stones.
+                       1705, 1706, 1710, 1712, 1720, 1722,
                        // The options, the player list, the name window and the strategy guide.
                        63, 353, 2060, 2061, 2062, 2063, 2064, 2065, 2068, 2069, 2070, 2071, 2072, 2073, 2074,
                        2075, 2076, 2077, 2078, 2080, 2081, 2082, 2083, 2084, 2085, 2086, 2087, 2088, 2089,

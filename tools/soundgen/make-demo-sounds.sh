@@ -100,6 +100,39 @@ mkdir -p fuzz/seeds/sound_OggStreamFuzz
 # wooden creak now and then, looped.
 "$gen" --channels 1 --amplitude 0.2 --fade 0.2 --seed 1751 -o data/sounds/bg_gears_grind.ogg \
   sweep:55:65:0.8 noise:0.15 sweep:65:55:0.8 sweep:300:240:0.12 sweep:55:60:0.9 noise:0.1
+# mg24b: the gear room's bar automat: a detail taken (a light tick), sent
+# back (a slide falling), put on a wrong field (a dull buzz), put on its own
+# (a brass clunk) and all home (a rising chime); the lizard machine: a gear
+# ticking round (looped), the sparks crackling (looped), the mechanism's
+# chug (looped) and the machine started (a bright chord).
+"$gen" --channels 1 --amplitude 0.4 --fade 0.004 --seed 1761 -o data/sounds/mg_bar_select.ogg \
+  tone:1500:0.02 noise:0.01 tone:1900:0.03
+"$gen" --channels 1 --amplitude 0.3 --fade 0.02 --seed 1762 -o data/sounds/mg_bar_reset.ogg \
+  sweep:700:300:0.25 noise:0.05
+"$gen" --channels 1 --amplitude 0.35 --fade 0.01 --seed 1763 -o data/sounds/mg_bar_wrong.ogg \
+  tone:140:0.12 silence:0.03 tone:120:0.15
+"$gen" --channels 1 --amplitude 0.45 --fade 0.005 --seed 1764 -o data/sounds/mg_bar_place.ogg \
+  tone:520:0.03 noise:0.02 chord:660+990:0.12
+"$gen" --channels 1 --amplitude 0.4 --fade 0.02 -o data/sounds/mg_bar_done.ogg \
+  chord:523.25+659.25:0.2 chord:659.25+783.99:0.2 chord:523.25+783.99+1046.5:0.7
+"$gen" --channels 1 --amplitude 0.25 --fade 0.02 --seed 1765 -o data/sounds/mg_factory_gear.ogg \
+  tone:900:0.02 silence:0.2 tone:850:0.02 silence:0.2 tone:900:0.02 silence:0.2 tone:850:0.02 silence:0.2
+"$gen" --channels 1 --amplitude 0.15 --fade 0.05 --seed 1766 -o data/sounds/mg_factory_sparks.ogg \
+  noise:0.05 silence:0.1 noise:0.03 silence:0.2 noise:0.06 silence:0.15 noise:0.02 silence:0.3
+"$gen" --channels 1 --amplitude 0.3 --fade 0.05 --seed 1767 -o data/sounds/mg_factory_mechanism.ogg \
+  sweep:80:95:0.3 noise:0.1 sweep:95:80:0.3 noise:0.1
+"$gen" --channels 1 --amplitude 0.4 --fade 0.02 -o data/sounds/mg_factory_done.ogg \
+  chord:392+493.88:0.2 chord:440+554.37:0.2 chord:392+587.33+783.99:0.8
+# mg24a: the pond's archive fountain (a stone button pressed, the water
+# running) and pixie stones (a sign cast, the stones' chime when won).
+"$gen" --channels 1 --amplitude 0.5 --fade 0.004 --seed 67 -o data/sounds/mg_fountain_press.ogg \
+  tone:320:0.04 noise:0.03 tone:240:0.05
+"$gen" --channels 1 --amplitude 0.3 --fade 0.2 --seed 71 -o data/sounds/mg_fountain_flow.ogg \
+  noise:0.4 sweep:600:900:0.2 noise:1.2
+"$gen" --channels 1 --amplitude 0.4 --fade 0.01 -o data/sounds/mg_pixie_cast.ogg \
+  sweep:1200:1800:0.08 tone:1800:0.12
+"$gen" --channels 1 --amplitude 0.4 --fade 0.02 -o data/sounds/mg_pixie_win.ogg \
+  tone:1046.5:0.15 tone:1318.5:0.15 tone:1568:0.15 chord:1046.5+1318.5+1568:0.6
 # The notepad: a page turning (a soft rustle that rises), a pencil scratch
 # when something is written in, a short tick when a task is done, and the
 # note voice read aloud (a murmur of low tones).

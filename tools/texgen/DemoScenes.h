@@ -93,4 +93,11 @@ std::vector<ScenePicture> BrewingPanelsPictures();
 std::vector<ScenePicture> Level2PondPictures();
 // mg24b: Level2's gear room behind the pond and its place on the map page.
 std::vector<ScenePicture> Level2GearsPictures();
+// The bar automat's inside, its seven details and their glow at home.
+std::vector<ScenePicture> Level2BarAutomatPictures();
+// The lizard machine, its lizards and worms, its gear, lamp and plate.
+std::vector<ScenePicture> Level2FactoryPictures();
+// mg24a: Level2's archive fountain and pixie stones by the pond, close up.
+std::vector<ScenePicture> Level2FountainPictures();
+std::vector<ScenePicture> Level2PixiePictures();
 } // namespace mw::tools

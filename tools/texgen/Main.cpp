@@ -234,6 +234,10 @@ int main(int argc, char** argv)
     // mg24a: Level2's mill pond.
     for (ScenePicture& picture : Level2PondPictures())
         pictures.push_back(std::move(picture));
+    for (ScenePicture& picture : Level2FountainPictures())
+        pictures.push_back(std::move(picture));
+    for (ScenePicture& picture : Level2PixiePictures())
+        pictures.push_back(std::move(picture));
     for (ScenePicture& picture : MenuWidgetPictures())
         pictures.push_back(std::move(picture));
     // The brewing room.
@@ -250,6 +254,10 @@ int main(int argc, char** argv)
         pictures.push_back(std::move(picture));
     // mg24b: Level2's gear room.
     for (ScenePicture& picture : Level2GearsPictures())
+        pictures.push_back(std::move(picture));
+    for (ScenePicture& picture : Level2BarAutomatPictures())
+        pictures.push_back(std::move(picture));
+    for (ScenePicture& picture : Level2FactoryPictures())
         pictures.push_back(std::move(picture));
     for (const ScenePicture& picture : pictures)
     {

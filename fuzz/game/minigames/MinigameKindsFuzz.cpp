@@ -483,6 +483,35 @@ std::string BedroomObjects()
     return xml;
 }
 
+// The archive fountain: four button areas and the lever's looks.
+std::string ArchiveFountainObjects()
+{
+    std::string xml;
+    for (int b = 1; b <= 4; ++b)
+        xml += Area("fb" + std::to_string(b), 200 * b, 400, 140);
+    return xml + "<group id=\"lever\" guid=\"GLever\">" + PlainImage("on", "ILeverOn", 1600, 800, true) +
+           PlainImage("normal", "ILeverNormal", 1600, 800) + "</group>";
+}
+
+// The pixie stones: eight stones with their areas, glows, cast signs and
+// flashes (the last id too short to carry a number), and the restart group.
+std::string PixieStoneObjects()
+{
+    std::string areas, glows, casts, flashes;
+    for (int s = 1; s <= 8; ++s)
+    {
+        const std::string id = s < 8 ? "st0" + std::to_string(s) : "x";
+        areas += Area(id, 150 * s, 600, 120);
+        for (auto [group, guid] : {std::pair{&glows, "CG"}, std::pair{&casts, "CC"}, std::pair{&flashes, "CF"}})
+            *group += "<clip id=\"" + id + "\" guid=\"" + guid + id + "\" object_flags=\"2\" clip_id=\"none\" offset=\"" +
+                      std::to_string(150 * s + 60) + " 660\" size=\"100 100\"/>";
+    }
+    return "<group id=\"px_areas\" guid=\"GPxA\">" + areas + "</group><group id=\"px_glows\" guid=\"GPxG\">" + glows +
+           "</group><group id=\"px_casts\" guid=\"GPxC\">" + casts + "</group><group id=\"px_flashes\" guid=\"GPxF\">" +
+           flashes + "</group><group id=\"px_restart\" guid=\"GPxR\">" + Area("area", 1600, 850, 140) +
+           PlainImage("art", "IPxArt", 1670, 920) + "</group>";
+}
+
 // One row per kind; each puzzle adds its own AT THE END. An input's first
 // byte picks its row by place, so the kept seeds stay on their kinds only
 // while the rows before them keep their places.
@@ -529,6 +558,13 @@ const std::vector<SKind>& Kinds()
         // The start layout's name is fixed.
         {"bedroom_game", "properties/minigames/temp_bed_game.xml", {},
          {"object_prefix", "part_prefix", "area_prefix", "light_clip", "empty_light", "name"}, BedroomObjects()},
+        // The ordered sequences: the fountain's file name is fixed.
+        {"archive_fountain", "properties/minigames/archive_fountain_game.xml", {}, {"name", "hint_object"},
+         ArchiveFountainObjects()},
+        {"pixie_stone", "properties/minigames/fuzz_pixie.xml",
+         {{"glow_clip", "px_glows"}, {"cast_glow_clips", "px_flashes"}, {"restart_minigame", "px_restart"},
+          {"settings", "fuzz_pixie.xml"}},
+         {"click_areas", "cast_normal_clips", "name"}, PixieStoneObjects()},
     };
     return kinds;
 }

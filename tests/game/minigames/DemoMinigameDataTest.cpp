@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -1005,6 +1006,78 @@ TEST(DemoMinigameData, TheMillModelsStepsAndTheCellarsTenThingsAreAllThere)
     });
     EXPECT_GE(cycles, 1);
     EXPECT_GE(picks, 1);
+}
+
+// mg24a: the ordered sequences. The fountain's four buttons carry the
+// places 1 to 4 once each on areas of its scene; the pixie stones' six
+// signs are different numbers that stones of the scene carry, so both
+// orders can be pressed, and neither is pressed before the player starts.
+TEST(DemoMinigameData, TheFountainsAndThePixieStonesOrdersCanBePressed)
+{
+    const std::filesystem::path data = std::filesystem::path(MW_SOURCE_DIR) / "data";
+    const std::set<std::string> sounds = DemoSoundIds();
+    const std::string bytes = ReadFile(data / "properties/quest.xml");
+    mw::core::CSettings quest;
+    ASSERT_TRUE(quest.LoadXmlFromMemory(bytes.data(), bytes.size()));
+    auto load = [&](mw::core::CSettings& doc, const std::string& file) -> const mw::core::CSettingsGroup& {
+        const std::string xml = ReadFile(data / "properties/minigames" / file);
+        EXPECT_TRUE(doc.LoadXmlFromMemory(xml.data(), xml.size())) << file;
+        return doc.GetFirstChild();
+    };
+    int fountains = 0, pixies = 0;
+    WalkTree(quest, [&](const mw::core::CSettingsGroup& block) {
+        if (!mw::core::CFixedString88("minigame_block").Equals(block.GetName()))
+            return;
+        const std::string type = game::test::Text(block, "minigame");
+        mw::core::CSettings doc;
+        if (type == "archive_fountain")
+        {
+            ++fountains;
+            const mw::core::CSettingsGroup& root = load(doc, "archive_fountain_game.xml");
+            std::vector<int> seqs;
+            for (const auto& button : root.GetChildren())
+            {
+                seqs.push_back(std::atoi(game::test::Text(*button, "seq").c_str()));
+                EXPECT_NE(SceneObject(block, "area", game::test::Text(*button, "area")), nullptr)
+                    << game::test::Text(*button, "area");
+            }
+            std::sort(seqs.begin(), seqs.end());
+            EXPECT_EQ(seqs, (std::vector<int>{1, 2, 3, 4}));
+            EXPECT_NE(SceneObject(block, "group", game::test::Text(root, "reset_button_group")), nullptr);
+            for (const char* key : {"sound_on_move", "sound_on_click", "reset_sound_move", "reset_sound_click"})
+                EXPECT_TRUE(sounds.count(game::test::Text(root, key))) << key;
+        }
+        else if (type == "pixie_stone")
+        {
+            ++pixies;
+            const mw::core::CSettingsGroup& root = load(doc, Argument(block, "settings"));
+            std::set<int> carried;
+            const mw::core::CSettingsGroup* stones = SceneObject(block, "group", Argument(block, "click_areas"));
+            const mw::core::CSettingsGroup* casts = SceneObject(block, "group", Argument(block, "cast_normal_clips"));
+            ASSERT_TRUE(stones && casts);
+            for (const auto& stone : stones->GetChildren())
+            {
+                const std::string id = game::test::Text(*stone, "id");
+                ASSERT_GE(id.size(), 2u);
+                EXPECT_NE(casts->FindChildByValue(mw::core::CFixedString88("clip"), mw::core::CFixedString88("id"), id,
+                                                  false),
+                          nullptr)
+                    << id;
+                carried.insert(std::atoi(id.substr(id.size() - 2).c_str()));
+            }
+            std::vector<int> solution;
+            for (const auto& sign : root.GetChildren())
+                solution.push_back(std::atoi(game::test::Text(*sign, "num").c_str()));
+            ASSERT_EQ(solution.size(), 6u);
+            EXPECT_EQ(std::set<int>(solution.begin(), solution.end()).size(), 6u) << "a sign twice";
+            for (int n : solution)
+                EXPECT_TRUE(carried.count(n)) << "no stone carries " << n;
+            for (const char* key : {"sound_symbol_move", "sound_symbol_click", "sound_reset_move", "sound_reset_click"})
+                EXPECT_TRUE(sounds.count(game::test::Text(root, key))) << key;
+        }
+    });
+    EXPECT_EQ(fountains, 1);
+    EXPECT_EQ(pixies, 1);
 }
 
 } // namespace

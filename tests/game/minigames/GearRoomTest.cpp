@@ -1,12 +1,12 @@
-// Level2's gear room behind the pond: opened, its first look says its line,
-// its backdrop is the room's picture, and the map page has the room as a
-// place of its own.
+// Level2's gear room behind the pond: the pond's plank door leads in, the
+// first look says its line, the steps in the corner lead back down to the
+// pond, the bar automat and the lizard machine open their close-ups, and
+// the map page has the room as a place of its own.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "game/minigames/MinigameKit.h"
 #include "tests/game/minigames/MillBlocksWindow.h"
 
 namespace game::test
@@ -16,33 +16,41 @@ namespace
 
 using GearRoomTest = MillBlocksWindowTest;
 
-TEST_F(GearRoomTest, TheRoomOpensWithItsFirstLookAndItsWayBackToThePond)
+constexpr const char* kPond = "s_mill_pond";
+constexpr const char* kGears = "s_mill_gears";
+
+TEST_F(GearRoomTest, ThePondsPlankDoorLeadsInAndTheStepsBackDownToThePond)
 {
-    ASSERT_TRUE(Open("s_mill_gears"));
+    ASSERT_TRUE(Open(kPond));
+    Frames(40);
+    RunScripts();
+    ASSERT_TRUE(ClickObject("gear_door"));
+    ASSERT_TRUE(FramesUntilTop(kGears));
     Frames(40);
     RunScripts();
     EXPECT_EQ(Said(), Text(1752));
-    ASSERT_NE(Part("bg"), nullptr);
-    // The way back lies in the bottom-left corner, off the puzzles' part of the room.
-    qe::CSceneObject* back = Part("to_pond");
-    ASSERT_NE(back, nullptr);
-    EXPECT_TRUE(HitsObject(back, {120, 1000}));
-    EXPECT_FALSE(HitsObject(back, {400, 700}));
+
+    ASSERT_TRUE(ClickObject("to_pond"));
+    EXPECT_TRUE(FramesUntilTop(kPond));
+}
+
+TEST_F(GearRoomTest, TheAutomatAndTheMachineOpenTheirCloseUps)
+{
+    for (const auto& [area, closeUp] : {std::pair{"bar_automat", "ms_bar_automat"}, {"lizard_machine", "ms_factory"}})
+    {
+        ASSERT_TRUE(Open(kGears));
+        Frames(40);
+        RunScripts();
+        ASSERT_TRUE(ClickObject(area)) << area;
+        EXPECT_TRUE(FramesUntilTop(closeUp)) << area;
+        Window().GetSceneViewManager().CloseAllMiniscenes();
+        Frames(10);
+    }
 }
 
 TEST_F(GearRoomTest, TheMapPageHasTheGearRoomAsAPlaceOfLevel2)
 {
-    const auto& map = *Window().GetMap();
-    bool found = false;
-    for (size_t i = 0; i < map.GetLocationCount(); ++i)
-        if (map.GetLocation(i).sceneId.view() == "s_mill_gears")
-        {
-            found = true;
-            EXPECT_EQ(map.GetLocation(i).level.view(), "Level2");
-            EXPECT_EQ(map.GetLocation(i).name, Text(1750));
-            EXPECT_NE(map.GetLocation(i).scene, nullptr);
-        }
-    EXPECT_TRUE(found);
+    ExpectMapPlace(kGears, 1750);
 }
 
 } // namespace

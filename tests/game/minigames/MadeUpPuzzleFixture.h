@@ -17,8 +17,9 @@ namespace game::test
 class MadeUpPuzzleTest : public MadeUpDataTest
 {
 protected:
+    // `frames` of 20 ms is the longest a skip may take to end the puzzle.
     template <typename T>
-    void ExpectPokedAndSkippedToItsEnd(std::initializer_list<float> xs, float y)
+    void ExpectPokedAndSkippedToItsEnd(std::initializer_list<float> xs, float y, int frames = 100)
     {
         for (float x : xs)
         {
@@ -27,7 +28,7 @@ protected:
         }
         Frame(40);
         Manager().SkipActiveMinigame();
-        for (int i = 0; i < 100 && FirstMinigame<T>(Manager()); ++i)
+        for (int i = 0; i < frames && FirstMinigame<T>(Manager()); ++i)
             Frame();
         EXPECT_EQ(FirstMinigame<T>(Manager()), nullptr);
         EXPECT_TRUE(m_World->Block("M").IsDone());

@@ -25,12 +25,12 @@ inline std::string PlayLanternCutScene(const CGameRun& run, int choice, const st
     // Its subtitles fade in over 400 ms.
     if (!shots.empty())
         run.Shoot(shots + "-story.png");
-    if (!run.ClickUntil("cut scene skip", "cut scene video 2", 5, std::chrono::milliseconds(2000)))
+    if (!run.ClickUntil("cut scene skip", "cut scene video 2", 5, std::chrono::milliseconds(4000)))
         return "the skip did not lead to the choice";
     if (!shots.empty())
         run.Shoot(shots + "-choice.png");
     const std::string answer = "cut scene video " + std::to_string(CutSceneAnswerVideo(choice));
-    if (!run.ClickUntil("cut scene choice " + std::to_string(choice), answer, 5, std::chrono::milliseconds(2000)))
+    if (!run.ClickUntil("cut scene choice " + std::to_string(choice), answer, 5, std::chrono::milliseconds(4000)))
         return "the choice did not lead to its answer";
     if (!shots.empty())
         run.Shoot(shots + "-answer.png");

@@ -100,8 +100,8 @@ TEST(GameLevelPlayX11, LevelOneIsPlayedToItsEndAndTheGameGoesOnInLevelTwo)
         const CPlayer player(run);
         // The level's first block unlocks the hint button.
         ASSERT_TRUE(player.PlayAsNewPlayer("Ada")) << run.Log();
-        const std::string started = "main menu starts the game of ";
-        uid = run.Log().substr(run.Log().find(started) + started.size(), 8);
+        uid = run.StartedGameUid();
+        ASSERT_FALSE(uid.empty()) << run.Log();
 
         const CLevel1Path path(run, "game-level");
         // The key by the well flies into the inventory; the hint mana shown
@@ -130,8 +130,8 @@ TEST(GameLevelPlayX11, LevelOneIsPlayedToItsEndAndTheGameGoesOnInLevelTwo)
 
         // The game has saved itself on the way, in the mill.
         ASSERT_TRUE(run.Await("game saved Level1 scene s_mill_interior")) << run.Log();
-        EXPECT_TRUE(std::filesystem::exists(saves / (uid + ".save")));
-        EXPECT_TRUE(std::filesystem::exists(saves / (uid + ".save.crc")));
+        EXPECT_TRUE(std::filesystem::exists(saves / (uid + ".save"))) << uid << ":" << FilesIn(saves);
+        EXPECT_TRUE(std::filesystem::exists(saves / (uid + ".save.crc"))) << uid << ":" << FilesIn(saves);
 
         // The mouse is shooed off the matches.
         ASSERT_EQ(path.Matches(), "") << run.Log();
@@ -207,8 +207,8 @@ TEST(GameLevelPlayX11, LevelOneIsPlayedToItsEndAndTheGameGoesOnInLevelTwo)
         EXPECT_EQ(run.Count("game ended"), 0) << run.Log();
         // The game goes on in Level2's loft, and the save follows it there.
         ASSERT_TRUE(run.Await("game saved Level2 scene s_mill_loft")) << run.Log();
-        EXPECT_TRUE(std::filesystem::exists(saves / (uid + ".save")));
-        EXPECT_TRUE(std::filesystem::exists(saves / (uid + ".save.crc")));
+        EXPECT_TRUE(std::filesystem::exists(saves / (uid + ".save"))) << uid << ":" << FilesIn(saves);
+        EXPECT_TRUE(std::filesystem::exists(saves / (uid + ".save.crc"))) << uid << ":" << FilesIn(saves);
         run.Shoot("game-level-end.png");
         EXPECT_EQ(run.Close(), 0) << ReadFileBytes(run.Output());
         EXPECT_TRUE(std::filesystem::exists(saves / (uid + ".save"))) << "the save in Level2 is gone";

@@ -172,6 +172,18 @@ public:
         return true;
     }
 
+    // The id of the profile whose game the main menu started, once the menu
+    // has logged it (that comes once the game window has started); "" when
+    // it never did.
+    std::string StartedGameUid() const
+    {
+        const std::string started = "main menu starts the game of ";
+        if (!Await(started))
+            return {};
+        const std::string log = Log();
+        return log.substr(log.find(started) + started.size(), 8);
+    }
+
     // The box of the last log line that begins with the key; w = 0 when none.
     SBox BoxOf(const std::string& key) const
     {
@@ -262,14 +274,18 @@ public:
         const int seen = Count(text);
         for (int i = 0; i < tries; ++i)
         {
+            // A slow click may have shown the text (and taken its target away)
+            // just after the last wait gave up.
+            if (Count(text) > seen)
+                return true;
             const SBox box = BoxOf(boxKey);
             ++m_Aimed;
             if (box.w <= 0 || !ClickAt(box.CentreX() + float(m_Aimed % 3 - 1) * 3.0f, box.CentreY()))
-                return false;
+                return Count(text) > seen;
             if (AwaitMore(text, seen, wait))
                 return true;
         }
-        return false;
+        return Count(text) > seen;
     }
 
     // A dump of the window, kept as a PNG file beside the test.
@@ -335,6 +351,16 @@ private:
     int m_Width = 0;
     int m_Height = 0;
 };
+
+// The names of the files in a folder, for a failure's message.
+inline std::string FilesIn(const std::filesystem::path& folder)
+{
+    std::string names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        names += " " + entry.path().filename().string();
+    return names;
+}
 
 // How many pixels of a region (every other one) are near white, as text is.
 inline int BrightPixels(const CGameRun& run, const Screenshot& shot, const SBox& box)
