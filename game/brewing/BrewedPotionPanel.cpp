@@ -7,6 +7,7 @@
 #include "core/StringTable.h"
 #include "game/brewing/ProgressSystem.h"
 #include "game/hud/DrawingHelpers.h"
+#include "game/hud/HudLog.h"
 #include "game/hud/Inventory.h"
 #include "graphics/Font.h"
 #include "graphics/FontManager.h"
@@ -159,6 +160,8 @@ void CBrewedPotionPanel::Resize(int32_t width, int32_t height, float scale)
     for (CPanelText& text : m_Texts)
         text.rect.SetScreen(width, height, scale);
     m_Picture.SetScreen(width, height, scale);
+    if (m_OkButton.GetButtonRect().IsReady())
+        LogHudBox("layout brewed_potion_panel ok_button", m_OkButton.GetButtonRect().GetDrawn());
 }
 
 void CBrewedPotionPanel::RenderText(mw::graphics::CRenderer& renderer, const CPanelText& text) const

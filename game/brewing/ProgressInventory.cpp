@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "core/SettingsGroup.h"
 #include "game/brewing/ProgressSystem.h"
+#include "game/hud/HudLog.h"
 #include "game/hud/Inventory.h"
 #include "game/hud/ItemInHand.h"
 #include "game/hud/TextLine.h"
@@ -77,8 +78,7 @@ void CIngredientSlotView::Place()
 
 bool CIngredientSlotView::HitTest(mw::core::CPointF screen) const
 {
-    return m_Picture.GetKind() != CFlightPayload::KindNone && m_Rect.IsReady() &&
-           m_Rect.GetDrawn().Contains(screen.x, screen.y);
+    return IsPlaced() && m_Rect.GetDrawn().Contains(screen.x, screen.y);
 }
 
 // ---- CProgressInventory
@@ -354,6 +354,17 @@ void CProgressInventory::Relayout()
     m_BarRect.SetScreen(m_ScreenWidth, m_ScreenHeight, m_Scale);
     m_Background.SetScreen(m_ScreenWidth, m_ScreenHeight, m_Scale);
     PlaceViews();
+    LogSlots();
+}
+
+void CProgressInventory::LogSlots() const
+{
+    const CProgressInventoryRecipe* record = GetCurrentRecord();
+    if (!record)
+        return;
+    for (size_t i = 0; i < record->slots.size() && i < kSlotViews; ++i)
+        if (m_Views[i].IsPlaced())
+            LogHudBox((std::string("ingredient slot ") + record->slots[i].path.c_str()).c_str(), m_Views[i].GetDrawn());
 }
 
 void CProgressInventory::PlaceViews()
@@ -449,6 +460,7 @@ bool CProgressInventory::OnMouseClick(mw::core::CPointF point)
             if (slot.state == CIngredientSlot::Collected && m_Hand)
             {
                 m_Hand->Take(*slot.object);
+                LogHudLine("ingredient in hand %s", slot.path.c_str());
                 return true;
             }
         }

@@ -85,6 +85,9 @@ public:
     int32_t GetKind() const { return m_Picture.GetKind(); }
     // The centre in screen pixels.
     mw::core::CPointF GetScreenPosition() const { return m_Rect.GetScreenPosition(); }
+    // The picture's rect on the screen, once it has a picture and a place.
+    bool IsPlaced() const { return m_Picture.GetKind() != CFlightPayload::KindNone && m_Rect.IsReady(); }
+    const CScreenPlacement& GetDrawn() const { return m_Rect.GetDrawn(); }
 
 private:
     void Place();
@@ -181,6 +184,8 @@ private:
     qe::CSceneObject* HeldObject() const;
     // The current record's slots on their views.
     void PlaceViews();
+    // "ingredient slot <path> x y w h" (screen pixels) for each placed view, for the real-window tests.
+    void LogSlots() const;
 
     // Not owned.
     CProgressSystem* m_System = nullptr;

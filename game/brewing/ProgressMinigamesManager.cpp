@@ -236,6 +236,7 @@ void CProgressMinigamesManager::RefreshActiveMinigame()
             if (minigame->GetUniqueId() == method)
             {
                 minigame->Activate();
+                mw::core::CLog::GetInstance().Print("game", 1, "progress station %s active", method.c_str());
                 if (CProgressSkipButton* button = m_System->GetSkipButton())
                     button->StartRecharge();
                 return;
@@ -264,6 +265,8 @@ void CProgressMinigamesManager::OnMethodCompleted(const mw::core::CFixedString& 
     if (slot >= 0 && m_Notepad)
         m_Notepad->ShowStepPicture(recipeId, slot);
     recipe->MarkStepDone(uniqueId, ingredient);
+    mw::core::CLog::GetInstance().Print("game", 1, "progress station %.*s completed", int(uniqueId.Length()),
+                                        static_cast<const char*>(uniqueId.RawChars()));
     RequestSave();
     RefreshActiveMinigame();
 }

@@ -211,8 +211,12 @@ void CProgressSystem::SelectRecipe(const mw::core::CFixedString& id)
 void CProgressSystem::UnlockRecipe(const mw::core::CFixedString& id)
 {
     CMemberCalls::Record("Brewing.UnlockRecipe", CallText(id));
+    const bool wasUnlocked = m_Recipes.IsRecipeUnlocked(id);
     m_Recipes.UnlockRecipe(id);
     m_Minigames.UnlockRecipe(id);
+    if (!wasUnlocked && m_Recipes.IsRecipeUnlocked(id))
+        mw::core::CLog::GetInstance().Print("game", 1, "recipe unlocked %.*s", int(id.Length()),
+                                            static_cast<const char*>(id.RawChars()));
 }
 
 void CProgressSystem::ResetSelection()

@@ -5,6 +5,7 @@
 #include "game/brewing/ProgressMinigameCork.h"
 #include "game/brewing/ProgressNotepad.h"
 #include "game/minigames/AbacusGame.h"
+#include "game/minigames/AltarGame.h"
 #include "game/minigames/ArchiveFountainGame.h"
 #include "game/minigames/ArchivePlateGame.h"
 #include "game/minigames/BarAutomatGame.h"
@@ -22,6 +23,7 @@
 #include "game/minigames/PixieStoneGame.h"
 #include "game/minigames/PuzzleGame.h"
 #include "game/minigames/TutorialModeChoice.h"
+#include "game/minigames/UnderwaterGame.h"
 #include "game/minigames/WatchEyes.h"
 #include "game/minigames/WitchChestGame.h"
 #include "game/minigames/WitchHollowGame.h"
@@ -34,6 +36,7 @@ void RegisterMinigameTypes(qe::CMinigameFactory& factory)
 {
     // One line per type, in the table's order.
     factory.Register("abacus_game", &CreateMinigame<CAccAbacusGame>);
+    factory.Register("minigame_altar", &CreateMinigame<CAltarGame>);
     factory.Register("archive_fountain", &CreateMinigame<CArchiveFountainGame>);
     factory.Register("archive_plate", &CreateMinigame<CArchivePlateGame>);
     factory.Register("bar_automate", &CreateMinigame<CBarAutomatGame>);
@@ -46,6 +49,7 @@ void RegisterMinigameTypes(qe::CMinigameFactory& factory)
     factory.Register("pick_ten_game", &CreateMinigame<CPickTenGame>);
     factory.Register("pixie_stone", &CreateMinigame<CPixieStoneGame>);
     factory.Register("puzzle_game", &CreateMinigame<CPuzzleGame>);
+    factory.Register("underwater_shell", &CreateMinigame<CUnderwaterGame>);
     factory.Register("watch_eyes", &CreateMinigame<CWatchEyes>);
     factory.Register("witch_hollow_game", &CreateMinigame<CWitchHollowGame>);
     factory.Register("witch_lock", &CreateMinigame<CWitchChestGame>);

@@ -40,7 +40,7 @@ void CEventDispatcher::FireByName(std::string_view name)
 
 bool CEventDispatcher::IsTutorialBlocking(const CGameEvent& event)
 {
-    return m_Tutorial && !m_Tutorial->OnGameEvent(event);
+    return m_Tutorial && m_Tutorial->OnGameEvent(event);
 }
 
 } // namespace game

@@ -34,8 +34,8 @@ public:
     void Fire(const CGameEvent& event);
     // Fires a valid event of the name's id with no arguments or names.
     void FireByName(std::string_view name);
-    // True when the attached tutorial's current step does not take the
-    // event; false without a tutorial.
+    // True when the attached tutorial's current step blocks the event;
+    // false without a tutorial, or with one that runs no step.
     bool IsTutorialBlocking(const CGameEvent& event);
 
     // The shared record that describes the current click.

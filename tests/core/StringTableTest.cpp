@@ -395,7 +395,11 @@ TEST(DemoStrings, EveryLanguageHoldsEveryTextAndTheReferencesResolve)
                        // The cooking stations of the brewing room.
                        779, 780, 793, 824, 825, 826, 827, 828, 2190, 2191, 2192, 2193, 2194, 2195, 2196,
                        // The ingredient bar, the potions and their ingredients, the rusted box.
-                       2150, 2151, 2152, 2153, 2154, 2155, 2156, 2157, 2158, 2159, 2160, 2161};
+                       2150, 2151, 2152, 2153, 2154, 2155, 2156, 2157, 2158, 2159, 2160, 2161,
+                       // mg24f: the pond's altar crystals, stump rings and shells.
+                       1950, 1951, 1952, 1970, 1971, 1972,
+                       // The rusted box, looked at.
+                       2200};
     for (const char* language : {"en", "de"})
     {
         CResourceFileSystem files(language);

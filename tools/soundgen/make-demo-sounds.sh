@@ -253,3 +253,20 @@ C2=130.81+261.63+329.63
   chord:$Dm:2 chord:$Bb:2 chord:$F2:2 chord:$C2:2 chord:$Dm:2 chord:$Bb:2 chord:$F2:2 chord:$C2:2
 "$gen" --channels 1 --amplitude 0.35 --fade 0.03 -o data/sounds/menu_owl.ogg \
   sweep:420:380:0.35 silence:0.2 sweep:430:370:0.6
+
+# mg24f: the pond's puzzles. The altar: a crystal grinding round on its
+# stone, a crystal coming alight (a rising chime), one going dark (a falling one).
+"$gen" --channels 1 --amplitude 0.35 --fade 0.03 --seed 1950 -o data/sounds/mg_altar_rotate.ogg \
+  sweep:220:330:0.3 noise:0.15
+"$gen" --channels 1 --amplitude 0.4 --fade 0.02 -o data/sounds/mg_altar_activate.ogg \
+  chord:1046.5+1568:0.12 chord:1318.5+1975.5:0.4
+"$gen" --channels 1 --amplitude 0.35 --fade 0.02 -o data/sounds/mg_altar_deactivate.ogg \
+  sweep:880:440:0.25
+# The shells: one opened (a soft wet click), a pair found (a bright run of
+# three notes), a pair that closes again (two low knocks).
+"$gen" --channels 1 --amplitude 0.4 --fade 0.005 --seed 1970 -o data/sounds/mg_shells_click.ogg \
+  tone:600:0.03 noise:0.04
+"$gen" --channels 1 --amplitude 0.4 --fade 0.02 -o data/sounds/mg_shells_right.ogg \
+  tone:784:0.1 tone:988:0.1 chord:1175+1568:0.35
+"$gen" --channels 1 --amplitude 0.4 --fade 0.01 --seed 1971 -o data/sounds/mg_shells_wrong.ogg \
+  tone:220:0.06 silence:0.06 tone:180:0.08

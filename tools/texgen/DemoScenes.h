@@ -100,4 +100,8 @@ std::vector<ScenePicture> Level2FactoryPictures();
 // mg24a: Level2's archive fountain and pixie stones by the pond, close up.
 std::vector<ScenePicture> Level2FountainPictures();
 std::vector<ScenePicture> Level2PixiePictures();
+
+// mg24f: Level2's pond puzzles, close up: the altar's crystals, the shells under the water.
+std::vector<ScenePicture> Level2AltarPictures();
+std::vector<ScenePicture> Level2ShellsPictures();
 } // namespace mw::tools

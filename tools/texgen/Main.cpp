@@ -259,6 +259,10 @@ int main(int argc, char** argv)
         pictures.push_back(std::move(picture));
     for (ScenePicture& picture : Level2FactoryPictures())
         pictures.push_back(std::move(picture));
+    // mg24f: the pond's right half, its altar crystals, stump rings and shells.
+    for (auto make : {Level2AltarPictures, Level2ShellsPictures})
+        for (ScenePicture& picture : make())
+            pictures.push_back(std::move(picture));
     for (const ScenePicture& picture : pictures)
     {
         const std::filesystem::path path = folder / picture.File;

@@ -515,6 +515,27 @@ std::string PixieStoneObjects()
 // One row per kind; each puzzle adds its own AT THE END. An input's first
 // byte picks its row by place, so the kept seeds stay on their kinds only
 // while the rows before them keep their places.
+// mg24f: the shells: four shells (groups "shell_01".."shell_04" with their
+// looks, their areas in "areas") and two lock groups.
+std::string ShellObjects()
+{
+    std::string xml, areas;
+    for (int n = 1; n <= 4; ++n)
+    {
+        const std::string id = "shell_0" + std::to_string(n);
+        xml += "<group id=\"" + id + "\" guid=\"G" + id + "\">";
+        for (const char* look : {"01", "02", "03", "04"})
+            xml += PlainImage(look, std::string("I") + look + id, 200 * n, 300);
+        xml += "</group>";
+        areas += Area(id, 200 * n - 50, 250, 100);
+    }
+    for (int m = 1; m <= 2; ++m)
+        xml += "<group id=\"lock" + std::to_string(m) + "\" guid=\"GL" + std::to_string(m) + "\">" +
+               PlainImage("01", "IL" + std::to_string(m), 300 * m, 800) + "<clip id=\"02\" guid=\"CL" +
+               std::to_string(m) + "\" object_flags=\"2\" clip_id=\"none\" offset=\"900 800\" size=\"10 10\"/></group>";
+    return xml + "<group id=\"areas\" guid=\"GAreas\">" + areas + "</group>";
+}
+
 const std::vector<SKind>& Kinds()
 {
     static const std::vector<SKind> kinds = {
@@ -565,6 +586,11 @@ const std::vector<SKind>& Kinds()
          {{"glow_clip", "px_glows"}, {"cast_glow_clips", "px_flashes"}, {"restart_minigame", "px_restart"},
           {"settings", "fuzz_pixie.xml"}},
          {"click_areas", "cast_normal_clips", "name"}, PixieStoneObjects()},
+        // mg24f: the pond's altar crystals (its layout is its own: no file, no objects).
+        {"minigame_altar", "properties/minigames/unused.xml", {}, {"name", "description"}, ""},
+        {"underwater_shell", "properties/minigames/fuzz_shells.xml", {{"settings", "fuzz_shells.xml"}},
+         {"click_areas", "locks_group01", "locks_group02", "random", "draw_gem", "particles", "name"},
+         ShellObjects()},
     };
     return kinds;
 }

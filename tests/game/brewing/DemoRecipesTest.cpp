@@ -1,7 +1,9 @@
 // The demo's recipes against the demo's levels: every ingredient and potion
 // path names an item of its level, the recipes keep within what the bar and
 // the save hold, and an ingredient taken in the level goes to the inventory
-// while the pot is locked and is marked collected either way.
+// while the pot is locked and is marked collected either way. Level2's
+// recipe comes from the workroom's rusted box, looked at empty-handed, and
+// the potion it brews opens that box.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,9 @@
 #include "qe/GroupObject.h"
 #include "qe/Quest.h"
 #include "qe/SceneObject.h"
+#include "core/StringTable.h"
+#include "game/hud/Inventory.h"
+#include "game/hud/ItemInHand.h"
 #include "tests/game/shell/GameWindowFixtures.h"
 
 namespace
@@ -113,6 +118,73 @@ TEST_F(DemoRecipesTest, TheMillersPotOpensTheBrewingRoomOnceTheLetterIsRead)
     EXPECT_EQ(window.GetCurrentQuest(), window.GetProgressQuest());
     const game::CRecipe* shown = brewing.GetRecipes().GetSelectedRecipe();
     EXPECT_EQ(shown, nullptr) << "nothing is cookable or brewed yet";
+}
+
+// The rusted box tells of the potion of rust and adds its recipe at once (no
+// flight keeps the window busy), only on a click: the level's start adds
+// nothing. Once added, a click says nothing new; the potion opens the box.
+TEST_F(DemoRecipesTest, TheRustedBoxAddsThePotionOfRustAndThePotionOpensIt)
+{
+    game::CGameWindow& window = NewWindow({"Level2"});
+    window.Start();
+    RunScripts();
+    game::CProgressSystem& brewing = window.GetProgressSystem();
+    const CFixedString88 rust("potion_of_rust");
+    EXPECT_FALSE(brewing.GetRecipes().IsRecipeUnlocked(rust)) << "the level's start adds no recipe";
+    EXPECT_FALSE(window.GetHud().GetPotButton().IsBusy());
+    window.GetSceneViewManager().OpenSceneByName(CFixedString88("s_mill_workroom"), false);
+    Run(2000);
+    RunScripts();
+    ASSERT_EQ(Main(), "s_mill_workroom");
+
+    ASSERT_TRUE(ClickObject("rusty_box"));
+    EXPECT_TRUE(brewing.GetRecipes().IsRecipeUnlocked(rust));
+    EXPECT_FALSE(window.GetHud().GetPotButton().IsBusy()) << "the recipe is added without a flight";
+    RunScripts();
+    const std::u16string looked = mw::core::CStringTable::GetInstance().GetString(2200);
+    EXPECT_EQ(window.GetHud().GetDescriptionLine().GetText(), looked);
+    qe::CSceneObject* open = brewing.FindLevelObject(CFixedString88("s_mill_workroom/rusty_box_open"));
+    ASSERT_NE(open, nullptr);
+    EXPECT_TRUE(open->HasStateFlag(qe::StateHidden)) << "looking opens nothing";
+
+    // The brewed potion, given to the player, eats the padlock away.
+    qe::CSceneObject* potion = brewing.FindLevelObject(CFixedString88("s_mill_workroom/potion_of_rust"));
+    ASSERT_NE(potion, nullptr);
+    ASSERT_TRUE(window.GetHud().GetInventory().AddItem(*potion, false));
+    window.GetHud().GetItemInHand().Take(*potion);
+    ASSERT_TRUE(ClickObject("rusty_box"));
+    RunScripts();
+    Run(1000);
+    EXPECT_FALSE(open->HasStateFlag(qe::StateHidden));
+    EXPECT_FALSE(window.GetHud().GetInventory().Contains(potion));
+    EXPECT_EQ(window.GetHud().GetDescriptionLine().GetText(),
+              std::u16string(mw::core::CStringTable::GetInstance().GetString(2161)));
+}
+
+// In the game window, whose tutorial runs no step, a collected ingredient of
+// a complete recipe goes from the bar into the hand.
+TEST_F(DemoRecipesTest, TheBarHandsACollectedIngredientOverWhileNoTutorialStepRuns)
+{
+    game::CGameWindow& window = NewWindow({"Level2"});
+    window.Start();
+    RunScripts();
+    game::CProgressSystem& brewing = window.GetProgressSystem();
+    game::CProgressInventory& bar = *brewing.GetIngredientBar();
+    brewing.UnlockRecipe(CFixedString88("potion_of_rust"));
+    for (const char* path : {"s_mill_workroom/iron_nail", "s_mill_loft/sour_apple", "s_mill_loft/raven_feather",
+                             "s_mill_workroom/tallow_stub"})
+    {
+        qe::CSceneObject* object = brewing.FindLevelObject(CFixedString88(path));
+        ASSERT_NE(object, nullptr) << path;
+        bar.MarkTaken(*object);
+    }
+    window.EnterProgressLevel();
+    Run(500);
+    ASSERT_EQ(Top(), "ms_witches_house_fireplace");
+    ASSERT_TRUE(window.OnClick(bar.GetSlotView(0).GetScreenPosition()));
+    const game::CItemInHand& hand = window.GetHud().GetItemInHand();
+    ASSERT_TRUE(hand.IsHolding());
+    EXPECT_EQ(hand.GetObject(), brewing.FindLevelObject(CFixedString88("s_mill_workroom/iron_nail")));
 }
 
 } // namespace

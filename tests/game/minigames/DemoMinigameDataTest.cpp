@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -1153,4 +1154,27 @@ TEST(DemoMinigameData, TheCabinetsBallsReachTheirTargetRowsFromTheStart)
         2000000, oneEmpty);
     EXPECT_TRUE(r.m_Reached) << (r.m_Bounded ? "bounded" : "unreachable") << " after " << r.m_Seen;
     EXPECT_GT(r.m_Moves, 3);
+}
+
+// The shells in the pond: a gem clip for each of the four pairs and a gem
+// place for each of the eight shells, each inside its own shell.
+TEST(DemoMinigameData, TheShellsHaveAGemForEveryPairAndAPlaceInEveryShell)
+{
+    const std::string bytes =
+        ReadFile(std::filesystem::path(MW_SOURCE_DIR) / "data/properties/minigames/underwater_shells.xml");
+    mw::core::CSettings doc;
+    ASSERT_TRUE(doc.LoadXmlFromMemory(bytes.data(), bytes.size()));
+    const mw::core::CSettingsGroup& root = doc.GetFirstChild();
+    EXPECT_EQ(root.GetChild(mw::core::CFixedString88("Textures")).GetChildren().size(), 4u);
+    const auto& places = root.GetChild(mw::core::CFixedString88("Positions")).GetChildren();
+    ASSERT_EQ(places.size(), 8u);
+    // The shells stand in two rows of four, 280 apart, 190 x 130 each (quest.xml).
+    for (size_t c = 0; c < places.size(); ++c)
+    {
+        float x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(places[c]->GetValue(mw::core::CFixedString88("val")).c_str(), "%f %f", &x, &y), 2);
+        const float cx = 480.0f + 280.0f * float(c % 4), cy = c < 4 ? 560.0f : 800.0f;
+        EXPECT_LT(std::abs(x - cx), 95.0f) << c;
+        EXPECT_LT(std::abs(y - cy), 65.0f) << c;
+    }
 }

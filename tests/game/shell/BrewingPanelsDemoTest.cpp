@@ -1,7 +1,9 @@
 // The brewing room's panels on the demo's data in a real game window: the
-// recipe book finds its hint clip; the potions shelf opens the stand, whose
-// flasks belong to the cork station, and is disabled over it; the bellows
-// and the cork station are registered with their unique ids.
+// recipe book holds a tab and a page for each demo recipe, its pages' picture
+// pairs match the recipes' ingredients, and its close bookmark closes it;
+// the potions shelf opens the stand, whose flasks belong to the cork
+// station, and is disabled over it; the bellows and the cork station are
+// registered with their unique ids.
 
 #include <gtest/gtest.h>
 
@@ -29,8 +31,15 @@ TEST_F(GameWindowTest, TheBrewingRoomsBookShelfAndStationsComeFromTheDemoData)
     Run(100);
     ASSERT_EQ(Top(), "ms_witches_house_fireplace");
     CProgressMinigamesManager& manager = window.GetProgressSystem().GetMinigamesManager();
-    ASSERT_NE(manager.GetNotepad(), nullptr);
-    EXPECT_NE(manager.GetNotepad()->GetHintClip(), nullptr);
+    ASSERT_NE(manager.GetNotepad(), nullptr) << Log();
+    const CProgressNotepad& book = *manager.GetNotepad();
+    ASSERT_EQ(book.GetEntries().size(), 2u);
+    // A picture pair per ingredient of the recipe, in the recipes' order.
+    EXPECT_EQ(book.GetEntries()[0]->recipeId.view(), "potion_of_light");
+    EXPECT_EQ(book.GetEntries()[0]->big.size(), 3u);
+    EXPECT_EQ(book.GetEntries()[1]->recipeId.view(), "potion_of_rust");
+    EXPECT_EQ(book.GetEntries()[1]->big.size(), 4u);
+    EXPECT_NE(book.GetHintClip(), nullptr);
 
     std::string ids;
     for (const auto& station : manager.GetMinigames())
@@ -56,6 +65,20 @@ TEST_F(GameWindowTest, TheBrewingRoomsBookShelfAndStationsComeFromTheDemoData)
     EXPECT_EQ(Top(), "ms_witches_house_fireplace");
     EXPECT_EQ(shelf.GetState(), CPotionsButton::Normal);
 
+    // The book opens from the mantel; its close bookmark closes it, a click beside it does not.
+    ASSERT_TRUE(ClickObject("to_book"));
+    Run(100);
+    ASSERT_EQ(Top(), CProgressNotepad::kBookSceneId);
+    window.GetProgressSystem().OnMouseMove({960.0f, 140.0f});
+    EXPECT_FALSE(book.IsBookmarkHovered());
+    window.OnClick({960.0f, 140.0f});
+    Run(100);
+    ASSERT_EQ(Top(), CProgressNotepad::kBookSceneId);
+    window.GetProgressSystem().OnMouseMove({1380.0f, 245.0f});
+    EXPECT_TRUE(book.IsBookmarkHovered());
+    ASSERT_TRUE(window.OnClick({1380.0f, 245.0f}));
+    Run(100);
+    EXPECT_EQ(Top(), "ms_witches_house_fireplace");
 }
 
 } // namespace

@@ -46,7 +46,7 @@ public:
     bool OnGameEvent(const CGameEvent& event) override
     {
         Offered.push_back(event.GetId());
-        return Takes;
+        return Blocks;
     }
 
     std::string StepId;
@@ -54,7 +54,7 @@ public:
     qe::CScene* StepScene = nullptr;
     int Started = 0;
     bool Active = true;
-    bool Takes = false;
+    bool Blocks = false;
     std::vector<int32_t> Offered;
 };
 

@@ -146,10 +146,10 @@ TEST(EventDispatcher, FiresToTheAttachedListenersAndOnlyStoresWithoutThem)
     EXPECT_EQ(dispatcher.GetLastEvent().GetId(), GameEventUnknownName);
     EXPECT_TRUE(Triggered(world, 2));
 
-    // The tutorial blocks what its step does not take.
-    world.Host().Tutorial.Takes = false;
+    // The dispatcher tells what the tutorial's step blocks, and only that.
+    world.Host().Tutorial.Blocks = true;
     EXPECT_TRUE(dispatcher.IsTutorialBlocking(CGameEvent(9)));
-    world.Host().Tutorial.Takes = true;
+    world.Host().Tutorial.Blocks = false;
     EXPECT_FALSE(dispatcher.IsTutorialBlocking(CGameEvent(9)));
     EXPECT_EQ(world.Host().Tutorial.Offered, (std::vector<int32_t>{9, 9}));
     dispatcher.Attach(nullptr, nullptr);
