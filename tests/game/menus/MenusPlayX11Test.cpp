@@ -15,20 +15,19 @@
 
 #include "tests/game/shell/GamePlayerX11.h"
 #include "tests/game/shell/GameRunX11.h"
+#include "tests/game/shell/GameX11Fixture.h"
 
 namespace game::test
 {
 namespace
 {
 
-TEST(MenusPlayX11, SplashProfileOptionsDifficultyLevelOneAndBackToTheMainMenu)
+using MenusPlayX11 = GameX11Test;
+
+TEST_F(MenusPlayX11, SplashProfileOptionsDifficultyLevelOneAndBackToTheMainMenu)
 {
-    if (!CanDriveX11())
-        GTEST_SKIP() << "needs an X display, xdotool and xwd";
-    ASSERT_TRUE(std::filesystem::exists(mw::test::kProgram)) << mw::test::kProgram;
-    mw::test::CProgramFolders folders;
-    CGameRun run(folders);
-    ASSERT_TRUE(run.Started()) << ReadFileBytes(run.Output()) << folders.Log();
+    CGameRun& run = Run();
+    const mw::test::CProgramFolders& folders = Folders();
     const CPlayer player(run);
 
     // The first logo over black, with the menu laid out below it.

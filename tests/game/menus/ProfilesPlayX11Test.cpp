@@ -12,20 +12,18 @@
 
 #include "tests/game/shell/GamePlayerX11.h"
 #include "tests/game/shell/GameRunX11.h"
+#include "tests/game/shell/GameX11Fixture.h"
 
 namespace game::test
 {
 namespace
 {
 
-TEST(ProfilesX11, ThePlayerListMakesAPlayerAndTheOptionsChangeAndPutBackTheMusic)
+using ProfilesX11 = GameX11Test;
+
+TEST_F(ProfilesX11, ThePlayerListMakesAPlayerAndTheOptionsChangeAndPutBackTheMusic)
 {
-    if (!CanDriveX11())
-        GTEST_SKIP() << "needs an X display, xdotool and xwd";
-    ASSERT_TRUE(std::filesystem::exists(mw::test::kProgram)) << mw::test::kProgram;
-    mw::test::CProgramFolders folders;
-    CGameRun run(folders);
-    ASSERT_TRUE(run.Started()) << ReadFileBytes(run.Output()) << folders.Log();
+    CGameRun& run = Run();
     const CPlayer player(run);
     ASSERT_TRUE(player.SkipSplash()) << run.Log();
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/game/minigames/Level2RunX11.h"
+#include "tests/game/shell/Level2PathX11.h"
 
 namespace game::test
 {
@@ -121,20 +122,13 @@ TEST(ToggleLocksPlayX11, ThePlateBoxTheBellsAndTheStarChestAreWonByHand)
     ASSERT_TRUE(run.AwaitMore("top scene s_mill_loft", loftShown, std::chrono::seconds(8))) << run.Log();
 
     // The star chest: light the miller's sign, and the level ends.
-    ASSERT_TRUE(OpenFromLoft(run, "star_chest", "ms_star_chest")) << run.Log();
-    ASSERT_TRUE(run.Await("minigame part star_8")) << run.Log();
+    const CLevel2Path path(run, "toggle-chest");
+    ASSERT_EQ(path.OpenTheStarChest(), "") << run.Log();
     const Screenshot chestStart = run.Shoot("toggle-chest-start.png");
-    const std::vector<std::string> stars = {"star_2", "star_3", "star_5", "star_6", "star_8"};
-    for (size_t i = 0; i < stars.size(); ++i)
-    {
-        ASSERT_TRUE(ClickPart(run, stars[i])) << stars[i];
-        if (i == 2)
-            run.Shoot("toggle-chest-mid.png");
-    }
+    ASSERT_EQ(path.LightTheMillersSign(), "") << run.Log();
     // The lid glows round its stars, then the level ends.
-    ASSERT_TRUE(run.Await("minigame won cave_chest", std::chrono::seconds(20))) << run.Log();
     EXPECT_TRUE(ShootUntilChanged(run, chestStart, 960, 440, 60, "toggle-chest-won.png"));
-    EXPECT_TRUE(run.Await("game ended Level2", std::chrono::seconds(10))) << run.Log();
+    EXPECT_EQ(path.EndOfTheGame(), "") << run.Log();
     EXPECT_EQ(run.Close(), 0) << ReadFileBytes(run.Output());
 }
 

@@ -25,9 +25,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/shell/CutSceneRunX11.h"
 #include "tests/game/shell/GamePlayerX11.h"
 #include "tests/game/shell/GameRunX11.h"
+#include "tests/game/shell/Level1PathX11.h"
 
 namespace game::test
 {
@@ -69,19 +69,7 @@ std::string LogSince(const std::string& log, const std::string& text)
     return at == std::string::npos ? std::string() : log.substr(at);
 }
 
-// The names of the files in a folder, for a failure's message.
-std::string FilesIn(const std::filesystem::path& folder)
-{
-    std::string names;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        names += " " + entry.path().filename().string();
-    return names;
-}
-
-// How long a click on the HUD or on a passage may take to show; a click a
-// tree still running refused is then made again.
-constexpr std::chrono::milliseconds kQuick = 800ms;
+constexpr std::chrono::milliseconds kQuick = CLevel1Path::kQuick;
 
 // How many pixels of a region (every other one) are lit: not part of the
 // dark of a night scene or of black bars.
@@ -112,35 +100,25 @@ TEST(GameLevelPlayX11, LevelOneIsPlayedToItsEndAndTheGameGoesOnInLevelTwo)
         const CPlayer player(run);
         // The level's first block unlocks the hint button.
         ASSERT_TRUE(player.PlayAsNewPlayer("Ada")) << run.Log();
-        // The menu logs whose game it started once the game window has started.
-        const std::string started = "main menu starts the game of ";
-        ASSERT_TRUE(run.Await(started)) << run.Log();
-        uid = run.Log().substr(run.Log().find(started) + started.size(), 8);
+        uid = run.StartedGameUid();
+        ASSERT_FALSE(uid.empty()) << run.Log();
 
-        // The key by the well flies into the inventory.
-        ASSERT_TRUE(player.Take("key")) << run.Log();
-
-        // The hint mana shown in the yard fills the button's charge up.
-        ASSERT_TRUE(run.Await("hint mana shown s_mill_yard/")) << run.Log();
-        const std::string mana = LastLineAfter(run.Log(), "hint mana shown s_mill_yard/");
-        ASSERT_TRUE(player.ClickUntil("scene object " + mana, "hint button ready", 2, 8s)) << mana << "\n" << run.Log();
+        const CLevel1Path path(run, "game-level");
+        // The key by the well flies into the inventory; the hint mana shown
+        // in the yard fills the button's charge up.
+        ASSERT_EQ(path.KeyAndHintMana(), "") << run.Log();
 
         // The bell startles the crow off the cart: the oil can can be taken
         // and the toolbox opens.
-        ASSERT_TRUE(run.Click(run.BoxOf("scene object bell")));
-        ASSERT_TRUE(player.Take("oil_can")) << run.Log();
+        ASSERT_EQ(path.OilCan(), "") << run.Log();
         ASSERT_TRUE(player.ShowInventory()) << run.Log();
         EXPECT_EQ(ShownCells(run.Log()), (std::vector<std::string>{"s_mill_yard/key", "s_mill_yard/oil_can"})) << run.Log();
         run.Shoot("game-level-hud-1920x1080.png");
-        ASSERT_TRUE(player.ClickUntil("scene object toolbox", "top scene ms_toolbox")) << run.Log();
-        // The toolbox fills the screen: the HUD's pieces go into its frame.
-        run.Shoot("game-level-maxiscene.png");
-
-        // The key from the inventory opens the lid (an object of another
-        // scene than the key's); the crowbar is taken and the toolbox closes.
-        ASSERT_TRUE(player.Use("s_mill_yard/key", "lid", "scene took a click with s_mill_yard/key")) << run.Log();
-        ASSERT_TRUE(player.Take("crowbar")) << run.Log();
-        ASSERT_TRUE(run.Await("top scene s_mill_yard")) << run.Log();
+        // The toolbox fills the screen: the HUD's pieces go into its frame
+        // (game-level-maxiscene.png). The key from the inventory opens the
+        // lid (an object of another scene than the key's); the crowbar is
+        // taken and the toolbox closes.
+        ASSERT_EQ(path.Crowbar(), "") << run.Log();
         ASSERT_TRUE(player.ShowInventory()) << run.Log();
         EXPECT_EQ(ShownCells(run.Log()), (std::vector<std::string>{"s_mill_yard/oil_can", "ms_toolbox/crowbar"})) << run.Log();
 
@@ -148,8 +126,7 @@ TEST(GameLevelPlayX11, LevelOneIsPlayedToItsEndAndTheGameGoesOnInLevelTwo)
         const int interior = run.Count("top scene s_mill_interior");
         ASSERT_TRUE(run.Click(run.BoxOf("scene object door")));
         EXPECT_FALSE(run.AwaitMore("top scene s_mill_interior", interior, 1500ms)) << "the boarded door opened";
-        ASSERT_TRUE(player.Use("ms_toolbox/crowbar", "boards", "scene took a click with ms_toolbox/crowbar")) << run.Log();
-        ASSERT_TRUE(player.ClickUntil("scene object door", "top scene s_mill_interior")) << run.Log();
+        ASSERT_EQ(path.IntoTheMill(), "") << run.Log();
 
         // The game has saved itself on the way, in the mill.
         ASSERT_TRUE(run.Await("game saved Level1 scene s_mill_interior")) << run.Log();
@@ -157,21 +134,15 @@ TEST(GameLevelPlayX11, LevelOneIsPlayedToItsEndAndTheGameGoesOnInLevelTwo)
         EXPECT_TRUE(std::filesystem::exists(saves / (uid + ".save.crc"))) << uid << ":" << FilesIn(saves);
 
         // The mouse is shooed off the matches.
-        ASSERT_TRUE(run.Click(run.BoxOf("scene object mouse")));
-        ASSERT_TRUE(player.Take("matches")) << run.Log();
+        ASSERT_EQ(path.Matches(), "") << run.Log();
 
-        // Over the stair the arrows come up; up it lies the miller's bedroom.
-        ASSERT_TRUE(player.HoverUntilArrows("stair", "s_mill_interior")) << run.Log();
-        run.Shoot("game-level-arrows.png");
-        ASSERT_TRUE(player.ClickUntil("scene object stair", "top scene ms_bedroom_bed", 15, kQuick)) << run.Log();
-        // His letter goes into the notepad and brings the pot; his portrait is a memorial.
-        ASSERT_TRUE(player.ClickUntil("scene object letter", "notepad note added notepad_note_mill_letter", 15, kQuick))
-            << run.Log();
-        ASSERT_TRUE(run.Await("pot button unlocked")) << run.Log();
-        ASSERT_TRUE(player.ClickUntil("scene object portrait", "notepad memorial added memorial_miller", 15, kQuick))
-            << run.Log();
+        // Over the stair the arrows come up (game-level-arrows.png); up it
+        // lies the miller's bedroom. His letter goes into the notepad and
+        // brings the pot; his portrait is a memorial.
+        ASSERT_EQ(path.UpToTheBedroom(), "") << run.Log();
+        ASSERT_EQ(path.LetterAndPortrait(), "") << run.Log();
         run.Shoot("game-level-bedroom.png");
-        ASSERT_TRUE(player.ClickUntil("scene object stair_down", "top scene s_mill_interior", 15, kQuick)) << run.Log();
+        ASSERT_EQ(path.DownFromTheBedroom(), "") << run.Log();
 
         // The map page, opened by its button, shows the places seen since the
         // bedroom (the yard was seen before it); its bedroom takes the player there.
@@ -198,11 +169,11 @@ TEST(GameLevelPlayX11, LevelOneIsPlayedToItsEndAndTheGameGoesOnInLevelTwo)
         EXPECT_NE(tasks.find("notepad task t_light_the_mill open"), std::string::npos) << "a task left under it";
         run.Shoot("game-level-notepad-tasks.png");
         ASSERT_TRUE(player.ClickUntil("notepad close_tab", "notepad closed", 15, kQuick)) << run.Log();
-        ASSERT_TRUE(player.ClickUntil("scene object stair_down", "top scene s_mill_interior", 15, kQuick)) << run.Log();
+        ASSERT_EQ(path.DownFromTheBedroom(), "") << run.Log();
 
         // In the niche the hint points at the lantern and the oil can's cell.
         const int blurs = run.Count("scene blur full");
-        ASSERT_TRUE(player.ClickUntil("scene object niche", "top scene ms_lantern_niche")) << run.Log();
+        ASSERT_EQ(path.OpenTheNiche(), "") << run.Log();
         // The interior behind the niche blurs fully (through the blur shader).
         ASSERT_TRUE(run.AwaitMore("scene blur full", blurs)) << run.Log();
         run.Shoot("game-level-niche-blurred.png");
@@ -217,7 +188,7 @@ TEST(GameLevelPlayX11, LevelOneIsPlayedToItsEndAndTheGameGoesOnInLevelTwo)
         run.Shoot("game-level-hint.png");
 
         // The oil goes in, the matches light the lantern, and the game ends.
-        ASSERT_TRUE(player.Use(cells.front(), "lantern", "scene took a click with s_mill_yard/oil_can")) << run.Log();
+        ASSERT_EQ(path.FillTheLantern(), "") << run.Log();
         // The oil in, the lamp's task is struck on the task page.
         const int opened = run.Count("notepad opened page");
         ASSERT_TRUE(player.ClickUntil("hud notepad_button", "notepad opened page")) << run.Log();
@@ -232,13 +203,9 @@ TEST(GameLevelPlayX11, LevelOneIsPlayedToItsEndAndTheGameGoesOnInLevelTwo)
         ASSERT_TRUE(player.ClickUntil("notepad close_tab", "notepad closed")) << run.Log();
         // The lit lantern plays the cut scene: its story is skipped, the
         // first answer taken; then Level2 starts.
-        ASSERT_TRUE(player.Use("s_mill_interior/matches", "lantern", "cut scene started cs_lantern_lit")) << run.Log();
-        const std::string cutScene = PlayLanternCutScene(run, 0, "game-level-cut-scene");
-        ASSERT_EQ(cutScene, "") << run.Log();
-        ASSERT_TRUE(run.Await("level started Level2 scene s_mill_loft")) << run.Log();
+        ASSERT_EQ(path.LightTheLantern(0), "") << run.Log();
         EXPECT_EQ(run.Count("game ended"), 0) << run.Log();
         // The game goes on in Level2's loft, and the save follows it there.
-        ASSERT_TRUE(run.Await("top scene s_mill_loft")) << run.Log();
         ASSERT_TRUE(run.Await("game saved Level2 scene s_mill_loft")) << run.Log();
         EXPECT_TRUE(std::filesystem::exists(saves / (uid + ".save"))) << uid << ":" << FilesIn(saves);
         EXPECT_TRUE(std::filesystem::exists(saves / (uid + ".save.crc"))) << uid << ":" << FilesIn(saves);

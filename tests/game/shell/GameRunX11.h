@@ -176,6 +176,18 @@ public:
         return true;
     }
 
+    // The id of the profile whose game the main menu started, once the menu
+    // has logged it (that comes once the game window has started); "" when
+    // it never did.
+    std::string StartedGameUid() const
+    {
+        const std::string started = "main menu starts the game of ";
+        if (!Await(started))
+            return {};
+        const std::string log = Log();
+        return log.substr(log.find(started) + started.size(), 8);
+    }
+
     // The box of the last log line that begins with the key; w = 0 when none.
     SBox BoxOf(const std::string& key) const
     {
@@ -343,6 +355,16 @@ private:
     int m_Width = 0;
     int m_Height = 0;
 };
+
+// The names of the files in a folder, for a failure's message.
+inline std::string FilesIn(const std::filesystem::path& folder)
+{
+    std::string names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        names += " " + entry.path().filename().string();
+    return names;
+}
 
 // How many pixels of a region (every other one) are near white, as text is.
 inline int BrightPixels(const CGameRun& run, const Screenshot& shot, const SBox& box)

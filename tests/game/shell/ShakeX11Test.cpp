@@ -14,6 +14,8 @@
 
 #include "tests/game/shell/GamePlayerX11.h"
 #include "tests/game/shell/GameRunX11.h"
+#include "tests/game/shell/GameX11Fixture.h"
+#include "tests/game/shell/Level1PathX11.h"
 
 namespace game::test
 {
@@ -43,14 +45,11 @@ float ShareWhileMoving(const CGameRun& run, const std::string& begun, const Scre
     return share;
 }
 
-TEST(ShakeX11, TheYardZoomsTowardTheCartAndShakesWhenTheBoardsGiveWay)
+using ShakeX11 = GameX11Test;
+
+TEST_F(ShakeX11, TheYardZoomsTowardTheCartAndShakesWhenTheBoardsGiveWay)
 {
-    if (!CanDriveX11())
-        GTEST_SKIP() << "needs an X display, xdotool and xwd";
-    ASSERT_TRUE(std::filesystem::exists(mw::test::kProgram)) << mw::test::kProgram;
-    mw::test::CProgramFolders folders;
-    CGameRun run(folders);
-    ASSERT_TRUE(run.Started()) << ReadFileBytes(run.Output()) << folders.Log();
+    CGameRun& run = Run();
     const CPlayer player(run);
     ASSERT_TRUE(player.PlayAsNewPlayer("Ada")) << run.Log();
     ASSERT_TRUE(player.Take("key")) << run.Log();
@@ -71,10 +70,7 @@ TEST(ShakeX11, TheYardZoomsTowardTheCartAndShakesWhenTheBoardsGiveWay)
 
     // The crowbar from the toolbox pries the boards off: the yard jolts.
     const int blurGone = run.Count("scene blur gone");
-    ASSERT_TRUE(player.ClickUntil("scene object toolbox", "top scene ms_toolbox")) << run.Log();
-    ASSERT_TRUE(player.Use("s_mill_yard/key", "lid", "scene took a click with s_mill_yard/key")) << run.Log();
-    ASSERT_TRUE(player.Take("crowbar")) << run.Log();
-    ASSERT_TRUE(run.Await("top scene s_mill_yard")) << run.Log();
+    ASSERT_EQ(CLevel1Path(run).Crowbar(), "") << run.Log();
     // The yard comes out of the close-up's blur before it is compared.
     ASSERT_TRUE(run.AwaitMore("scene blur gone", blurGone)) << run.Log();
     const Screenshot before = run.Shoot("shake-before.png");

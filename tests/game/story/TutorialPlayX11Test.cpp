@@ -10,20 +10,18 @@
 #include <gtest/gtest.h>
 
 #include "tests/game/shell/GamePlayerX11.h"
+#include "tests/game/shell/GameX11Fixture.h"
 
 namespace game::test
 {
 namespace
 {
 
-TEST(TutorialPlayX11, ANewPlayerTakesTheTutorialAndFollowsItsFirstLessons)
+using TutorialPlayX11 = GameX11Test;
+
+TEST_F(TutorialPlayX11, ANewPlayerTakesTheTutorialAndFollowsItsFirstLessons)
 {
-    if (!CanDriveX11())
-        GTEST_SKIP() << "needs an X display, xdotool and xwd";
-    ASSERT_TRUE(std::filesystem::exists(mw::test::kProgram)) << mw::test::kProgram;
-    mw::test::CProgramFolders folders;
-    CGameRun run(folders);
-    ASSERT_TRUE(run.Started()) << ReadFileBytes(run.Output()) << folders.Log();
+    CGameRun& run = Run();
     run.SetTutorialAnswer("yes");
     ASSERT_TRUE(CPlayer(run).StartAsNewPlayer("Tia")) << run.Log();
     ASSERT_TRUE(run.Await("level started Level1 scene s_mill_yard")) << run.Log();
