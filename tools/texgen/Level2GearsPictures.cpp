@@ -2,7 +2,7 @@
 // and its place on the map page. The backdrop's left two thirds hold the
 // bar automat against the wall and the lizard machine on the floor, its
 // right third the wall lock's iron panel and the moon throne; the way back
-// to the pond goes down the steps in the bottom-left corner. Positions
+// to the pond goes down the steps along the left wall. Positions
 // match data/properties/quest.xml.
 
 #include <algorithm>
@@ -97,18 +97,19 @@ void PaintLockAndThrone(CPainter& p)
     p.Ellipse(1650, 640, 60, 62, Hex(0x5a3420));
 }
 
-// The way back: steps going down to the pond's plank door in the
-// bottom-left corner, with the evening light coming up.
+// The way back: steps going down along the left wall to the pond's plank
+// door (above the corner the HUD's panel takes), with the evening light
+// coming up.
 void PaintWayBack(CPainter& p)
 {
-    p.Polygon(Rect(0, 800, 240, 1080), Gradient({{800, Hex(0x0e0a08)}, {1080, Hex(0x2a3038)}}));
+    p.Polygon(Rect(0, 380, 125, 800), Gradient({{380, Hex(0x0e0a08)}, {800, Hex(0x2a3038)}}));
     for (int i = 0; i < 4; ++i)
     {
-        const float sy = 830.0f + float(i) * 62.0f;
-        p.Polygon(Rect(10, sy, 230.0f - float(i) * 10.0f, sy + 18), Scale(Hex(0x6a6058), 0.7f + 0.1f * float(i)));
+        const float sy = 410.0f + float(i) * 95.0f;
+        p.Polygon(Rect(8, sy, 117.0f - float(i) * 6.0f, sy + 18), Scale(Hex(0x6a6058), 0.7f + 0.1f * float(i)));
     }
-    p.Glow(110, 1060, 160, Hex(0x7090c0), 0.4f);
-    p.Line(240, 800, 240, 1080, 10, Hex(0x3a2616));
+    p.Glow(60, 780, 110, Hex(0x7090c0), 0.4f);
+    p.Line(125, 380, 125, 800, 10, Hex(0x3a2616));
 }
 
 Picture Gears()

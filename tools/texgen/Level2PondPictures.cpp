@@ -1,6 +1,6 @@
 // Level2's mill pond behind the mill, at dusk: its backdrop. The left half
 // is the mill's stone wall with the stone steps down to the cellar's water
-// gate in the bottom-left corner, the wall fountain, the pixie stones in the
+// gate along the left wall, the wall fountain, the pixie stones in the
 // grass and the plank door to the gear room; the right half is the pond
 // itself with the shell bed in its shallows, the old stump on the near bank
 // and the little stone altar on the mound behind it. Positions match
@@ -108,14 +108,15 @@ void PaintMillSide(CPainter& p)
         p.Line(sx - r * 0.3f, sy, sx + r * 0.3f, sy + r * 0.2f, 4, Hex(0xd8e0c0));
         p.Line(sx, sy - r * 0.3f, sx, sy + r * 0.3f, 4, Hex(0xd8e0c0));
     }
-    // The stone steps in the corner going down to the low water gate.
-    p.Polygon({{0, 800}, {200, 800}, {230, 1080}, {0, 1080}}, Hex(0x16120e));
+    // The stone steps along the wall going down to the low water gate, above
+    // the corner the HUD's panel takes.
+    p.Polygon({{0, 560}, {140, 560}, {165, 830}, {0, 830}}, Hex(0x16120e));
     for (int i = 0; i < 4; ++i)
     {
-        const float sy = 830.0f + float(i) * 62.0f;
-        p.Polygon(Rect(0, sy, 210.0f + float(i) * 8.0f, sy + 22), Stone(Hex(0x7a7064), Hex(0x3a3430), 22, 830u + uint32_t(i)));
+        const float sy = 585.0f + float(i) * 60.0f;
+        p.Polygon(Rect(0, sy, 145.0f + float(i) * 6.0f, sy + 22), Stone(Hex(0x7a7064), Hex(0x3a3430), 22, 830u + uint32_t(i)));
     }
-    p.Polygon({{0, 720}, {150, 720}, {220, 800}, {0, 800}}, Stone(Hex(0x5a5048), Hex(0x2a2420), 30, 834u));
+    p.Polygon({{0, 480}, {100, 480}, {150, 560}, {0, 560}}, Stone(Hex(0x5a5048), Hex(0x2a2420), 30, 834u));
 }
 
 Picture Pond()
