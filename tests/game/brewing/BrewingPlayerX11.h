@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/game/shell/GamePlayerX11.h"
 #include "tests/game/shell/GameRunX11.h"
 
 namespace game::test
@@ -105,8 +106,9 @@ public:
     }
 
     // The pointer pressed at the first point, moved along the path in steps
-    // of at most 20 screen units, released at the last point.
-    bool Drag(const std::vector<std::pair<float, float>>& path) const
+    // of at most 20 screen units with the pause (seconds) after each,
+    // released at the last point.
+    bool Drag(const std::vector<std::pair<float, float>>& path, float pause = 0.02f) const
     {
         if (path.size() < 2)
             return false;
@@ -120,20 +122,22 @@ public:
             for (int s = 1; s <= steps; ++s)
             {
                 const float t = float(s) / float(steps);
-                moves += " " + Move({ax + (bx - ax) * t, ay + (by - ay) * t}) + " sleep 0.02";
+                moves += " " + Move({ax + (bx - ax) * t, ay + (by - ay) * t}) + " sleep " + std::to_string(pause);
             }
         }
         return m_Run.Do(moves + " mouseup 1");
     }
 
     // Traces the station's logged arrow until the log holds `then` once
-    // more (the step finished, or the next arrow shown).
+    // more (the step finished, or the next arrow shown). Each new try moves
+    // more slowly: a program slowed down by a loaded machine sees fewer of
+    // the pointer's places per frame.
     bool TraceArrow(const std::string& arrow, const std::string& then) const
     {
         const int seen = m_Run.Count(then);
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 5; ++i)
         {
-            if (!Drag(ArrowPath(arrow)))
+            if (!Drag(ArrowPath(arrow), 0.02f * float(1 + 2 * i)))
                 return false;
             if (m_Run.AwaitMore(then, seen, std::chrono::seconds(3)))
                 return true;
@@ -153,6 +157,84 @@ public:
         return m_Run.Await("layout brewed_potion_panel ok_button") &&
                m_Run.ClickUntil("layout brewed_potion_panel ok_button", "top scene " + levelScene + "\n", 5,
                                 std::chrono::milliseconds(3000));
+    }
+
+    // In the workroom, with the loft's sour apple and raven feather taken:
+    // the workroom's nail and tallow taken, the rusted box looked at (which
+    // adds the recipe), the brewing room entered through the pot and the
+    // potion of rust brewed there by gestures, station by station, then
+    // poured on the box. "" when done, else the step that failed. Window
+    // dumps "<shots>-*.png" are kept when shots is not empty.
+    std::string BrewPotionOfRust(const CPlayer& player, const std::string& shots = "") const
+    {
+        const auto shoot = [&](const std::string& name) {
+            if (!shots.empty())
+                m_Run.Shoot(shots + "-" + name + ".png");
+        };
+        for (const char* item : {"iron_nail", "tallow_stub"})
+            if (!player.Take(item))
+                return std::string("the ") + item + " was not taken";
+        if (!m_Run.ClickUntil("scene object rusty_box", "recipe unlocked potion_of_rust"))
+            return "the rusted box did not add the recipe";
+        if (!EnterRoom() || !m_Run.Await("progress station grate active"))
+            return "the pot did not open the brewing room at its first station";
+        shoot("room");
+        const struct
+        {
+            const char* station;
+            const char* ingredient;
+            std::vector<const char*> arrows;
+        } closeUps[] = {
+            {"grate", "s_mill_workroom/iron_nail", {"grate"}},
+            {"distill", "s_mill_loft/sour_apple", {"pour"}},
+            {"cut", "s_mill_loft/raven_feather", {"slice"}},
+        };
+        for (const auto& c : closeUps)
+        {
+            const std::string station = c.station;
+            if (!Open("to_" + station, std::string(kRoom) + "_" + station))
+                return "the " + station + " close-up did not open";
+            shoot(station + "-open");
+            if (!GiveIngredient(station, c.ingredient, station + "_area"))
+                return "the " + station + " did not take its ingredient";
+            for (size_t i = 0; i < c.arrows.size(); ++i)
+            {
+                const std::string arrow = station + "/" + c.arrows[i];
+                const bool last = i + 1 == c.arrows.size();
+                if (!m_Run.Await("gesture arrow " + arrow + " ") ||
+                    !TraceArrow(arrow, last ? "progress station " + station + " completed"
+                                            : "gesture arrow " + station + "/" + c.arrows[i + 1] + " "))
+                    return "the arrow " + arrow + " was not traced";
+            }
+            shoot(station);
+            if (!AwaitRoom())
+                return "the " + station + " close-up did not close";
+        }
+        // The crucible on the hearth melts the tallow by itself; the bellows light the fire.
+        if (!GiveIngredient("melt", "s_mill_workroom/tallow_stub", "melt_area") ||
+            !m_Run.Await("progress station melt completed", std::chrono::seconds(20)))
+            return "the tallow did not melt";
+        if (!ClickUntil("bellows_area", "progress station blow completed"))
+            return "the bellows did not light the fire";
+        shoot("fire");
+        // The cauldron begins its stirring by itself; its arrow is a round path.
+        if (!Open("to_stir", std::string(kRoom) + "_stir") || !m_Run.Await("gesture arrow stir/stir "))
+            return "the cauldron's close-up did not open";
+        shoot("stir-arrow");
+        if (!TraceArrow("stir/stir", "progress station stir completed") || !AwaitRoom())
+            return "the cauldron was not stirred";
+        if (!Open("to_potion_stand", std::string(kRoom) + "_potion_stand") ||
+            !ClickUntil("flask_rust", "layout brewed_potion_panel ok_button"))
+            return "the flask was not corked";
+        shoot("brewed");
+        if (!ConfirmPotion("s_mill_workroom"))
+            return "the brewed potion's panel did not lead back to the workroom";
+        // Back in the workroom, the potion eats the padlock away.
+        if (!player.Use("s_mill_workroom/potion_of_rust", "rusty_box",
+                        "scene took a click with s_mill_workroom/potion_of_rust"))
+            return "the potion did not open the rusted box";
+        shoot("box-open");
+        return {};
     }
 
 private:

@@ -2,8 +2,9 @@
 // xdotool, as a player meets it: the splash clicked away, a new player made
 // in the main menu, the difficulty chosen; Level1 from the yard to the
 // lantern lit in the mill, its cut scene skipped and answered; Level2 from
-// the loft through its rooms (the cellar, the pond, the gear room, the map
-// page back to the loft, the workroom) to the miller's star chest, lit by
+// the loft through its rooms (the cellar, the pond, the gear room and back,
+// the workroom, where the potion of rust is brewed by gestures in the
+// brewing room and opens the rusted box) to the miller's star chest, lit by
 // hand, which ends the game; the end-of-game screens left for the main
 // menu, where the finished game has left no saved game behind. Every click
 // is aimed by what the program logs, every step awaited in the log. PNG
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/game/brewing/BrewingPlayerX11.h"
 #include "tests/game/shell/GamePlayerX11.h"
 #include "tests/game/shell/GameRunX11.h"
 #include "tests/game/shell/GameX11Fixture.h"
@@ -65,10 +67,14 @@ TEST_F(DemoPlayX11, TheDemoIsPlayedFromTheMainMenuToTheEndOfTheGameAndBack)
     EXPECT_TRUE(std::filesystem::exists(save)) << uid << ":" << FilesIn(saves);
     run.Shoot("demo-play-loft.png");
 
-    // Level2: down through the trapdoor into the cellar, through its water
-    // gate out to the mill pond and through the pond's plank door into the
-    // gear room; through the loft's corner door into the workroom and up its
-    // stair.
+    // Level2: the loft's sour apple and raven feather taken; down through
+    // the trapdoor into the cellar, through its water gate out to the mill
+    // pond and through the pond's plank door into the gear room; back down
+    // the steps to the pond, the cellar and up the ladder; through the
+    // loft's corner door into the workroom, where the potion of rust is
+    // brewed by gestures and opens the rusted box; up its stair.
+    for (const char* item : {"sour_apple", "raven_feather"})
+        ASSERT_TRUE(player.Take(item)) << item << "\n" << run.Log();
     const CLevel2Path level2(run, "demo-play-star-chest");
     ASSERT_EQ(level2.Go("trapdoor", "s_mill_cellar"), "") << run.Log();
     run.Shoot("demo-play-cellar.png");
@@ -76,11 +82,12 @@ TEST_F(DemoPlayX11, TheDemoIsPlayedFromTheMainMenuToTheEndOfTheGameAndBack)
     run.Shoot("demo-play-pond.png");
     ASSERT_EQ(level2.Go("gear_door", "s_mill_gears"), "") << run.Log();
     run.Shoot("demo-play-gears.png");
-    // The gear room's way back, like the pond's, lies under the HUD's
-    // notepad: the map page leads back to the loft.
-    ASSERT_TRUE(player.TravelByMap("s_mill_loft")) << run.Log();
+    ASSERT_EQ(level2.Go("to_pond", "s_mill_pond"), "") << run.Log();
+    ASSERT_EQ(level2.Go("to_cellar", "s_mill_cellar"), "") << run.Log();
+    ASSERT_EQ(level2.Go("ladder", "s_mill_loft"), "") << run.Log();
     ASSERT_EQ(level2.Go("workroom_door", "s_mill_workroom"), "") << run.Log();
     run.Shoot("demo-play-workroom.png");
+    ASSERT_EQ(CBrewer(run).BrewPotionOfRust(player, "demo-play-brewing"), "") << run.Log();
     ASSERT_EQ(level2.Go("loft_stairs", "s_mill_loft"), "") << run.Log();
 
     // The star chest, lit by hand, ends the level and the game.
