@@ -1,5 +1,6 @@
 #include "qe/StateBuffer.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace qe
@@ -24,6 +25,16 @@ void CStateWriter::Free()
     delete[] m_Data;
     m_Data = nullptr;
     m_Capacity = 0;
+}
+
+void CStateWriter::WriteString(const mw::core::CFixedString88& name)
+{
+    static_assert(sizeof(mw::core::CFixedString88) == kNameBytes, "a name is saved as its whole object");
+    uint8_t bytes[kNameBytes];
+    std::memcpy(bytes, &name, kNameBytes);
+    const size_t used = mw::core::CFixedString::kHeaderBytes + std::min<size_t>(name.Length(), 87) + 1;
+    std::memset(bytes + used, 0, kNameBytes - used);
+    WriteRaw(bytes, kNameBytes);
 }
 
 void CStateWriter::WriteRaw(const void* bytes, size_t count)

@@ -38,8 +38,10 @@ public:
     void WriteFloat(float value) { WriteRaw(&value, 4); }
     void WriteInt64(uint64_t value) { WriteRaw(&value, 8); }
     void WriteByte(uint8_t value) { WriteRaw(&value, 1); }
-    // A name as its 96 raw bytes; the string must have capacity 88.
-    void WriteString(const mw::core::CFixedString88& name) { WriteRaw(&name, kNameBytes); }
+    // A name as its 96 raw bytes; the string must have capacity 88. What
+    // lies past the terminator (left over from a longer text the string once
+    // held) is written as zeros, so the same state saves the same bytes.
+    void WriteString(const mw::core::CFixedString88& name);
 
     const uint8_t* GetData() const { return m_Data; }
     size_t GetCapacity() const { return m_Capacity; }

@@ -283,6 +283,25 @@ TEST(StateBuffers, WritesAndReadsStopAtTheirBoundsForGood)
     EXPECT_FALSE(back.Failed());
 }
 
+// A name that once held a longer text, cleared or given a shorter one,
+// saves the same bytes as a fresh name of that text: nothing left over
+// past its terminator reaches the save.
+TEST(StateBuffers, ANameSavesNothingOfAnEarlierLongerText)
+{
+    const auto saved = [](const CFixedString88& name) {
+        qe::CStateWriter writer;
+        writer.Allocate(qe::CStateWriter::kNameBytes);
+        writer.WriteString(name);
+        return std::vector<uint8_t>(writer.GetData(), writer.GetData() + writer.GetLength());
+    };
+    CFixedString88 reused("a recipe of a long and winding name");
+    reused.Clear();
+    EXPECT_EQ(saved(reused), saved(CFixedString88()));
+    reused.Assign("a recipe of a long and winding name");
+    reused.Assign("rust");
+    EXPECT_EQ(saved(reused), saved(CFixedString88("rust")));
+}
+
 TEST_F(QuestState, ASaveThatDoesNotFitFails)
 {
     auto quest = Fresh(World());
