@@ -139,14 +139,6 @@ public:
         return false;
     }
 
-    // The map page opened by its button, and its place of the scene
-    // clicked until that scene is on top.
-    bool TravelByMap(const std::string& scene) const
-    {
-        return ClickUntil("hud map_button", "map opened", 15, 800ms) &&
-               ClickUntil("map location " + scene, "top scene " + scene, 15, 800ms);
-    }
-
     // The pointer onto a passage (a scene object of the top scene) until the
     // navigation arrows of the scene come up; first away from it, onto the
     // scene's top, until arrows shown before have faded.
